@@ -1,0 +1,381 @@
+#include "level/GameManager.h"
+
+#include "frontend/LevelSelectionScript.h"
+#include "level/LevelManager.h"
+#include "level/LevelRules.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "tasks/AudioScript.h"
+
+namespace hc {
+namespace {
+
+void Show(const Ref<SceneObject>& o, bool visible) {
+  if (SceneObject* p = o.Get()) p->SetActive(visible);
+}
+
+void Click() {
+  if (AudioScript* a = AudioScript::instance.Get()) a->PlayClickSound();
+}
+
+}  // namespace
+
+// --- display ----------------------------------------------------------------
+
+void GameManager::CurrentLevelNoDisplay(int v) { ports::SetText(currentLevelText.Get(), "Level NO " + std::to_string(v)); }
+
+void GameManager::DisplayTask(std::shared_ptr<const Texture> img, int total) {
+  ports::SetText(taskCollection.Get(), "0/" + std::to_string(total));
+  ports::SetPicture(taskImage.Get(), std::move(img));
+}
+
+void GameManager::DisplayCurrentCollectedItems(int collectedItems) {
+  ports::SetText(taskCollection.Get(), std::to_string(collectedItems) + "/" + std::to_string(ports::GetInt("task", 0)));
+}
+
+void GameManager::displayCoins(int c) {
+  ports::SetInt("coin", ports::GetInt("coin", 0) + c);
+  ports::SetText(coins.Get(), std::to_string(ports::GetInt("coin", 0)));
+  score += c;
+  obtaintCoin = c;
+}
+
+void GameManager::DisplayTimer(float value) {
+  bool valid = true;
+  std::string text = FormatTimer(value, &valid);
+  if (!valid) Log::Error("GameManager: the timer cannot show " + ShortestDecimal(value) + " seconds");
+  ports::SetText(timmer.Get(), std::move(text));
+}
+
+void GameManager::DisplayMessage(std::string message) {
+  Show(MsgDisplay, true);
+  ports::SetText(MsgDisplay.Get(), std::move(message));
+}
+
+void GameManager::CancelInvokeFun() { Show(MsgDisplay, false); }
+void GameManager::GamePanelhide() { Show(gamePanelCanvas, false); }
+void GameManager::GamePanelshow() { Show(gamePanelCanvas, true); }
+
+void GameManager::StartDoing() {
+  Show(DotingSomething, true);
+  SceneObject* indicator = DotingSomething.Get();
+  LevelManager* levels = LevelManager::instance.Get();
+  LevelInfo* level = levels ? levels->RunningLevel() : nullptr;
+  if (indicator && level) ports::SetPicture(indicator->Child(0), level->taskImg);
+}
+
+void GameManager::doingTrue() {
+  LoadScene();
+  isDoing = true;
+}
+
+void GameManager::StopDoing() {
+  Show(DotingSomething, false);
+  isDoing = false;
+  Show(circularImage, false);
+}
+
+void GameManager::LoadScene() {
+  LevelManager* levels = LevelManager::instance.Get();
+  if (levels && levels->Objecttive() == "Take a bath") return;
+  ports::SetBarValue(circularImage.Get(), 0);
+  Show(circularImage, true);
+  ports::TweenBar(circularImage.Get(), 100, 2.2f);
+}
+
+SceneObject* GameManager::Catinstantiate() {
+  int index = ports::GetInt("index", 0);
+  if (index < 0 || index >= static_cast<int>(cats.size()) || !cats[index]) {
+    if (cats.empty() || !cats[0]) {
+      Log::Error("GameManager: no cat template to spawn");
+      return nullptr;
+    }
+    Log::Error("GameManager: no cat template at position " + std::to_string(index) + "; the first cat plays");
+    index = 0;
+  }
+  return Spawn(*cats[index]);
+}
+
+void GameManager::PlayButton() {
+  Show(mainPanel, false);
+  Show(gamePanel, true);
+  Show(Panelcanvas, true);
+  Click();
+  if (LevelManager* levels = LevelManager::instance.Get()) levels->timmerStart = true;
+}
+
+void GameManager::VibrationControl() {
+  if (ports::GetInt("vibration", 1) == 1) ports::Vibrate();
+}
+
+// --- lifecycle ----------------------------------------------------------------
+
+void GameManager::OnCreate() {
+  instance = this;
+  std::string error;
+  auto house = Assets::Load<Template>("Prefabs/MainEnviornment", &error);
+  if (!house) {
+    Log::Error(error.empty() ? "GameManager: Prefabs/MainEnviornment is missing" : error);
+    return;
+  }
+  Spawn(*house);
+}
+
+void GameManager::OnStart() {
+  ports::HideBanner();
+  Show(circularImage, false);
+  score = 0;
+  Show(MsgDisplay, false);
+  Show(mainPanel, true);
+  Show(gamePanel, false);
+  Show(Panelcanvas, false);
+  if (ports::GetInt("sound", 1) == 1) {
+    ports::SetMasterVolume(1);
+    Show(soundOffLine, false);
+  } else {
+    ports::SetMasterVolume(0);
+    Show(soundOffLine, true);
+  }
+  ports::SetText(coins.Get(), std::to_string(ports::GetInt("coin", 0)));
+  Time::SetTimeScale(1);
+  data = PlayerData{};
+  ports::Load(data);
+  Log::Info(std::to_string(static_cast<int>(data.levels.size()) - 1));
+}
+
+// --- outcome --------------------------------------------------------------------
+
+void GameManager::LevelCompleted() {
+  if (islevelCompleted || isLevelFailed) return;
+  islevelCompleted = true;
+  if (LevelManager* levels = LevelManager::instance.Get()) levels->timmerStart = false;
+  Show(backGroundMusic, false);
+  ports::StopSound(&Owner());
+  Log::Info("********* LevelCompleted ********");
+  VibrationControl();
+  if (AudioScript* a = AudioScript::instance.Get()) a->PlayLevelCompleteSound();
+  StartSequence(CompletionSequence());
+}
+
+Sequence GameManager::CompletionSequence() {
+  co_await Wait(levelCompleteTime);
+  Show(levelCompletePanel, true);
+  ports::SetText(collectedCoin.Get(), std::to_string(obtaintCoin));
+  LevelManager* levels = LevelManager::instance.Get();
+  score = FinalScore(levels ? levels->timmer : 0.0f, score);
+  ports::SetText(totalScore.Get(), std::to_string(score));
+  Displaystar();
+
+  LevelsData* record = SelectedRecord();
+  if (!record) co_return;  // nothing to record; never overwrite the file with less
+  const bool completedBefore = record->isLevelCompleted;
+  record->isLevelCompleted = true;
+  if (!completedBefore) {
+    record->startsCollected = totalStars;
+    const int index = LevelSelectionScript::selectedLevelIndex;
+    if (index < static_cast<int>(data.levels.size()) - 1) data.levels[index + 1].islevelUnlocked = true;
+  }
+  SaveAndReload();
+}
+
+float GameManager::CalculatePercentage() { return ScorePercentage(score); }
+
+void GameManager::Displaystar() {
+  Log::Info(std::to_string(score));
+  const float p = CalculatePercentage();
+  Log::Info(ShortestDecimal(p));
+  totalStars = StarsForPercentage(p);
+  Show(star1, true);
+  Show(star2, totalStars >= 2);
+  Show(star3, totalStars >= 3);
+}
+
+void GameManager::LevelFailed() {
+  if (isLevelFailed || islevelCompleted) return;
+  Show(backGroundMusic, false);
+  isLevelFailed = true;
+  ports::StopSound(&Owner());
+  if (AudioScript* a = AudioScript::instance.Get()) a->PlayLevelFailedSound();
+  Log::Info("********* LevelFailed ********");
+  StartSequence(FailureSequence());
+}
+
+Sequence GameManager::FailureSequence() {
+  co_await Wait(levelFailTime);
+  Show(levelFailedPanel, true);
+}
+
+void GameManager::RateUsButton(std::string /*url: the store page comes from the setting*/) {
+  Click();
+  const std::string_view key = "id=";
+  if (storeDetailsPrefix.size() >= key.size() &&
+      std::string_view(storeDetailsPrefix).substr(storeDetailsPrefix.size() - key.size()) == key) {
+    ports::OpenUrl(storeDetailsPrefix + ports::PackageId());
+  } else {
+    Log::Error("GameManager: storeDetailsPrefix must end with \"id=\"; the store page was not opened");
+  }
+  ports::SetInt("RateUs", 1);
+  Show(rateUsPanel, false);
+}
+
+// --- navigation -------------------------------------------------------------------
+
+void GameManager::PauseButton() {
+  if (islevelCompleted || isLevelFailed || isgamePaused) return;
+  ports::SetMasterVolume(0);
+  Time::SetTimeScale(0);
+  Click();
+  isgamePaused = true;
+  Show(pausePanel, true);
+}
+
+void GameManager::ResumeButton() {
+  ports::SetMasterVolume(1);
+  ports::ShowInterstitial();
+  Time::SetTimeScale(1);
+  Show(pausePanel, false);
+  isgamePaused = false;
+  Click();
+}
+
+void GameManager::RestartButton() {
+  ports::SetMasterVolume(1);
+  ports::ShowInterstitial();
+  Show(loadingPanel, true);
+  isgamePaused = false;
+  Click();
+  Show(pausePanel, false);
+  StartLoading("GamePlay", PercentStyle::Loading);
+}
+
+void GameManager::HomeButton() {
+  ports::SetMasterVolume(1);
+  ports::ShowInterstitial();
+  Show(loadingPanel, true);
+  isgamePaused = false;
+  Click();
+  Show(pausePanel, false);
+  StartLoading("Home", PercentStyle::Bare);
+}
+
+void GameManager::NextButton() {
+  ports::ShowInterstitial();
+  Show(loadingPanel, true);
+  Click();
+  LevelsData* record = SelectedRecord();
+  if (!record || !record->isLevelCompleted) return;
+  int& index = LevelSelectionScript::selectedLevelIndex;
+  if (index < static_cast<int>(data.levels.size()) - 1) {
+    data.levels[index + 1].islevelUnlocked = true;
+    ++index;
+    StartLoading(Engine::Current().ActiveScene().buildIndex, PercentStyle::Loading);
+  } else {
+    Engine::Current().LoadScene("Home");
+  }
+  SaveAndReload();
+}
+
+void GameManager::StartLoading(std::string_view scene, PercentStyle style) {
+  StartSequence(LoadingSequence(Engine::Current().LoadSceneInBackground(scene), style));
+}
+
+void GameManager::StartLoading(int buildIndex, PercentStyle style) {
+  StartSequence(LoadingSequence(Engine::Current().LoadSceneInBackground(buildIndex), style));
+}
+
+Sequence GameManager::LoadingSequence(std::shared_ptr<SceneLoad> load, PercentStyle style) {
+  // Driven by frames, not game time, so the bar moves while paused.
+  while (!load->isDone) {
+    ports::SetBarValue(loadingBar.Get(), static_cast<float>(LoadingBarValue(load->progress)));
+    const std::string value = ShortestDecimal(ports::BarValue(loadingBar.Get()));
+    ports::SetText(loadingPercentageText.Get(), style == PercentStyle::Loading ? "Loading " + value + "%" : value + "%");
+    co_await NextFrame();
+  }
+  if (!load->error.empty()) {
+    // The scene stays; let the player go on rather than sit behind the overlay.
+    Log::Error("GameManager: " + load->error);
+    Show(loadingPanel, false);
+  }
+}
+
+LevelsData* GameManager::SelectedRecord() {
+  const int index = LevelSelectionScript::selectedLevelIndex;
+  if (index < 0 || index >= static_cast<int>(data.levels.size())) {
+    Log::Error("GameManager: the save record has no level " + std::to_string(index + 1) + "; nothing recorded");
+    return nullptr;
+  }
+  return &data.levels[index];
+}
+
+void GameManager::SaveAndReload() {
+  ports::Save(data);
+  PlayerData fresh;
+  if (ports::Load(fresh)) data = std::move(fresh);
+}
+
+void GameManager::Describe(TypeBuilder<GameManager>& b) {
+  b.Field("isLevelFailed", &GameManager::isLevelFailed)
+      .Field("islevelCompleted", &GameManager::islevelCompleted)
+      .Field("isgamePaused", &GameManager::isgamePaused)
+      .Field("mainPanel", &GameManager::mainPanel)
+      .Field("gamePanel", &GameManager::gamePanel)
+      .Field("Panelcanvas", &GameManager::Panelcanvas)
+      .Field("levelCompletePanel", &GameManager::levelCompletePanel)
+      .Field("levelFailedPanel", &GameManager::levelFailedPanel)
+      .Field("rateUsPanel", &GameManager::rateUsPanel)
+      .Field("pausePanel", &GameManager::pausePanel)
+      .Field("loadingPanel", &GameManager::loadingPanel)
+      .Field("cats", &GameManager::cats)
+      .Field("levelCompleteTime", &GameManager::levelCompleteTime)
+      .Field("levelFailTime", &GameManager::levelFailTime)
+      .Field("loadingPercentageText", &GameManager::loadingPercentageText)
+      .Field("loadingBar", &GameManager::loadingBar)
+      .Field("backGroundMusic", &GameManager::backGroundMusic)
+      .Field("soundOffLine", &GameManager::soundOffLine)
+      .Field("timmer", &GameManager::timmer)
+      .Field("taskCollection", &GameManager::taskCollection)
+      .Field("coins", &GameManager::coins)
+      .Field("collectedCoin", &GameManager::collectedCoin)
+      .Field("totalScore", &GameManager::totalScore)
+      .Field("MsgDisplay", &GameManager::MsgDisplay)
+      .Field("objectiveText", &GameManager::objectiveText)
+      .Field("currentLevelText", &GameManager::currentLevelText)
+      .Field("taskImage", &GameManager::taskImage)
+      .Field("star1", &GameManager::star1)
+      .Field("star2", &GameManager::star2)
+      .Field("star3", &GameManager::star3)
+      .Field("circularImage", &GameManager::circularImage)
+      .Field("score", &GameManager::score)
+      .Field("obtaintCoin", &GameManager::obtaintCoin)
+      .Field("gamePanelCanvas", &GameManager::gamePanelCanvas)
+      .Field("DotingSomething", &GameManager::DotingSomething)
+      .Field("isDoing", &GameManager::isDoing)
+      .Field("totalStars", &GameManager::totalStars)
+      .Field("storeDetailsPrefix", &GameManager::storeDetailsPrefix)
+      .Operation("CurrentLevelNoDisplay", &GameManager::CurrentLevelNoDisplay)
+      .Operation("DisplayCurrentCollectedItems", &GameManager::DisplayCurrentCollectedItems)
+      .Operation("displayCoins", &GameManager::displayCoins)
+      .Operation("DisplayTimer", &GameManager::DisplayTimer)
+      .Operation("DisplayMessage", &GameManager::DisplayMessage)
+      .Operation("CancelInvokeFun", &GameManager::CancelInvokeFun)
+      .Operation("GamePanelhide", &GameManager::GamePanelhide)
+      .Operation("GamePanelshow", &GameManager::GamePanelshow)
+      .Operation("StartDoing", &GameManager::StartDoing)
+      .Operation("doingTrue", &GameManager::doingTrue)
+      .Operation("StopDoing", &GameManager::StopDoing)
+      .Operation("LoadScene", &GameManager::LoadScene)
+      .Operation("PlayButton", &GameManager::PlayButton)
+      .Operation("VibrationControl", &GameManager::VibrationControl)
+      .Operation("LevelCompleted", &GameManager::LevelCompleted)
+      .Operation("LevelFailed", &GameManager::LevelFailed)
+      .Operation("Displaystar", &GameManager::Displaystar)
+      .Operation("RateUsButton", &GameManager::RateUsButton)
+      .Operation("PauseButton", &GameManager::PauseButton)
+      .Operation("ResumeButton", &GameManager::ResumeButton)
+      .Operation("RestartButton", &GameManager::RestartButton)
+      .Operation("HomeButton", &GameManager::HomeButton)
+      .Operation("NextButton", &GameManager::NextButton);
+}
+
+}  // namespace hc

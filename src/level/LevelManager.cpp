@@ -1,0 +1,84 @@
+#include "level/LevelManager.h"
+
+#include "frontend/LevelSelectionScript.h"
+#include "level/GameManager.h"
+#include "level/LevelPorts.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Template.h"
+
+namespace hc {
+
+LevelInfo* LevelManager::RunningLevel() const {
+  if (levelno < 0 || levelno >= static_cast<int>(Levels.size())) return nullptr;
+  return Levels[levelno].Get();
+}
+
+std::string LevelManager::KeywordAssign() {
+  LevelInfo* level = RunningLevel();
+  return level ? level->taskKeyword : std::string();
+}
+
+std::string LevelManager::Objecttive() {
+  LevelInfo* level = RunningLevel();
+  return level ? level->Objective : std::string();
+}
+
+void LevelManager::Initialization() {
+  GameManager* game = GameManager::instance.Get();
+  if (game) cat = game->Catinstantiate();
+
+  levelno = LevelSelectionScript::selectedLevelIndex;
+  Log::Info(std::to_string(levelno));
+  if (levelno > static_cast<int>(Levels.size()) - 1) levelno = 0;
+  // A negative index never comes from the level selection; build level 1
+  // rather than read before the list.
+  if (levelno < 0) levelno = 0;
+
+  LevelInfo* level = RunningLevel();
+  if (!level) {
+    Log::Error("LevelManager: no level definition at position " + std::to_string(levelno) + " of Levels");
+    return;
+  }
+
+  // The definition is kept inactive; the copy is the level that plays.
+  if (SceneObject* copy = Clone(level->Owner())) {
+    copy->SetActive(true);
+    content_ = copy;
+  }
+  timmer = level->timmer;
+  if (SceneObject* c = cat.Get()) {
+    if (SceneObject* start = level->startingPos.Get())
+      c->SetPosition(start->Position());
+    else
+      Log::Error("LevelManager: level " + std::to_string(levelno + 1) + " has no startingPos");
+  }
+  if (game) game->DisplayTask(level->taskImg, level->totalTaskCollection);
+  ports::SetInt("task", level->totalTaskCollection);
+  if (game) ports::SetText(game->objectiveText.Get(), level->Objective);
+  ports::PointRigAt(Freelook.Get(), cat.Get());
+  if (game) game->CurrentLevelNoDisplay(levelno + 1);
+}
+
+void LevelManager::CountDown() {
+  timmer -= Time::DeltaTime();
+  GameManager* game = GameManager::instance.Get();
+  if (game) game->DisplayTimer(timmer);
+  if (timmer <= 0) {
+    if (game) game->LevelFailed();
+    timmerStart = false;
+  }
+}
+
+void LevelManager::Describe(TypeBuilder<LevelManager>& b) {
+  b.Field("Levels", &LevelManager::Levels)
+      .Field("levelno", &LevelManager::levelno)
+      .Field("timmerStart", &LevelManager::timmerStart)
+      .Field("timmer", &LevelManager::timmer)
+      .Field("cat", &LevelManager::cat)
+      .Field("Freelook", &LevelManager::Freelook)
+      .Operation("Initialization", &LevelManager::Initialization)
+      .Operation("CountDown", &LevelManager::CountDown);
+}
+
+}  // namespace hc
