@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>  // the engine header needs it before it lands upstream
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
