@@ -28,6 +28,18 @@ int Animator::StringToHash(std::string_view name) {
   return static_cast<int>(h);
 }
 
+namespace {
+// A plain name matches the first descendant of that name (depth first), so
+// the generic clips fit however a model nests its parts; a path is exact.
+SceneObject* FindPart(const SceneObject& root, std::string_view target) {
+  if (SceneObject* o = root.FindChild(target)) return o;
+  if (target.find('/') != std::string_view::npos) return nullptr;
+  for (SceneObject* child : root.Children())
+    if (SceneObject* o = FindPart(*child, target)) return o;
+  return nullptr;
+}
+}  // namespace
+
 std::string Animator::Where() const { return "Animator on " + Owner().Path(); }
 
 bool Animator::Bind() {
@@ -53,7 +65,7 @@ bool Animator::Bind() {
       } else {
         Target t;
         t.path = track.target;
-        SceneObject* o = Owner().FindChild(track.target);
+        SceneObject* o = FindPart(Owner(), track.target);
         if (o) {
           t.object = o;
           t.restPosition = o->LocalPosition();
