@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
-#include <utility>  // before Engine.h, whose Sequence.h needs std::exchange
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
