@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Spinner.h"
+#include "level/LevelTypes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -22,6 +23,7 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterPathsTypes(r);
     RegisterAnimationTypes(r);
     RegisterTweenTypes(r);
+    RegisterLevelTypes(r);
   });
   // Systems sign components up in their enable hooks, so they must exist
   // before the first scene loads.

@@ -142,7 +142,7 @@ const std::vector<std::string>& OpenedUrls() { return S().urls; }
 std::string PackageId() { return "io.housecat.game"; }
 
 void PointRigAt(SceneObject* rig, SceneObject* target) {
-  if (rig) S().rigs[H(rig)] = H(target);
+  if (rig) S().rigs[H(rig)] = target ? target->GetHandle() : Handle{};
 }
 SceneObject* RigTarget(SceneObject* rig) {
   auto it = S().rigs.find(H(rig));

@@ -1,0 +1,19 @@
+#include "level/LevelTypes.h"
+
+#include "frontend/LevelSelectionScript.h"
+#include "level/GameManager.h"
+#include "level/LevelInfo.h"
+#include "level/LevelManager.h"
+#include "tasks/AudioScript.h"
+
+namespace hc {
+
+void RegisterLevelTypes(TypeRegistry& r) {
+  r.Add<LevelInfo>();
+  r.Add<LevelManager>();
+  r.Add<GameManager>();
+  r.Add<AudioScript>();
+  r.Add<LevelSelectionScript>();
+}
+
+}  // namespace hc

@@ -1,0 +1,488 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "frontend/LevelSelectionScript.h"
+#include "level/GameManager.h"
+#include "level/LevelManager.h"
+#include "level/LevelPorts.h"
+#include "level/LevelTypes.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "tasks/AudioScript.h"
+
+namespace hc {
+namespace {
+
+// A scene source whose scenes take four frames to prepare and hold nothing.
+struct SlowSource : SceneSource {
+  struct Job : SceneLoadJob {
+    float done = 0;
+    float Advance(std::string&) override { return done = std::min(1.0f, done + 0.25f); }
+    bool Instantiate(Engine&, Scene&, std::string&) override { return true; }
+  };
+  std::unique_ptr<SceneLoadJob> Begin(std::string_view, std::string&) override { return std::make_unique<Job>(); }
+};
+
+PlayerData Record(int levels) {
+  PlayerData d;
+  d.levels.resize(levels);
+  d.levels[0].islevelUnlocked = true;
+  d.cats.resize(2);
+  return d;
+}
+
+// A gameplay scene made in code: the controller, the level manager with
+// `levels` definitions (level i has 10 * (i + 1) seconds and i + 1 targets,
+// its start at x = i), one label object per HUD field.
+class LevelRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.reset();
+    engine.emplace();
+    hud = 0;
+    Log::SetEcho(false);
+    Log::Clear();
+    RegisterLevelTypes(TypeRegistry::Global());
+    ports::Reset();
+    AudioScript::Heard().clear();
+    Time::SetTimeScale(1);
+    engine->SetSceneSource(std::make_unique<SlowSource>());
+    engine->SetBuildList({"Home", "GamePlay"});
+  }
+
+  void Build(int levels, int selected, int saved = 10) {
+    LevelSelectionScript::selectedLevelIndex = selected;
+    ports::SetSavedRecord(Record(saved));
+    audio = engine->CreateObject("Audio")->AddComponent<AudioScript>();
+    audio->clickClip = "click";
+    audio->levelCompleteClip = "complete";
+    audio->levelfailed = "failed";
+    audio->coinSound = "coin";
+    game = engine->CreateObject("Game")->AddComponent<GameManager>();
+    for (auto* f : {&game->mainPanel, &game->gamePanel, &game->Panelcanvas, &game->levelCompletePanel,
+                    &game->levelFailedPanel, &game->rateUsPanel, &game->pausePanel, &game->loadingPanel,
+                    &game->loadingPercentageText, &game->loadingBar, &game->backGroundMusic, &game->soundOffLine,
+                    &game->timmer, &game->taskCollection, &game->coins, &game->collectedCoin, &game->totalScore,
+                    &game->MsgDisplay, &game->objectiveText, &game->currentLevelText, &game->taskImage, &game->star1,
+                    &game->star2, &game->star3, &game->circularImage, &game->gamePanelCanvas}) {
+      *f = engine->CreateObject("hud" + std::to_string(hud++));
+    }
+    // Panels the start step does not touch start hidden, as in the scene data.
+    for (auto* f : {&game->levelCompletePanel, &game->levelFailedPanel, &game->rateUsPanel, &game->pausePanel,
+                    &game->loadingPanel})
+      (*f)->SetActive(false);
+    game->DotingSomething = engine->CreateObject("Doing");
+    engine->CreateObject("Icon", game->DotingSomething.Get());
+    game->levelCompleteTime = 1;
+    game->levelFailTime = 2;
+    auto cat = std::make_shared<Template>();
+    cat->root.name = "Cat";
+    cat->root.position = {0, 5, 0};
+    game->cats = {cat};
+    manager = engine->CreateObject("Levels")->AddComponent<LevelManager>();
+    manager->Freelook = engine->CreateObject("Freelook");
+    for (int i = 0; i < levels; ++i) {
+      SceneObject* def = engine->CreateObject("Level" + std::to_string(i + 1));
+      def->SetActive(false);
+      auto* info = def->AddComponent<LevelInfo>();
+      SceneObject* start = engine->CreateObject("Start", def);
+      start->SetPosition({static_cast<float>(i), 0, 1});
+      info->startingPos = start;
+      info->timmer = 10.0f * (i + 1);
+      info->totalTaskCollection = i + 1;
+      info->taskKeyword = "task" + std::to_string(i + 1);
+      info->Objective = i == 1 ? "Take a bath" : "Break " + std::to_string(i + 1);
+      manager->Levels.push_back(info);
+    }
+    engine->Frame(0.1f);  // start steps: the level is built
+  }
+
+  void Frames(int n, float dt = 0.1f) {
+    for (int i = 0; i < n; ++i) engine->Frame(dt);
+  }
+  static std::string Text(const Ref<SceneObject>& o) { return ports::Text(o.Get()); }
+  static bool Shown(const Ref<SceneObject>& o) { return o->ActiveSelf(); }
+  PlayerData Saved() {
+    PlayerData d;
+    ports::Load(d);
+    return d;
+  }
+  // Completes with a chosen remaining time, then waits out the panel delay.
+  void CompleteWith(float remaining) {
+    manager->timmer = remaining;
+    game->LevelCompleted();
+    Frames(11);
+  }
+
+  std::optional<Engine> engine{std::in_place};
+  GameManager* game = nullptr;
+  LevelManager* manager = nullptr;
+  AudioScript* audio = nullptr;
+  int hud = 0;
+};
+
+TEST_F(LevelRun, StartBuildsTheSelectedLevel) {
+  ports::SetInt("sound", 0);
+  ports::SetInt("coin", 35);
+  Build(5, 3);
+  EXPECT_EQ(manager->levelno, 3);
+  EXPECT_EQ(Text(game->currentLevelText), "Level NO 4");
+  EXPECT_EQ(ports::GetInt("task", -1), 4);
+  EXPECT_EQ(Text(game->taskCollection), "0/4");
+  EXPECT_EQ(Text(game->objectiveText), "Break 4");
+  EXPECT_EQ(manager->KeywordAssign(), "task4");
+  EXPECT_FLOAT_EQ(manager->timmer, 40);
+  ASSERT_TRUE(manager->cat);
+  EXPECT_EQ(manager->cat->Position(), Vec3(3, 0, 1));
+  EXPECT_EQ(ports::RigTarget(manager->Freelook.Get()), manager->cat.Get());
+  ASSERT_NE(manager->LevelContent(), nullptr);
+  EXPECT_TRUE(manager->LevelContent()->ActiveInHierarchy());
+  EXPECT_FALSE(manager->Levels[3]->Owner().ActiveSelf());  // the definition stays put
+  EXPECT_EQ(Log::Count("3"), 1);
+  EXPECT_EQ(Log::Count("9"), 1);  // level records minus one
+  // Start panel up, sound off as stored, balance shown, banner hidden.
+  EXPECT_TRUE(Shown(game->mainPanel));
+  EXPECT_FALSE(Shown(game->gamePanel));
+  EXPECT_FALSE(Shown(game->Panelcanvas));
+  EXPECT_TRUE(Shown(game->soundOffLine));
+  EXPECT_EQ(ports::MasterVolume(), 0);
+  EXPECT_EQ(Text(game->coins), "35");
+  EXPECT_EQ(ports::BannerHides(), 1);
+}
+
+TEST_F(LevelRun, AnIndexPastTheEndBuildsLevelOneAndRecordsUnderTheIndex) {
+  Build(5, 5);
+  EXPECT_EQ(manager->levelno, 0);
+  EXPECT_EQ(Text(game->currentLevelText), "Level NO 1");
+  EXPECT_EQ(LevelSelectionScript::selectedLevelIndex, 5);
+  game->PlayButton();
+  CompleteWith(5);
+  PlayerData d = Saved();
+  EXPECT_TRUE(d.levels[5].isLevelCompleted);
+  EXPECT_FALSE(d.levels[0].isLevelCompleted);
+  EXPECT_TRUE(d.levels[6].islevelUnlocked);
+}
+
+TEST_F(LevelRun, CountdownWaitsForPlayStandsStillWhilePausedAndFailsAtZero) {
+  Build(3, 0);  // 10 seconds
+  Frames(5);
+  EXPECT_FLOAT_EQ(manager->timmer, 10);
+  EXPECT_EQ(Text(game->timmer), "");  // not written before play
+  game->PlayButton();
+  EXPECT_FALSE(Shown(game->mainPanel));
+  EXPECT_TRUE(Shown(game->gamePanel));
+  EXPECT_TRUE(manager->timmerStart);
+  Frames(5, 0.5f);
+  EXPECT_NEAR(manager->timmer, 7.5f, 1e-4);
+  EXPECT_EQ(Text(game->timmer), "00:07");
+  game->PauseButton();
+  EXPECT_EQ(Time::TimeScale(), 0);
+  EXPECT_EQ(ports::MasterVolume(), 0);
+  EXPECT_TRUE(Shown(game->pausePanel));
+  Frames(20, 0.5f);
+  EXPECT_NEAR(manager->timmer, 7.5f, 1e-4);
+  EXPECT_EQ(Text(game->timmer), "00:07");
+  game->ResumeButton();
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(ports::MasterVolume(), 1);
+  EXPECT_FALSE(Shown(game->pausePanel));
+  EXPECT_EQ(ports::InterstitialRequests(), 1);
+  Frames(7, 1.0f);  // 0.5 s left
+  EXPECT_FALSE(game->isLevelFailed);
+  Frames(1, 1.0f);  // the frame that passes zero
+  EXPECT_NEAR(manager->timmer, -0.5f, 1e-4);
+  EXPECT_EQ(Text(game->timmer), "00:00");
+  EXPECT_TRUE(game->isLevelFailed);
+  EXPECT_FALSE(manager->timmerStart);
+  EXPECT_EQ(Log::Count("********* LevelFailed ********"), 1);
+  Frames(3, 1.0f);
+  EXPECT_NEAR(manager->timmer, -0.5f, 1e-4);
+  EXPECT_TRUE(Shown(game->levelFailedPanel));
+  EXPECT_FALSE(Shown(game->backGroundMusic));
+  EXPECT_EQ(ports::StopCount(&game->Owner()), 1);
+  EXPECT_EQ(ports::SaveCount(), 0);  // failure writes nothing
+}
+
+TEST_F(LevelRun, ATimeLimitOfZeroFailsOnTheFirstFrameOfPlay) {
+  Build(1, 0);
+  manager->timmer = 0;
+  game->PlayButton();
+  Frames(1);
+  EXPECT_TRUE(game->isLevelFailed);
+}
+
+TEST_F(LevelRun, CoinAwardsRaiseTheStoredBalanceAtOnce) {
+  ports::SetInt("coin", 10);
+  Build(1, 0);
+  game->displayCoins(5);
+  EXPECT_EQ(ports::GetInt("coin", 0), 15);
+  EXPECT_EQ(Text(game->coins), "15");
+  EXPECT_EQ(game->score, 5);
+  EXPECT_EQ(game->obtaintCoin, 5);
+  game->displayCoins(5);
+  EXPECT_EQ(game->obtaintCoin, 5);
+  EXPECT_EQ(game->score, 10);
+  ports::SetInt("task", 5);
+  game->DisplayCurrentCollectedItems(3);
+  EXPECT_EQ(Text(game->taskCollection), "3/5");
+}
+
+TEST_F(LevelRun, CompletionScoresStarsAndRecordsTheFirstTimeOnly) {
+  struct Case {
+    float remaining;
+    int coins;
+    int score;
+    int stars;
+  };
+  for (const Case& c : {Case{40.6f, 15, 56, 1}, Case{480, 30, 500, 3}, Case{300, 0, 300, 2}}) {
+    SCOPED_TRACE(c.score);
+    SetUp();
+    Build(10, 2);
+    game->PlayButton();
+    for (int i = 0; i < c.coins / 5; ++i) game->displayCoins(5);
+    CompleteWith(c.remaining);
+    EXPECT_TRUE(game->islevelCompleted);
+    EXPECT_FALSE(manager->timmerStart);
+    EXPECT_EQ(game->score, c.score);
+    EXPECT_EQ(game->totalStars, c.stars);
+    EXPECT_EQ(Text(game->totalScore), std::to_string(c.score));
+    EXPECT_EQ(Text(game->collectedCoin), c.coins ? "5" : "0");
+    EXPECT_TRUE(Shown(game->levelCompletePanel));
+    EXPECT_EQ(Shown(game->star2), c.stars >= 2);
+    EXPECT_EQ(Shown(game->star3), c.stars >= 3);
+    PlayerData d = Saved();
+    EXPECT_TRUE(d.levels[2].isLevelCompleted);
+    EXPECT_EQ(d.levels[2].startsCollected, c.stars);
+    EXPECT_TRUE(d.levels[3].islevelUnlocked);
+    EXPECT_EQ(ports::VibrationCount(), 1);
+    EXPECT_EQ(Log::Count("********* LevelCompleted ********"), 1);
+  }
+}
+
+TEST_F(LevelRun, AReplayKeepsTheFirstStarsAndUnlocksNothingButStillSaves) {
+  PlayerData before = Record(10);
+  before.levels[2] = {true, true, 1};
+  Build(10, 2);
+  ports::SetSavedRecord(before);
+  game->data = before;
+  game->PlayButton();
+  CompleteWith(480);
+  EXPECT_EQ(game->totalStars, 3);
+  PlayerData d = Saved();
+  EXPECT_EQ(d.levels[2].startsCollected, 1);
+  EXPECT_FALSE(d.levels[3].islevelUnlocked);
+  EXPECT_EQ(ports::SaveCount(), 1);
+}
+
+TEST_F(LevelRun, TheLastLevelChangesOnlyItsOwnRecord) {
+  Build(20, 19, 20);
+  game->PlayButton();
+  CompleteWith(100);
+  PlayerData expected = Record(20);
+  expected.levels[19] = {true, false, 1};
+  EXPECT_EQ(Saved(), expected);
+}
+
+TEST_F(LevelRun, OneOutcomePerRun) {
+  Build(3, 0);
+  game->PlayButton();
+  game->LevelFailed();
+  game->LevelCompleted();
+  Frames(30);
+  EXPECT_FALSE(game->islevelCompleted);
+  EXPECT_FALSE(Shown(game->levelCompletePanel));
+  EXPECT_EQ(ports::SaveCount(), 0);
+  EXPECT_EQ(AudioScript::Heard(), (std::vector<std::string>{"click", "failed"}));
+
+  SetUp();
+  Build(3, 0);
+  game->PlayButton();
+  CompleteWith(5);
+  game->LevelFailed();
+  game->LevelCompleted();  // a second report of the count
+  Frames(30);
+  EXPECT_FALSE(game->isLevelFailed);
+  EXPECT_FALSE(Shown(game->levelFailedPanel));
+  EXPECT_EQ(ports::SaveCount(), 1);
+  EXPECT_EQ(Log::Count("********* LevelCompleted ********"), 1);
+}
+
+TEST_F(LevelRun, PauseIsRefusedAfterAnOutcomeOrWhenAlreadyPaused) {
+  Build(3, 0);
+  game->PlayButton();
+  game->PauseButton();
+  size_t clicks = AudioScript::Heard().size();
+  game->PauseButton();
+  EXPECT_EQ(AudioScript::Heard().size(), clicks);
+  game->ResumeButton();
+  game->LevelCompleted();
+  ports::SetMasterVolume(1);
+  game->PauseButton();
+  EXPECT_FALSE(game->isgamePaused);
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(ports::MasterVolume(), 1);
+  EXPECT_FALSE(Shown(game->pausePanel));
+}
+
+TEST_F(LevelRun, ResumeUnmutesWhateverTheSoundSwitchSays) {
+  ports::SetInt("sound", 0);
+  Build(3, 0);
+  game->PlayButton();
+  game->PauseButton();
+  game->ResumeButton();
+  EXPECT_EQ(ports::MasterVolume(), 1);
+}
+
+TEST_F(LevelRun, RestartFromThePauseLeavesTimeStoppedWhileTheBarAdvances) {
+  Build(3, 0);
+  game->PlayButton();
+  game->PauseButton();
+  game->RestartButton();
+  EXPECT_TRUE(Shown(game->loadingPanel));
+  EXPECT_FALSE(Shown(game->pausePanel));
+  EXPECT_FALSE(game->isgamePaused);
+  EXPECT_EQ(ports::MasterVolume(), 1);
+  EXPECT_EQ(Time::TimeScale(), 0);
+  EXPECT_EQ(Text(game->loadingPercentageText), "Loading 0%");
+  std::vector<std::string> seen;
+  Ref<GameManager> alive(game);
+  SceneObject* bar = game->loadingBar.Get();
+  for (int i = 0; i < 6 && alive; ++i) {
+    seen.push_back(Text(game->loadingPercentageText) + " " + std::to_string(static_cast<int>(ports::BarValue(bar))));
+    Frames(1);
+  }
+  EXPECT_FALSE(alive);  // the scene was replaced
+  EXPECT_EQ(engine->ActiveScene().name, "GamePlay");
+  EXPECT_EQ(Time::TimeScale(), 0);  // until the new scene's start step sets it
+  // The bar trails the load by a frame: the sequence runs before the load advances.
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_EQ(seen[2], "Loading 25% 25");
+  EXPECT_EQ(seen[3], "Loading 50% 50");
+}
+
+TEST_F(LevelRun, HomeShowsTheBarePercentage) {
+  Build(3, 0);
+  game->HomeButton();
+  Frames(3);  // prepared: 0.45
+  EXPECT_EQ(Text(game->loadingPercentageText), "50%");
+  EXPECT_EQ(ports::InterstitialRequests(), 1);
+}
+
+TEST_F(LevelRun, NextUnlocksAndBuildsTheFollowingLevel) {
+  engine->SetBuildList({"Home", "Demo"});  // the gameplay scene by build position
+  Build(10, 3);
+  engine->ActiveScene().buildIndex = 1;
+  game->PlayButton();
+  CompleteWith(10);
+  game->NextButton();
+  EXPECT_EQ(LevelSelectionScript::selectedLevelIndex, 4);
+  EXPECT_TRUE(Saved().levels[4].islevelUnlocked);
+  EXPECT_TRUE(Shown(game->loadingPanel));
+  Frames(6);
+  EXPECT_EQ(engine->ActiveScene().name, "Demo");
+}
+
+TEST_F(LevelRun, NextAfterTheLastLevelGoesHomeDirectly) {
+  Build(20, 19, 20);
+  game->PlayButton();
+  CompleteWith(10);
+  int saves = ports::SaveCount();
+  game->NextButton();
+  EXPECT_EQ(LevelSelectionScript::selectedLevelIndex, 19);
+  EXPECT_EQ(ports::SaveCount(), saves + 1);
+  EXPECT_EQ(Text(game->loadingPercentageText), "");  // no loading sequence
+  Frames(1);
+  EXPECT_EQ(engine->ActiveScene().name, "Home");
+  PlayerData expected = Record(20);
+  expected.levels[19] = {true, false, 1};
+  EXPECT_EQ(Saved(), expected);
+}
+
+TEST_F(LevelRun, NextOnAnUncompletedLevelOnlyAsksForTheAdAndShowsTheOverlay) {
+  Build(10, 3);
+  game->NextButton();
+  EXPECT_EQ(ports::InterstitialRequests(), 1);
+  EXPECT_TRUE(Shown(game->loadingPanel));
+  EXPECT_EQ(LevelSelectionScript::selectedLevelIndex, 3);
+  EXPECT_EQ(ports::SaveCount(), 0);
+}
+
+TEST_F(LevelRun, AMissingSaveRecordIsReportedAndTheFileIsNotOverwritten) {
+  Build(3, 0);
+  ports::ForgetSavedRecord();
+  game->data = {};
+  game->PlayButton();
+  CompleteWith(10);
+  EXPECT_TRUE(Shown(game->levelCompletePanel));
+  EXPECT_EQ(ports::SaveCount(), 0);
+  EXPECT_EQ(Log::Count("GameManager: the save record has no level 1; nothing recorded"), 1);
+}
+
+TEST_F(LevelRun, RatingOpensTheStorePageThroughTheDeviceAndRemembersIt) {
+  Build(3, 0);
+  game->RateUsButton("ignored");
+  game->RateUsButton("ignored");
+  EXPECT_EQ(ports::OpenedUrls(), (std::vector<std::string>{"market://details?id=io.housecat.game",
+                                                           "market://details?id=io.housecat.game"}));
+  EXPECT_EQ(ports::GetInt("RateUs", 0), 1);
+  EXPECT_FALSE(Shown(game->rateUsPanel));
+  game->storeDetailsPrefix = "javascript:alert(1)//";
+  game->RateUsButton("");
+  EXPECT_EQ(ports::OpenedUrls().size(), 2u);
+}
+
+TEST_F(LevelRun, DoingIndicatorAndRing) {
+  Build(3, 0);
+  auto picture = std::make_shared<Texture>();
+  manager->Levels[0]->taskImg = picture;
+  game->StartDoing();
+  EXPECT_TRUE(Shown(game->DotingSomething));
+  EXPECT_EQ(ports::Picture(game->DotingSomething->Child(0)), picture);
+  game->doingTrue();
+  EXPECT_TRUE(game->isDoing);
+  EXPECT_TRUE(Shown(game->circularImage));
+  Frames(11);  // 1.1 s of 2.2
+  EXPECT_EQ(ports::BarValue(game->circularImage.Get()), 50);
+  game->StopDoing();
+  EXPECT_FALSE(game->isDoing);
+  EXPECT_FALSE(Shown(game->circularImage));
+  EXPECT_FALSE(Shown(game->DotingSomething));
+
+  SetUp();
+  Build(3, 1);  // "Take a bath"
+  game->doingTrue();
+  EXPECT_TRUE(game->isDoing);
+  EXPECT_FALSE(Shown(game->circularImage));
+}
+
+TEST_F(LevelRun, VibratesOnlyWhenTheSwitchIsExactlyOne) {
+  Build(1, 0);
+  struct Case {
+    int stored;  // -1: absent
+    int vibrations;
+  };
+  for (const Case& c : {Case{-1, 1}, Case{1, 1}, Case{0, 0}, Case{2, 0}}) {
+    ports::Reset();
+    if (c.stored >= 0) ports::SetInt("vibration", c.stored);
+    game->VibrationControl();
+    EXPECT_EQ(ports::VibrationCount(), c.vibrations) << c.stored;
+  }
+}
+
+TEST_F(LevelRun, MessageLine) {
+  Build(1, 0);
+  EXPECT_FALSE(Shown(game->MsgDisplay));
+  game->CancelInvokeFun();
+  EXPECT_FALSE(Shown(game->MsgDisplay));
+  game->DisplayMessage("Find Key First");
+  EXPECT_TRUE(Shown(game->MsgDisplay));
+  EXPECT_EQ(Text(game->MsgDisplay), "Find Key First");
+  game->CancelInvokeFun();
+  EXPECT_FALSE(Shown(game->MsgDisplay));
+}
+
+
+}  // namespace
+}  // namespace hc
