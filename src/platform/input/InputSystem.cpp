@@ -5,8 +5,6 @@
 #include <cmath>
 #include <system_error>
 
-#include <utility>  // before Engine.h: Sequence.h uses std::exchange without it
-
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
 

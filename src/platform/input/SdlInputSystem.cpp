@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include <utility>  // before Engine.h: Sequence.h uses std::exchange without it
-
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
