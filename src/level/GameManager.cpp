@@ -5,6 +5,7 @@
 #include "level/LevelRules.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "tasks/AudioScript.h"
 
@@ -13,6 +14,13 @@ namespace {
 
 void Show(const Ref<SceneObject>& o, bool visible) {
   if (SceneObject* p = o.Get()) p->SetActive(visible);
+}
+template <class T>
+void Show(const Ref<T>& c, bool visible) {
+  if (T* p = c.Get()) p->Owner().SetActive(visible);
+}
+void SetText(const Ref<UiText>& label, std::string text) {
+  if (UiText* t = label.Get()) t->SetText(std::move(text));
 }
 
 void Click() {
@@ -23,20 +31,20 @@ void Click() {
 
 // --- display ----------------------------------------------------------------
 
-void GameManager::CurrentLevelNoDisplay(int v) { ports::SetText(currentLevelText.Get(), "Level NO " + std::to_string(v)); }
+void GameManager::CurrentLevelNoDisplay(int v) { SetText(currentLevelText, "Level NO " + std::to_string(v)); }
 
 void GameManager::DisplayTask(std::shared_ptr<const Texture> img, int total) {
-  ports::SetText(taskCollection.Get(), "0/" + std::to_string(total));
-  ports::SetPicture(taskImage.Get(), std::move(img));
+  SetText(taskCollection, "0/" + std::to_string(total));
+  if (UiImage* image = taskImage.Get()) image->picture = std::move(img);
 }
 
 void GameManager::DisplayCurrentCollectedItems(int collectedItems) {
-  ports::SetText(taskCollection.Get(), std::to_string(collectedItems) + "/" + std::to_string(ports::GetInt("task", 0)));
+  SetText(taskCollection, std::to_string(collectedItems) + "/" + std::to_string(ports::GetInt("task", 0)));
 }
 
 void GameManager::displayCoins(int c) {
   ports::SetInt("coin", ports::GetInt("coin", 0) + c);
-  ports::SetText(coins.Get(), std::to_string(ports::GetInt("coin", 0)));
+  SetText(coins, std::to_string(ports::GetInt("coin", 0)));
   score += c;
   obtaintCoin = c;
 }
@@ -45,12 +53,12 @@ void GameManager::DisplayTimer(float value) {
   bool valid = true;
   std::string text = FormatTimer(value, &valid);
   if (!valid) Log::Error("GameManager: the timer cannot show " + ShortestDecimal(value) + " seconds");
-  ports::SetText(timmer.Get(), std::move(text));
+  SetText(timmer, std::move(text));
 }
 
 void GameManager::DisplayMessage(std::string message) {
   Show(MsgDisplay, true);
-  ports::SetText(MsgDisplay.Get(), std::move(message));
+  SetText(MsgDisplay, std::move(message));
 }
 
 void GameManager::CancelInvokeFun() { Show(MsgDisplay, false); }
@@ -62,7 +70,8 @@ void GameManager::StartDoing() {
   SceneObject* indicator = DotingSomething.Get();
   LevelManager* levels = LevelManager::instance.Get();
   LevelInfo* level = levels ? levels->RunningLevel() : nullptr;
-  if (indicator && level) ports::SetPicture(indicator->Child(0), level->taskImg);
+  SceneObject* icon = indicator ? indicator->Child(0) : nullptr;
+  if (UiImage* image = icon ? icon->GetComponent<UiImage>() : nullptr; image && level) image->picture = level->taskImg;
 }
 
 void GameManager::doingTrue() {
@@ -79,9 +88,15 @@ void GameManager::StopDoing() {
 void GameManager::LoadScene() {
   LevelManager* levels = LevelManager::instance.Get();
   if (levels && levels->Objecttive() == "Take a bath") return;
-  ports::SetBarValue(circularImage.Get(), 0);
+  ProgressBar* ring = circularImage.Get();
+  if (!ring) return;
+  ring->SetValue(0);
   Show(circularImage, true);
-  ports::TweenBar(circularImage.Get(), 100, 2.2f);
+  // Not stopped when the ring hides; a later fill starts again from 0.
+  ringFill.Kill();
+  ringFill = Tween::To([ring] { return ring->GetValue(); }, [ring](float v) { ring->SetValue(v); }, 100, 2.2f)
+                 .SetSnapping(true)
+                 .SetLink(*ring);
 }
 
 SceneObject* GameManager::Catinstantiate() {
@@ -131,13 +146,13 @@ void GameManager::OnStart() {
   Show(gamePanel, false);
   Show(Panelcanvas, false);
   if (ports::GetInt("sound", 1) == 1) {
-    ports::SetMasterVolume(1);
+    AudioListener::SetMasterVolume(1);
     Show(soundOffLine, false);
   } else {
-    ports::SetMasterVolume(0);
+    AudioListener::SetMasterVolume(0);
     Show(soundOffLine, true);
   }
-  ports::SetText(coins.Get(), std::to_string(ports::GetInt("coin", 0)));
+  SetText(coins, std::to_string(ports::GetInt("coin", 0)));
   Time::SetTimeScale(1);
   data = PlayerData{};
   ports::Load(data);
@@ -151,7 +166,7 @@ void GameManager::LevelCompleted() {
   islevelCompleted = true;
   if (LevelManager* levels = LevelManager::instance.Get()) levels->timmerStart = false;
   Show(backGroundMusic, false);
-  ports::StopSound(&Owner());
+  if (auto* source = GetComponent<AudioSource>()) source->Stop();
   Log::Info("********* LevelCompleted ********");
   VibrationControl();
   if (AudioScript* a = AudioScript::instance.Get()) a->PlayLevelCompleteSound();
@@ -161,10 +176,10 @@ void GameManager::LevelCompleted() {
 Sequence GameManager::CompletionSequence() {
   co_await Wait(levelCompleteTime);
   Show(levelCompletePanel, true);
-  ports::SetText(collectedCoin.Get(), std::to_string(obtaintCoin));
+  SetText(collectedCoin, std::to_string(obtaintCoin));
   LevelManager* levels = LevelManager::instance.Get();
   score = FinalScore(levels ? levels->timmer : 0.0f, score);
-  ports::SetText(totalScore.Get(), std::to_string(score));
+  SetText(totalScore, std::to_string(score));
   Displaystar();
 
   LevelsData* record = SelectedRecord();
@@ -195,7 +210,7 @@ void GameManager::LevelFailed() {
   if (isLevelFailed || islevelCompleted) return;
   Show(backGroundMusic, false);
   isLevelFailed = true;
-  ports::StopSound(&Owner());
+  if (auto* source = GetComponent<AudioSource>()) source->Stop();
   if (AudioScript* a = AudioScript::instance.Get()) a->PlayLevelFailedSound();
   Log::Info("********* LevelFailed ********");
   StartSequence(FailureSequence());
@@ -223,7 +238,7 @@ void GameManager::RateUsButton(std::string /*url: the store page comes from the 
 
 void GameManager::PauseButton() {
   if (islevelCompleted || isLevelFailed || isgamePaused) return;
-  ports::SetMasterVolume(0);
+  AudioListener::SetMasterVolume(0);
   Time::SetTimeScale(0);
   Click();
   isgamePaused = true;
@@ -231,7 +246,7 @@ void GameManager::PauseButton() {
 }
 
 void GameManager::ResumeButton() {
-  ports::SetMasterVolume(1);
+  AudioListener::SetMasterVolume(1);
   ports::ShowInterstitial();
   Time::SetTimeScale(1);
   Show(pausePanel, false);
@@ -240,7 +255,7 @@ void GameManager::ResumeButton() {
 }
 
 void GameManager::RestartButton() {
-  ports::SetMasterVolume(1);
+  AudioListener::SetMasterVolume(1);
   ports::ShowInterstitial();
   Show(loadingPanel, true);
   isgamePaused = false;
@@ -250,7 +265,7 @@ void GameManager::RestartButton() {
 }
 
 void GameManager::HomeButton() {
-  ports::SetMasterVolume(1);
+  AudioListener::SetMasterVolume(1);
   ports::ShowInterstitial();
   Show(loadingPanel, true);
   isgamePaused = false;
@@ -287,9 +302,13 @@ void GameManager::StartLoading(int buildIndex, PercentStyle style) {
 Sequence GameManager::LoadingSequence(std::shared_ptr<SceneLoad> load, PercentStyle style) {
   // Driven by frames, not game time, so the bar moves while paused.
   while (!load->isDone) {
-    ports::SetBarValue(loadingBar.Get(), static_cast<float>(LoadingBarValue(load->progress)));
-    const std::string value = ShortestDecimal(ports::BarValue(loadingBar.Get()));
-    ports::SetText(loadingPercentageText.Get(), style == PercentStyle::Loading ? "Loading " + value + "%" : value + "%");
+    float shown = 0;
+    if (ProgressBar* bar = loadingBar.Get()) {
+      bar->SetValue(static_cast<float>(LoadingBarValue(load->progress)));
+      shown = bar->GetValue();
+    }
+    const std::string value = ShortestDecimal(shown);
+    SetText(loadingPercentageText, style == PercentStyle::Loading ? "Loading " + value + "%" : value + "%");
     co_await NextFrame();
   }
   if (!load->error.empty()) {

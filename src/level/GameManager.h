@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "level/LevelPorts.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "platform/tween/Tween.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Texture.h"
@@ -37,28 +41,29 @@ class GameManager : public Behaviour {
   std::vector<std::shared_ptr<const Template>> cats;  // one per cat position
   float levelCompleteTime = 1;     // seconds of scaled time before the complete panel
   float levelFailTime = 1;         // seconds of scaled time before the failed panel
-  Ref<SceneObject> loadingPercentageText;
-  Ref<SceneObject> loadingBar;     // value range 0 to 100
+  Ref<UiText> loadingPercentageText;
+  Ref<ProgressBar> loadingBar;     // value range 0 to 100
   Ref<SceneObject> backGroundMusic;
   Ref<SceneObject> soundOffLine;
   static inline Ref<GameManager> instance;
-  Ref<SceneObject> timmer;         // timer label
-  Ref<SceneObject> taskCollection; // task count label
-  Ref<SceneObject> coins;          // coin balance label
-  Ref<SceneObject> collectedCoin;  // coin award on the complete panel
-  Ref<SceneObject> totalScore;     // score on the complete panel
-  Ref<SceneObject> MsgDisplay;     // message line
-  Ref<SceneObject> objectiveText;
-  Ref<SceneObject> currentLevelText;
-  Ref<SceneObject> taskImage;
-  Ref<SceneObject> star1, star2, star3;
-  Ref<SceneObject> circularImage;  // progress ring, value range 0 to 100
+  Ref<UiText> timmer;         // timer label
+  Ref<UiText> taskCollection; // task count label
+  Ref<UiText> coins;          // coin balance label
+  Ref<UiText> collectedCoin;  // coin award on the complete panel
+  Ref<UiText> totalScore;     // score on the complete panel
+  Ref<UiText> MsgDisplay;     // message line
+  Ref<UiText> objectiveText;
+  Ref<UiText> currentLevelText;
+  Ref<UiImage> taskImage;
+  Ref<UiImage> star1, star2, star3;
+  Ref<ProgressBar> circularImage;  // progress ring, value range 0 to 100
   int score = 0;                   // coin awards of this run; the final score after completion
   int obtaintCoin = 0;             // the latest coin award (not a sum)
   Ref<SceneObject> gamePanelCanvas;  // hidden during an eat, drink or bath action
   Ref<SceneObject> DotingSomething;  // doing indicator; its first child shows the task picture
   bool isDoing = false;
   int totalStars = 0;
+  Tween ringFill;  // the progress ring's running fill
   // The app's store page is this prefix followed by the package identifier;
   // it must end with the "id=" query key.
   std::string storeDetailsPrefix = "market://details?id=";

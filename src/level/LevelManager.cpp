@@ -55,7 +55,7 @@ void LevelManager::Initialization() {
   }
   if (game) game->DisplayTask(level->taskImg, level->totalTaskCollection);
   ports::SetInt("task", level->totalTaskCollection);
-  if (game) ports::SetText(game->objectiveText.Get(), level->Objective);
+  if (UiText* objective = game ? game->objectiveText.Get() : nullptr) objective->SetText(level->Objective);
   ports::PointRigAt(Freelook.Get(), cat.Get());
   if (game) game->CurrentLevelNoDisplay(levelno + 1);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // TEMPORARY SEAM. The parts of the engine and the game that level play reaches
-// but that have not reached the main line yet: UI widgets, audio, stored
-// settings, the save file owner, the ad manager, device services, tweens and
-// the camera rig. Each function names the real call it stands for; when that
+// but that have not reached the main line yet: stored
+// settings, the save file owner, the ad manager, device services and the
+// camera rig. Each function names the real call it stands for; when that
 // part lands, its body becomes that call and, once all have, this file goes.
 // Until then the state lives here in memory so behaviours and tests see what
 // the real part would show.
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
-#include "platform/render/Texture.h"
 
 namespace hc {
 
@@ -39,23 +38,6 @@ struct PlayerData {
 };
 
 namespace ports {
-
-// UI: UiText.text, UiImage.picture, ProgressBar value (clamped and snapped to
-// its range, which for the bars and ring of level play is 0 to 100 in whole numbers).
-void SetText(SceneObject* label, std::string text);
-std::string Text(SceneObject* label);
-void SetPicture(SceneObject* image, std::shared_ptr<const Texture> picture);
-std::shared_ptr<const Texture> Picture(SceneObject* image);
-void SetBarValue(SceneObject* bar, float value);
-float BarValue(SceneObject* bar);
-// Tween: a bar's value to `target` over `seconds` of scaled time, whole steps.
-void TweenBar(SceneObject* bar, float target, float seconds);
-
-// Audio: AudioListener master volume; AudioSource.Stop on `object`.
-void SetMasterVolume(float volume);
-float MasterVolume();
-void StopSound(SceneObject* object);
-int StopCount(SceneObject* object);
 
 // Stored settings: StoredSettings::GetInt / SetInt.
 int GetInt(std::string_view key, int defaultValue);

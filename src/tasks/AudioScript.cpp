@@ -1,15 +1,12 @@
 #include "tasks/AudioScript.h"
 
+#include "platform/audio/AudioSource.h"
+
 namespace hc {
 
-std::vector<std::string>& AudioScript::Heard() {
-  static std::vector<std::string> heard;
-  return heard;
-}
-
-void AudioScript::PlayOneShot(const std::string& clip) {
-  if (clip.empty()) return;  // a missing clip plays nothing
-  Heard().push_back(clip);
+void AudioScript::PlayOneShot(const std::shared_ptr<const AudioClip>& clip) {
+  if (!clip) return;  // a missing clip plays nothing
+  if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(clip);
 }
 
 void AudioScript::Describe(TypeBuilder<AudioScript>& b) {

@@ -1,10 +1,12 @@
 #pragma once
 // The scene's sound-effect player: every effect plays once as a one-shot on
-// this object's sound source, so overlapping effects mix instead of cutting
-// each other off. Published in `instance` when created; the latest wins.
-#include <string>
-#include <vector>
+// the sound source of this object, so overlapping effects mix instead of
+// cutting each other off, and all of them follow the master volume.
+// Published in `instance` when created; the latest one wins.
+#include <memory>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -13,14 +15,12 @@ namespace hc {
 class AudioScript : public Behaviour {
   HC_COMPONENT(AudioScript)
  public:
-  // TEMPORARY SEAM: clips by asset path until sound clips reach the main line;
-  // then these become AudioClip assets played through the AudioSource here.
-  std::string clickClip;
-  std::string levelCompleteClip;
-  std::string brokenNoise;
-  std::string coinSound;
-  std::string mouseDie;
-  std::string levelfailed;
+  std::shared_ptr<const AudioClip> clickClip;
+  std::shared_ptr<const AudioClip> levelCompleteClip;
+  std::shared_ptr<const AudioClip> brokenNoise;
+  std::shared_ptr<const AudioClip> coinSound;
+  std::shared_ptr<const AudioClip> mouseDie;
+  std::shared_ptr<const AudioClip> levelfailed;
   static inline Ref<AudioScript> instance;
 
   void PlayClickSound() { PlayOneShot(clickClip); }
@@ -32,13 +32,10 @@ class AudioScript : public Behaviour {
 
   void OnCreate() override { instance = this; }
 
-  // TEMPORARY SEAM: what the recording audio twin heard (clip paths in order).
-  static std::vector<std::string>& Heard();
-
   static void Describe(TypeBuilder<AudioScript>& b);
 
  private:
-  void PlayOneShot(const std::string& clip);
+  void PlayOneShot(const std::shared_ptr<const AudioClip>& clip);
 };
 
 }  // namespace hc

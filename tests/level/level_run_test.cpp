@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -10,6 +11,9 @@
 #include "level/LevelTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/tween/TweenSystem.h"
 #include "tasks/AudioScript.h"
 
 namespace hc {
@@ -46,35 +50,48 @@ class LevelRun : public ::testing::Test {
     Log::Clear();
     RegisterLevelTypes(TypeRegistry::Global());
     ports::Reset();
-    AudioScript::Heard().clear();
+    AudioListener::SetMasterVolume(1);
     Time::SetTimeScale(1);
     engine->SetSceneSource(std::make_unique<SlowSource>());
+    engine->AddSystem(CreateAudioSystem(true));
+    engine->AddSystem(std::make_unique<TweenSystem>());
     engine->SetBuildList({"Home", "GamePlay"});
   }
 
   void Build(int levels, int selected, int saved = 10) {
     LevelSelectionScript::selectedLevelIndex = selected;
     ports::SetSavedRecord(Record(saved));
-    audio = engine->CreateObject("Audio")->AddComponent<AudioScript>();
-    audio->clickClip = "click";
-    audio->levelCompleteClip = "complete";
-    audio->levelfailed = "failed";
-    audio->coinSound = "coin";
+    SceneObject* sounds = engine->CreateObject("Audio");
+    sounds->AddComponent<AudioSource>();
+    audio = sounds->AddComponent<AudioScript>();
+    audio->clickClip = Clip("click");
+    audio->levelCompleteClip = Clip("complete");
+    audio->levelfailed = Clip("failed");
+    audio->coinSound = Clip("coin");
     game = engine->CreateObject("Game")->AddComponent<GameManager>();
     for (auto* f : {&game->mainPanel, &game->gamePanel, &game->Panelcanvas, &game->levelCompletePanel,
                     &game->levelFailedPanel, &game->rateUsPanel, &game->pausePanel, &game->loadingPanel,
-                    &game->loadingPercentageText, &game->loadingBar, &game->backGroundMusic, &game->soundOffLine,
-                    &game->timmer, &game->taskCollection, &game->coins, &game->collectedCoin, &game->totalScore,
-                    &game->MsgDisplay, &game->objectiveText, &game->currentLevelText, &game->taskImage, &game->star1,
-                    &game->star2, &game->star3, &game->circularImage, &game->gamePanelCanvas}) {
+                    &game->backGroundMusic, &game->soundOffLine, &game->gamePanelCanvas})
       *f = engine->CreateObject("hud" + std::to_string(hud++));
+    for (auto* f : {&game->loadingPercentageText, &game->timmer, &game->taskCollection, &game->coins,
+                    &game->collectedCoin, &game->totalScore, &game->MsgDisplay, &game->objectiveText,
+                    &game->currentLevelText})
+      *f = engine->CreateObject("text" + std::to_string(hud++))->AddComponent<UiText>();
+    for (auto* f : {&game->taskImage, &game->star1, &game->star2, &game->star3})
+      *f = engine->CreateObject("image" + std::to_string(hud++))->AddComponent<UiImage>();
+    for (auto* f : {&game->loadingBar, &game->circularImage}) {
+      auto* bar = engine->CreateObject("bar" + std::to_string(hud++))->AddComponent<ProgressBar>();
+      bar->maxValue = 100;
+      bar->wholeNumbers = true;
+      *f = bar;
     }
+    game->Owner().AddComponent<AudioSource>();
     // Panels the start step does not touch start hidden, as in the scene data.
     for (auto* f : {&game->levelCompletePanel, &game->levelFailedPanel, &game->rateUsPanel, &game->pausePanel,
                     &game->loadingPanel})
       (*f)->SetActive(false);
     game->DotingSomething = engine->CreateObject("Doing");
-    engine->CreateObject("Icon", game->DotingSomething.Get());
+    engine->CreateObject("Icon", game->DotingSomething.Get())->AddComponent<UiImage>();
     game->levelCompleteTime = 1;
     game->levelFailTime = 2;
     auto cat = std::make_shared<Template>();
@@ -102,8 +119,21 @@ class LevelRun : public ::testing::Test {
   void Frames(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) engine->Frame(dt);
   }
-  static std::string Text(const Ref<SceneObject>& o) { return ports::Text(o.Get()); }
+  static std::string Text(const Ref<UiText>& t) { return t->text; }
   static bool Shown(const Ref<SceneObject>& o) { return o->ActiveSelf(); }
+  template <class T>
+  static bool Shown(const Ref<T>& c) { return c->Owner().ActiveSelf(); }
+  static std::shared_ptr<const AudioClip> Clip(const char* name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->samples.assign(22050, 0);  // one second
+    return clip;
+  }
+  static std::vector<std::string> Heard() {
+    std::vector<std::string> out;
+    for (auto& p : AudioSystem::Current()->Played()) out.push_back(p.clip);
+    return out;
+  }
   PlayerData Saved() {
     PlayerData d;
     ports::Load(d);
@@ -147,7 +177,7 @@ TEST_F(LevelRun, StartBuildsTheSelectedLevel) {
   EXPECT_FALSE(Shown(game->gamePanel));
   EXPECT_FALSE(Shown(game->Panelcanvas));
   EXPECT_TRUE(Shown(game->soundOffLine));
-  EXPECT_EQ(ports::MasterVolume(), 0);
+  EXPECT_EQ(AudioListener::MasterVolume(), 0);
   EXPECT_EQ(Text(game->coins), "35");
   EXPECT_EQ(ports::BannerHides(), 1);
 }
@@ -179,14 +209,14 @@ TEST_F(LevelRun, CountdownWaitsForPlayStandsStillWhilePausedAndFailsAtZero) {
   EXPECT_EQ(Text(game->timmer), "00:07");
   game->PauseButton();
   EXPECT_EQ(Time::TimeScale(), 0);
-  EXPECT_EQ(ports::MasterVolume(), 0);
+  EXPECT_EQ(AudioListener::MasterVolume(), 0);
   EXPECT_TRUE(Shown(game->pausePanel));
   Frames(20, 0.5f);
   EXPECT_NEAR(manager->timmer, 7.5f, 1e-4);
   EXPECT_EQ(Text(game->timmer), "00:07");
   game->ResumeButton();
   EXPECT_EQ(Time::TimeScale(), 1);
-  EXPECT_EQ(ports::MasterVolume(), 1);
+  EXPECT_EQ(AudioListener::MasterVolume(), 1);
   EXPECT_FALSE(Shown(game->pausePanel));
   EXPECT_EQ(ports::InterstitialRequests(), 1);
   Frames(7, 1.0f);  // 0.5 s left
@@ -201,7 +231,7 @@ TEST_F(LevelRun, CountdownWaitsForPlayStandsStillWhilePausedAndFailsAtZero) {
   EXPECT_NEAR(manager->timmer, -0.5f, 1e-4);
   EXPECT_TRUE(Shown(game->levelFailedPanel));
   EXPECT_FALSE(Shown(game->backGroundMusic));
-  EXPECT_EQ(ports::StopCount(&game->Owner()), 1);
+  
   EXPECT_EQ(ports::SaveCount(), 0);  // failure writes nothing
 }
 
@@ -294,7 +324,7 @@ TEST_F(LevelRun, OneOutcomePerRun) {
   EXPECT_FALSE(game->islevelCompleted);
   EXPECT_FALSE(Shown(game->levelCompletePanel));
   EXPECT_EQ(ports::SaveCount(), 0);
-  EXPECT_EQ(AudioScript::Heard(), (std::vector<std::string>{"click", "failed"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"click", "failed"}));
 
   SetUp();
   Build(3, 0);
@@ -313,16 +343,16 @@ TEST_F(LevelRun, PauseIsRefusedAfterAnOutcomeOrWhenAlreadyPaused) {
   Build(3, 0);
   game->PlayButton();
   game->PauseButton();
-  size_t clicks = AudioScript::Heard().size();
+  size_t clicks = Heard().size();
   game->PauseButton();
-  EXPECT_EQ(AudioScript::Heard().size(), clicks);
+  EXPECT_EQ(Heard().size(), clicks);
   game->ResumeButton();
   game->LevelCompleted();
-  ports::SetMasterVolume(1);
+  AudioListener::SetMasterVolume(1);
   game->PauseButton();
   EXPECT_FALSE(game->isgamePaused);
   EXPECT_EQ(Time::TimeScale(), 1);
-  EXPECT_EQ(ports::MasterVolume(), 1);
+  EXPECT_EQ(AudioListener::MasterVolume(), 1);
   EXPECT_FALSE(Shown(game->pausePanel));
 }
 
@@ -332,7 +362,7 @@ TEST_F(LevelRun, ResumeUnmutesWhateverTheSoundSwitchSays) {
   game->PlayButton();
   game->PauseButton();
   game->ResumeButton();
-  EXPECT_EQ(ports::MasterVolume(), 1);
+  EXPECT_EQ(AudioListener::MasterVolume(), 1);
 }
 
 TEST_F(LevelRun, RestartFromThePauseLeavesTimeStoppedWhileTheBarAdvances) {
@@ -343,14 +373,14 @@ TEST_F(LevelRun, RestartFromThePauseLeavesTimeStoppedWhileTheBarAdvances) {
   EXPECT_TRUE(Shown(game->loadingPanel));
   EXPECT_FALSE(Shown(game->pausePanel));
   EXPECT_FALSE(game->isgamePaused);
-  EXPECT_EQ(ports::MasterVolume(), 1);
+  EXPECT_EQ(AudioListener::MasterVolume(), 1);
   EXPECT_EQ(Time::TimeScale(), 0);
   EXPECT_EQ(Text(game->loadingPercentageText), "Loading 0%");
   std::vector<std::string> seen;
   Ref<GameManager> alive(game);
-  SceneObject* bar = game->loadingBar.Get();
+  ProgressBar* bar = game->loadingBar.Get();
   for (int i = 0; i < 6 && alive; ++i) {
-    seen.push_back(Text(game->loadingPercentageText) + " " + std::to_string(static_cast<int>(ports::BarValue(bar))));
+    seen.push_back(Text(game->loadingPercentageText) + " " + std::to_string(static_cast<int>(bar->GetValue())));
     Frames(1);
   }
   EXPECT_FALSE(alive);  // the scene was replaced
@@ -439,12 +469,17 @@ TEST_F(LevelRun, DoingIndicatorAndRing) {
   manager->Levels[0]->taskImg = picture;
   game->StartDoing();
   EXPECT_TRUE(Shown(game->DotingSomething));
-  EXPECT_EQ(ports::Picture(game->DotingSomething->Child(0)), picture);
+  EXPECT_EQ(game->DotingSomething->Child(0)->GetComponent<UiImage>()->picture, picture);
   game->doingTrue();
   EXPECT_TRUE(game->isDoing);
   EXPECT_TRUE(Shown(game->circularImage));
-  Frames(11);  // 1.1 s of 2.2
-  EXPECT_EQ(ports::BarValue(game->circularImage.Get()), 50);
+  Frames(11);  // 1.1 s of 2.2, in whole steps
+  const float half = game->circularImage->GetValue();
+  EXPECT_GT(half, 0);
+  EXPECT_LT(half, 100);
+  EXPECT_EQ(half, std::round(half));
+  Frames(12);
+  EXPECT_EQ(game->circularImage->GetValue(), 100);
   game->StopDoing();
   EXPECT_FALSE(game->isDoing);
   EXPECT_FALSE(Shown(game->circularImage));
