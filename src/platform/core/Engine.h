@@ -1,0 +1,209 @@
+#pragma once
+// The engine: owns every scene object, the scenes, the subsystems, frame time,
+// delayed sequences and scheduled calls, and runs the frame loop:
+//
+//   input -> start steps -> fixed physics steps (0.02 s, accumulated from
+//   scaled time; physics-step hooks, then systems: simulation, contacts and
+//   triggers, root motion) -> start steps -> per-frame steps -> delayed
+//   sequences and scheduled calls -> animation -> late frame -> render,
+//   immediate GUI -> end of frame (removals, background load, scene switch).
+//
+// Game code reaches it through Engine::Current(); one engine runs at a time.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/System.h"
+#include "platform/core/Time.h"
+
+namespace hc {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // --- the frame loop ------------------------------------------------------
+  // Runs one frame that took `unscaledDt` seconds of real time.
+  void Frame(float unscaledDt);
+  TimeState& TimeData() { return time_; }
+  std::mt19937_64& Rng() { return rng_; }
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // --- objects -------------------------------------------------------------
+  // A new empty object, born at once, as a root of the active scene or a child.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // For loaders: an object whose creation hooks wait for Birth.
+  SceneObject* CreateUnborn(std::string name, Scene* scene, SceneObject* parent);
+  // Runs the creation (and enable) hooks of freshly built objects, in order.
+  void Birth(const std::vector<SceneObject*>& objects);
+  // Removal takes effect at the end of the frame, children included.
+  void Remove(SceneObject* object);
+  void Remove(Component* component);
+  // Moves the object's root into the persistent scene.
+  void KeepAcrossScenes(SceneObject* object);
+
+  // Active objects only, in scene order: by name, or a path from a root.
+  SceneObject* Find(std::string_view nameOrPath) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent() const {
+    for (auto* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->removing_ && c->Owner().ActiveInHierarchy()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> out;
+    for (auto* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->removing_ && c->Owner().ActiveInHierarchy()) out.push_back(t);
+    return out;
+  }
+  // By registered type name (base types count), active objects only.
+  Component* FindComponent(std::string_view typeName) const;
+  // Any object of any scene by path from a root, inactive ones too.
+  SceneObject* FindByPath(std::string_view path) const;
+
+  // --- scenes --------------------------------------------------------------
+  Scene& ActiveScene() { return *active_; }
+  Scene& PersistentScene() { return *persistent_; }
+  void SetSceneSource(std::unique_ptr<SceneSource> source);
+  void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& BuildList() const { return buildList_; }
+  // Switches at the end of this frame. Unknown names are logged.
+  void LoadScene(std::string_view name);
+  void LoadScene(int buildIndex);
+  // Prepares over several frames (also while paused), then switches.
+  std::shared_ptr<SceneLoad> LoadSceneInBackground(std::string_view name);
+  std::shared_ptr<SceneLoad> LoadSceneInBackground(int buildIndex);
+  // Loads a scene now, outside the frame loop (start-up, tests). False on error.
+  bool LoadSceneNow(std::string_view name, std::string* error = nullptr);
+
+  // --- delayed sequences and scheduled calls -------------------------------
+  SequenceId StartSequence(Component& owner, Sequence sequence);
+  void StopSequence(SequenceId id);
+  void StopSequences(const Component& owner);
+  // Calls the registered operation `operation` of `owner` after `delay` scaled
+  // seconds, then every `repeat` seconds when repeat > 0.
+  void ScheduleCall(Component& owner, std::string operation, float delay, float repeat = 0);
+  void CancelCalls(const Component& owner, std::string_view operation = {});
+  bool IsCallScheduled(const Component& owner, std::string_view operation = {}) const;
+  size_t RunningSequenceCount() const;
+
+  // --- subsystems ----------------------------------------------------------
+  template <class T>
+  T* AddSystem(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+    return raw;
+  }
+  // The system registered as T (or derived from T).
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+    return nullptr;
+  }
+
+  // Every live component in creation order (for tools and the scenario runner).
+  const std::vector<Component*>& AllComponents() const { return components_; }
+  std::vector<SceneObject*> AllObjects() const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<System> system;
+  };
+  struct RunningSequence {
+    uint64_t id;
+    Handle owner;
+    Sequence::Handle coro;
+  };
+  struct ScheduledCall {
+    Handle owner;
+    std::string operation;
+    double remaining;
+    float repeat;
+  };
+  struct PendingLoad {
+    std::shared_ptr<SceneLoad> load;
+    std::unique_ptr<SceneLoadJob> job;
+    bool prepared = false;
+  };
+
+  void Register(Component* c);
+  void OnAttached(Component* c);
+  void RunCreate(Component* c);
+  void RunEnable(Component* c);
+  void RunDisable(Component* c);
+  void ActivationChanged(SceneObject* root, bool active);
+  void RunPendingStarts();
+  template <class F>
+  void ForEachRunning(F&& f);
+  void ResumeSequences();
+  void RunScheduledCalls(float dt);
+  bool ResumeOne(RunningSequence& s);
+  void EndOfFrame();
+  void DestroyRemoved();
+  void DestroyObject(SceneObject* o);
+  bool SwitchTo(std::unique_ptr<SceneLoadJob> job, const std::string& name, SceneLoad* load);
+  void UnloadActiveScene();
+  int BuildIndexOf(std::string_view name) const;
+  void AdvanceBackgroundLoad();
+
+  TimeState time_;
+  std::mt19937_64 rng_{0};
+  bool quitRequested_ = false;
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  std::vector<Component*> components_;                 // creation order
+  std::vector<Component*> pendingStart_;
+  bool anyRemoved_ = false;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+  std::unique_ptr<SceneSource> source_;
+  std::vector<std::string> buildList_;
+  std::string pendingScene_;  // direct load at the end of the frame
+  std::unique_ptr<PendingLoad> backgroundLoad_;
+  std::vector<RunningSequence> sequences_;
+  std::vector<ScheduledCall> calls_;
+  uint64_t nextSequenceId_ = 1;
+  std::vector<SystemEntry> systems_;
+  int walking_ = 0;  // >0 while a hierarchy walk is under way
+  std::string* lastError_ = nullptr;  // where LoadSceneNow wants the reason
+};
+
+// Convenience for behaviours: delayed sequences and scheduled calls owned by
+// this component.
+class Behaviour : public Component {
+ public:
+  SequenceId StartSequence(Sequence s) { return Engine::Current().StartSequence(*this, std::move(s)); }
+  void StopSequence(SequenceId id) { Engine::Current().StopSequence(id); }
+  void StopAllSequences() { Engine::Current().StopSequences(*this); }
+  void Invoke(std::string operation, float delay) { Engine::Current().ScheduleCall(*this, std::move(operation), delay); }
+  void InvokeRepeating(std::string operation, float delay, float repeat) {
+    Engine::Current().ScheduleCall(*this, std::move(operation), delay, repeat);
+  }
+  void CancelInvoke(std::string_view operation = {}) { Engine::Current().CancelCalls(*this, operation); }
+  bool IsInvoking(std::string_view operation = {}) const { return Engine::Current().IsCallScheduled(*this, operation); }
+};
+
+}  // namespace hc

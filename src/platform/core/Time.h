@@ -1,0 +1,34 @@
+#pragma once
+// Frame time as behaviours see it, read from the running engine. Behaviours get
+// time only from here (never the wall clock), so a run replays exactly.
+#include <cstdint>
+
+namespace hc {
+
+struct TimeState {
+  float timeScale = 1;
+  float deltaTime = 0;          // seconds of scaled game time this frame
+  float unscaledDeltaTime = 0;  // seconds of real frame time this frame
+  double time = 0;              // scaled seconds since start
+  double unscaledTime = 0;
+  double fixedAccumulator = 0;  // scaled seconds not yet stepped
+  int64_t frameCount = 0;
+  bool inPhysicsStep = false;
+};
+
+class Time {
+ public:
+  static constexpr float kFixedDeltaTime = 0.02f;  // seconds per physics step
+  // Scaled frame time; inside a physics step, the fixed step.
+  static float DeltaTime();
+  static float UnscaledDeltaTime();
+  static float FixedDeltaTime() { return kFixedDeltaTime; }
+  static float TimeScale();
+  // 0 pauses game time: no physics steps, delayed sequences stand still.
+  static void SetTimeScale(float scale);
+  static double Now();
+  static double UnscaledNow();
+  static int64_t FrameCount();
+};
+
+}  // namespace hc
