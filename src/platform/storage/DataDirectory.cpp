@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/storage/StorageLog.h"
+#include "platform/core/Log.h"
 
 namespace hc {
 
@@ -55,7 +55,7 @@ const std::filesystem::path& PersistentDataPath() {
       std::error_code ec;
       current = std::filesystem::temp_directory_path(ec) / "housecat";
       std::filesystem::create_directories(*current, ec);
-      StorageLog(StorageLogLevel::Error, resolved.Error() + "; using " + current->string());
+      Log::Error(resolved.Error() + "; using " + current->string());
     }
   }
   return *current;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/storage/StorageLog.h"
+#include "platform/core/Log.h"
 
 namespace hc {
 
@@ -45,7 +45,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   if (!store->OpenFile(file, error)) {
     store->Close();
     store->values_.clear();
-    StorageLog(StorageLogLevel::Error, "stored settings: cannot open " + file.string() + ": " + error +
+    Log::Error("stored settings: cannot open " + file.string() + ": " + error +
                                            "; settings are kept in memory for this run only");
   }
   return store;
@@ -163,7 +163,7 @@ void SettingsStore::Write(std::string_view key, Value value) {
       // NaN cannot be stored in SQLite (it becomes NULL); keep it in memory only.
       if (std::isnan(*f)) {
         sqlite3_reset(upsert_);
-        StorageLog(StorageLogLevel::Error, "stored settings: not storing NaN under '" + std::string(key) + "'");
+        Log::Error("stored settings: not storing NaN under '" + std::string(key) + "'");
         values_.insert_or_assign(std::string(key), std::move(value));
         return;
       }
@@ -177,7 +177,7 @@ void SettingsStore::Write(std::string_view key, Value value) {
     sqlite3_clear_bindings(upsert_);
     if (rc != SQLITE_DONE) {
       // The value still reads back for the rest of the run.
-      StorageLog(StorageLogLevel::Error, "stored settings: cannot write '" + std::string(key) + "' to " +
+      Log::Error("stored settings: cannot write '" + std::string(key) + "' to " +
                                              file_.string() + ": " + sqlite3_errmsg(db_));
     }
   }

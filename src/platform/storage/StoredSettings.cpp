@@ -1,6 +1,6 @@
 #include "platform/storage/StoredSettings.h"
 
-#include "platform/storage/StorageLog.h"
+#include "platform/core/Log.h"
 
 namespace hc {
 
@@ -26,7 +26,7 @@ void StoredSettings::Close() { Slot().reset(); }
 
 SettingsStore& StoredSettings::Current() {
   if (!Slot()) {
-    StorageLog(StorageLogLevel::Info, "stored settings used before being opened; keeping them in memory");
+    Log::Info("stored settings used before being opened; keeping them in memory");
     Slot() = SettingsStore::InMemory();
   }
   return *Slot();

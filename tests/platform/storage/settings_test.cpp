@@ -10,7 +10,7 @@
 
 #include "TempDir.h"
 #include "platform/storage/SettingsStore.h"
-#include "platform/storage/StorageLog.h"
+#include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
 
 namespace hc {
@@ -18,17 +18,13 @@ namespace {
 
 using test::TempDir;
 
-// Collects what storage logs while alive.
-struct LogCapture {
-  std::vector<std::string> errors;
-  StorageLogSink previous;
-  LogCapture() {
-    previous = SetStorageLogSink([this](StorageLogLevel level, std::string_view line) {
-      if (level == StorageLogLevel::Error) errors.emplace_back(line);
-    });
+std::vector<std::string> LoggedErrors() {
+  std::vector<std::string> out;
+  for (const LogEntry& e : Log::Entries()) {
+    if (e.level == LogLevel::Error) out.push_back(e.line);
   }
-  ~LogCapture() { SetStorageLogSink(std::move(previous)); }
-};
+  return out;
+}
 
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -111,15 +107,15 @@ TEST(SettingsStore, AnUnopenableStoreLogsOneErrorAndKeepsValuesInMemory) {
   std::ofstream(SettingsStore::FileIn(garbageDir), std::ios::binary) << garbage;
 
   for (const auto& where : {notADir, garbageDir}) {
-    LogCapture log;
+    Log::Clear();
     auto store = SettingsStore::Open(where);
     EXPECT_FALSE(store->IsPersistent()) << where;
-    ASSERT_EQ(log.errors.size(), 1u) << where;
-    EXPECT_NE(log.errors[0].find("cannot open " + SettingsStore::FileIn(where).string()), std::string::npos)
-        << log.errors[0];
+    const auto errors = LoggedErrors();
+    ASSERT_EQ(errors.size(), 1u) << where;
+    EXPECT_NE(errors[0].find("cannot open " + SettingsStore::FileIn(where).string()), std::string::npos) << errors[0];
     store->SetInt("coin", 3);
     EXPECT_EQ(store->GetInt("coin"), 3);
-    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(LoggedErrors().size(), 1u);
   }
   EXPECT_EQ(ReadFile(SettingsStore::FileIn(garbageDir)), garbage);  // never overwritten
 }
