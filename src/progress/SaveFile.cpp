@@ -14,7 +14,11 @@ namespace {
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-std::string TempPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + ".tmp-"; }
+std::string TempPrefix(const std::filesystem::path& file) {
+  std::string prefix(1, '.');
+  prefix.append(file.filename().string()).append(".tmp-");
+  return prefix;
+}
 
 // Closes on scope exit.
 struct Fd {

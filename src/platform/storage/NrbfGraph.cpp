@@ -24,7 +24,12 @@ template <> constexpr PrimitiveType kTypeOf<std::uint16_t> = PrimitiveType::UInt
 template <> constexpr PrimitiveType kTypeOf<std::uint32_t> = PrimitiveType::UInt32;
 template <> constexpr PrimitiveType kTypeOf<std::uint64_t> = PrimitiveType::UInt64;
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.append(1, '\'').append(s).append(1, '\'');
+  return out;
+}
 
 std::string Where(const ClassObject& cls, std::string_view member) {
   return "member " + Quote(member) + " of class " + Quote(cls.name);

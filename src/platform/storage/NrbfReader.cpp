@@ -17,7 +17,12 @@ namespace {
 
 using wire::Record;
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.append(1, '\'').append(s).append(1, '\'');
+  return out;
+}
 
 std::size_t MinSize(PrimitiveType type) {
   switch (type) {
