@@ -16,9 +16,9 @@ namespace {
 
 using namespace nrbf;
 
-const std::string kLevelsList =
-    "System.Collections.Generic.List`1[[LevelsData, " + std::string(kSaveLibraryName) + "]]";
-const std::string kCatsList = "System.Collections.Generic.List`1[[CatData, " + std::string(kSaveLibraryName) + "]]";
+// The list classes' names are ours to choose; readers go by member layout.
+const std::string kLevelsList = "List<LevelsData>";
+const std::string kCatsList = "List<CatData>";
 
 Value Bool(bool v) { return Primitive{v}; }
 Value Int(std::int32_t v) { return Primitive{v}; }

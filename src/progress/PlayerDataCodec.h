@@ -21,7 +21,7 @@
 namespace hc {
 
 // The library record's name in save files.
-inline constexpr std::string_view kSaveLibraryName = "HousecatHavoc, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kSaveLibraryName = "HousecatHavoc";
 
 std::vector<std::uint8_t> EncodePlayerData(const PlayerData& data);
 // The record, or why the bytes are not a save file.

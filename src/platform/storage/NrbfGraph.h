@@ -1,7 +1,7 @@
 #pragma once
 
-// A generic, typeless picture of one MS-NRBF object graph (the published
-// .NET Remoting Binary Format). The reader yields it and the writer consumes it;
+// A generic, typeless picture of one object graph in MS-NRBF, the published
+// remoting binary format. The reader yields it and the writer consumes it;
 // nothing here ever creates a game type from a name found in a file. The game's
 // save code maps its records onto classes, members and arrays by hand (see
 // GraphReader below), so a hostile file can at worst fail that mapping.
@@ -147,7 +147,7 @@ class Graph {
   // is taken or not usable (0).
   bool Insert(Object object);
 
-  // The .NET generic list layout: members `_items` (object array of length
+  // The format's generic list layout: members `_items` (object array of length
   // `capacity`, items first, null slots after), `_size` (item count) and
   // `_version` (a change counter). Lists of the system library get
   // `library` = none.

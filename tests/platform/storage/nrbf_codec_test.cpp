@@ -101,8 +101,8 @@ TEST(NrbfCodec, RoundTripsEveryKindOfValue) {
   for (int i = 0; i < 5; ++i) {
     items.push_back(Ref{g.AddClass({"Item", "Lib", true, {{"v", MemberType::Of(PrimitiveType::Int32), Primitive{i}}}})});
   }
-  const ObjectId list = g.AddList("List`1[[Item]]", std::nullopt, items, Graph::GrowthCapacity(5), 5);
-  wide.members.push_back({"list", MemberType::SystemClassNamed("List`1[[Item]]"), Ref{list}});
+  const ObjectId list = g.AddList("List<Item>", std::nullopt, items, Graph::GrowthCapacity(5), 5);
+  wide.members.push_back({"list", MemberType::SystemClassNamed("List<Item>"), Ref{list}});
   g.SetRoot(g.AddClass(std::move(wide)));
 
   const auto bytes = Encode(g);
