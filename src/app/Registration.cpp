@@ -8,6 +8,7 @@
 #include "platform/paths/PathsTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/rig/OrbitRig.h"
 
 namespace hc {
 
@@ -17,6 +18,7 @@ void InstallSubsystems(AppHooks& hooks) {
     r.Add<Spinner>();
     RegisterPhysicsTypes(r);
     RegisterPathsTypes(r);
+    r.Add<OrbitRig>();
   });
   // Systems sign components up in their enable hooks, so they must exist
   // before the first scene loads.
