@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 
 namespace hc {
@@ -37,10 +38,7 @@ bool Within(const SceneObject* o, const SceneObject* root) {
 
 OrbitRig::AxisHook OrbitRig::axisHook = &OrbitRig::DefaultAxis;
 
-float OrbitRig::DefaultAxis(const std::string& axisName) {
-  (void)axisName;
-  return 0;
-}
+float OrbitRig::DefaultAxis(const std::string& axisName) { return TouchInput::GetAxis(axisName); }
 
 void OrbitRig::Describe(TypeBuilder<OrbitRig>& t) {
   t.Field("follow", &OrbitRig::follow)

@@ -35,7 +35,9 @@ class OrbitRig : public Behaviour {
   // The global axis source every rig reads; empty reads as 0. Starts as
   // DefaultAxis; game code may replace it at any time.
   static AxisHook axisHook;
-  // The engine input's axis of that name, 0 while no input system runs.
+  // The engine's touch-controls axis of that name ("Orbit X" and "Orbit Y"
+  // are a drag outside the on-screen controls, a mouse drag, or the right
+  // stick); 0 while no input system runs.
   static float DefaultAxis(const std::string& axisName);
 
   // --- targets (scene data or game code) ---------------------------------
@@ -46,10 +48,10 @@ class OrbitRig : public Behaviour {
   Ref<SceneObject> camera;
 
   // --- input -------------------------------------------------------------
-  std::string xAxisName = "Mouse X";
-  std::string yAxisName = "Mouse Y";
-  float xSpeed = 300;      // degrees of heading per second per unit of the horizontal axis
-  float ySpeed = 2;        // ring value (0..1) per second per unit of the vertical axis
+  std::string xAxisName = "Orbit X";
+  std::string yAxisName = "Orbit Y";
+  float xSpeed = 150;      // degrees of heading per second per unit of the horizontal axis
+  float ySpeed = 0.8f;     // ring value (0..1) per second per unit of the vertical axis
   bool invertX = false;
   bool invertY = true;     // true: a positive vertical axis lowers the camera (the view tilts up)
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
@@ -84,8 +85,9 @@ TEST_F(OrbitRigTest, HorizontalAxisTurnsTheHeadingThroughTheHook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "axis " << c.axis << " invert " << c.invert);
     rig->heading = 0;
+    rig->xSpeed = 300;
     rig->invertX = c.invert;
-    axes["Mouse X"] = c.axis;
+    axes["Orbit X"] = c.axis;
     Frames(25);
     EXPECT_NEAR(rig->heading, c.expectHeading, 0.05f);
     // The camera stands on the orbit at that heading, as seen from above.
@@ -100,9 +102,9 @@ TEST_F(OrbitRigTest, HorizontalAxisTurnsTheHeadingThroughTheHook) {
 TEST_F(OrbitRigTest, VerticalAxisBlendsBetweenTheRingsAndStopsAtTheEnds) {
   rig->invertY = false;
   rig->ySpeed = 1;
-  rig->xAxisName = "Orbit X";  // names come from the rig; the hook answers whatever it is asked
-  rig->yAxisName = "Orbit Y";
-  axes["Orbit Y"] = 1;
+  rig->xAxisName = "Mouse X";  // names come from the rig; the hook answers whatever it is asked
+  rig->yAxisName = "Mouse Y";
+  axes["Mouse Y"] = 1;
   Frames(10);  // 0.2 s: from 0.5 to 0.7, two fifths of the way to the top ring
   EXPECT_NEAR(rig->verticalValue, 0.7f, 1e-4f);
   float mid = rig->middleHeight, top = rig->topHeight;
@@ -110,7 +112,7 @@ TEST_F(OrbitRigTest, VerticalAxisBlendsBetweenTheRingsAndStopsAtTheEnds) {
   Frames(50);
   EXPECT_FLOAT_EQ(rig->verticalValue, 1);
   EXPECT_NEAR(cam->Position().y - cat->Position().y, top, 1e-3f);
-  axes["Orbit Y"] = -1;
+  axes["Mouse Y"] = -1;
   Frames(100);
   EXPECT_FLOAT_EQ(rig->verticalValue, 0);
   EXPECT_NEAR(cam->Position().y - cat->Position().y, rig->bottomHeight, 1e-3f);
@@ -132,6 +134,16 @@ TEST_F(OrbitRigTest, TrailsAMovingTargetByItsDampingAndTakesANewTargetAtOnce) {
   rig->SetLookAt(other);
   Frames(1);
   EXPECT_NEAR(cam->Position().x, 10, 1e-3f);
+}
+
+TEST_F(OrbitRigTest, TheDefaultHookReadsTheEngineInputOrbitAxes) {
+  OrbitRig::axisHook = &OrbitRig::DefaultAxis;
+  Frames(1);
+  EXPECT_FLOAT_EQ(rig->heading, 0) << "no input system: the axes read 0";
+  auto* input = engine.AddSystem(std::make_unique<ScriptedInputSystem>());
+  ASSERT_EQ(input->Command("axis \"Orbit X\" 0.5"), "");
+  Frames(10);
+  EXPECT_NEAR(rig->heading, 0.5f * rig->xSpeed * 10 * kDt, 1e-3f);
 }
 
 TEST_F(OrbitRigTest, NoHookOrABadAxisValueLeavesTheOrbitAlone) {
