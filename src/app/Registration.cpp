@@ -6,6 +6,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/markers/OffscreenMarker.h"
 #include "platform/paths/PathsTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -24,6 +25,7 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterAnimationTypes(r);
     RegisterTweenTypes(r);
     r.Add<OrbitRig>();
+    r.Add<OffscreenMarker>();
   });
   // Systems sign components up in their enable hooks, so they must exist
   // before the first scene loads.
