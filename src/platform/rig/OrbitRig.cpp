@@ -74,8 +74,8 @@ void OrbitRig::SetLookAt(SceneObject* target) { lookAt = target; }
 
 SceneObject* OrbitRig::CameraObject() const {
   if (SceneObject* c = camera.Get()) return c;
-  if (SceneObject* child = Owner().Child(0)) return child;
   if (Owner().CompareTag("MainCamera")) return &Owner();
+  if (SceneObject* child = Owner().Child(0)) return child;
   Engine* e = Engine::CurrentOrNull();
   return e ? e->FindWithTag("MainCamera") : nullptr;
 }

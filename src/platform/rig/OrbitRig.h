@@ -43,8 +43,8 @@ class OrbitRig : public Behaviour {
   // --- targets (scene data or game code) ---------------------------------
   Ref<SceneObject> follow;  // the orbit is centred on it; empty: the rig holds still
   Ref<SceneObject> lookAt;  // the camera faces it; empty: faces `follow`
-  // The object moved; empty: the rig's first child, else the object tagged
-  // "MainCamera".
+  // The object moved; empty: the rig's own object when it is tagged
+  // "MainCamera", else its first child, else the object tagged "MainCamera".
   Ref<SceneObject> camera;
 
   // --- input -------------------------------------------------------------
