@@ -13,9 +13,11 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
+#include "platform/markers/OffscreenMarker.h"
 #include "platform/paths/PathsTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/rig/OrbitRig.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Toggle.h"
@@ -99,6 +101,8 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterAudioTypes(r);
     RegisterProgressTypes();
     RegisterInputAndUiCommands();
+    r.Add<OrbitRig>();
+    r.Add<OffscreenMarker>();
     RegisterProgressCommands();
   });
   // The data directory and stored settings come first: scenes read both.
