@@ -11,6 +11,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/core/Handle.h"
 
@@ -28,6 +29,7 @@ class Sequence {
  public:
   struct promise_type {
     SequenceWait wait;
+    hc::Handle owner;  // the component the sequence belongs to
     bool done = false;
     std::shared_ptr<bool> doneFlag = std::make_shared<bool>(false);
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }

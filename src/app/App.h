@@ -1,0 +1,55 @@
+#pragma once
+// The application: command line, start-up, the frame loop that drives the
+// engine in a window or headless, and the scenario runner.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hc {
+
+class Engine;
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataDir;        // empty: the default data directory
+  std::string scene;          // empty: the first scene of the build list
+  float frameTime = 1.0f / 60.0f;  // headless seconds per frame
+  bool frameTimeSet = false;
+  uint64_t seed = 0;
+  std::string script;
+  long frames = -1;           // stop after this many frames (-1: run on)
+  float screenshotAt = -1;    // seconds of game time
+  std::string screenshotFile;
+  std::vector<std::string> command;  // a tool command ("save dump FILE", ...)
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv; on a bad flag returns false with `error` set (exit status 2).
+bool ParseCommandLine(int argc, const char* const* argv, AppOptions& out, std::string& error);
+std::string UsageText();
+
+// Hooks later subsystems install: creating backends, registering types and
+// scenario commands, tool commands.
+struct AppHooks {
+  // Registers every component type and asset loader.
+  std::vector<std::function<void()>> registerTypes;
+  // Adds the engine systems; `headless` picks the twins.
+  std::vector<std::function<void(Engine&, const AppOptions&)>> installSystems;
+  // Runs before the first scene loads (data directory, stored settings).
+  std::vector<std::function<bool(const AppOptions&, std::string& error)>> startUp;
+  // Tool commands by first word ("save", "prefs"): return the exit status.
+  std::map<std::string, std::function<int(const AppOptions&, const std::vector<std::string>& args)>> tools;
+  // Writes a PNG of what the window shows; false when nothing renders.
+  std::function<bool(const std::string& file, std::string& error)> screenshot;
+  // Whether a window can be opened here.
+  std::function<bool(std::string& why)> canOpenWindow;
+  static AppHooks& Global();
+};
+
+// Runs the app; returns the process exit status.
+int RunApp(const AppOptions& options);
+
+}  // namespace hc

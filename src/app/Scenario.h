@@ -1,0 +1,97 @@
+#pragma once
+// Scenario scripts: the way end-to-end tests and bug reports drive the game
+// like a player would. One command per line, '#' starts a comment, arguments
+// are separated by blanks, double quotes hold an argument with blanks (\" and
+// \\ inside). A TARGET is a path from a scene root ("Canvas/HUD/Timer"), a
+// behaviour type ("GameManager": the scene's single instance) or Type.field
+// ("GameManager.timmer": the object or component that field holds).
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hc {
+
+class Engine;
+class SceneObject;
+class Component;
+
+struct ScenarioCommand {
+  std::string file;
+  int line = 0;
+  std::vector<std::string> words;  // words[0] is the command
+  std::string Text() const;
+};
+
+// Splits one line into words; false with `error` set on a bad quote.
+bool SplitScenarioLine(const std::string& line, std::vector<std::string>& words, std::string& error);
+
+// Parses a whole script; false with `error` ("file:line: why") on the first
+// line that cannot be read.
+bool ParseScenario(const std::string& text, const std::string& file, std::vector<ScenarioCommand>& out,
+                   std::string& error);
+
+// What a command found out: nothing to wait for, wait more frames, or failed.
+struct StepResult {
+  enum class Kind { Done, Wait, Fail } kind = Kind::Done;
+  std::string expected;
+  std::string actual;
+  static StepResult Ok() { return {}; }
+  static StepResult Waiting() { return {Kind::Wait, {}, {}}; }
+  static StepResult Failed(std::string expected, std::string actual) {
+    return {Kind::Fail, std::move(expected), std::move(actual)};
+  }
+};
+
+// A command's handler. It is called once when the command starts
+// (`firstCall` true) and again before each later frame while it returns Wait.
+using ScenarioHandler = std::function<StepResult(const ScenarioCommand&, bool firstCall)>;
+
+struct ScenarioCommandInfo {
+  int minArgs = 0;
+  int maxArgs = 0;  // -1: any
+  ScenarioHandler run;
+};
+
+// The commands the runner knows. Later subsystems add theirs (input, UI,
+// stored settings, save file, ads) through Register.
+class ScenarioCommands {
+ public:
+  static ScenarioCommands& Global();
+  void Register(const std::string& name, int minArgs, int maxArgs, ScenarioHandler run);
+  const ScenarioCommandInfo* Find(const std::string& name) const;
+  // Registers the engine's own commands (frames, wait, load, call, set, expect ...).
+  void RegisterCore();
+
+ private:
+  std::map<std::string, ScenarioCommandInfo> commands_;
+};
+
+// Target look-up shared by commands.
+struct ScenarioTarget {
+  SceneObject* object = nullptr;
+  Component* component = nullptr;  // set for Type and Type.field targets
+};
+std::optional<ScenarioTarget> ResolveTarget(const std::string& text, std::string& error);
+
+class ScenarioRunner {
+ public:
+  explicit ScenarioRunner(std::vector<ScenarioCommand> commands);
+  // Runs commands until one waits; call before every frame. Returns false
+  // once the script has ended (passed or failed).
+  bool Step();
+  bool Failed() const { return failed_; }
+  bool Finished() const { return index_ >= commands_.size() || failed_; }
+  // The report of the failed expectation.
+  const std::string& Report() const { return report_; }
+
+ private:
+  std::vector<ScenarioCommand> commands_;
+  size_t index_ = 0;
+  bool started_ = false;
+  bool failed_ = false;
+  std::string report_;
+};
+
+}  // namespace hc

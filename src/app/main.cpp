@@ -1,0 +1,23 @@
+#include <iostream>
+
+#include "app/App.h"
+#include "app/Registration.h"
+
+int main(int argc, char** argv) {
+  hc::AppOptions options;
+  std::string error;
+  if (!hc::ParseCommandLine(argc, argv, options, error)) {
+    std::cerr << "housecat: " << error << "\n" << hc::UsageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << hc::UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "housecat " << HC_VERSION << "\n";
+    return 0;
+  }
+  hc::InstallSubsystems(hc::AppHooks::Global());
+  return hc::RunApp(options);
+}
