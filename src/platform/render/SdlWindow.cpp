@@ -1,8 +1,30 @@
 #include "platform/render/SdlWindow.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 namespace hc {
+namespace {
+
+// Once loaded, the GL driver stack stays mapped for the rest of the run.
+// Loading it again for every window (each test opens one) costs a tenth of a
+// second, and once unmapped, the driver's own allocations it never frees show
+// up as anonymous leaks in sanitizer builds.
+int PinIfGlDriver(dl_phdr_info* info, size_t, void*) {
+  const char* name = info->dlpi_name;
+  if (!name || !*name) return 0;
+  for (const char* part : {"_dri.so", "libEGL", "libGL", "libgbm", "libLLVM"})
+    if (std::strstr(name, part)) {
+      dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // takes no new library in
+      break;
+    }
+  return 0;
+}
+
+}  // namespace
 
 struct SdlWindow::State {
   SDL_Window* window = nullptr;
@@ -56,6 +78,7 @@ bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
   s_->context = SDL_GL_CreateContext(s_->window);
   if (!s_->context) return fail("cannot create an OpenGL 3.3 core context");
   SDL_GL_MakeCurrent(s_->window, s_->context);
+  dl_iterate_phdr(&PinIfGlDriver, nullptr);
   SDL_GL_SetSwapInterval(config.vsync && !config.offscreen ? 1 : 0);
   s_->drainEvents = config.drainEvents;
   SDL_AddEventWatch(&SdlWindow::EventWatch, s_.get());

@@ -22,7 +22,7 @@ inline Rgb PixelAt(const Texture& image, int x, int yFromTop) {
 }
 
 class OffscreenGl : public ::testing::Test {
- protected:
+ public:
   static constexpr int kWidth = 320, kHeight = 240;
   void SetUp() override {
     WindowConfig config;
