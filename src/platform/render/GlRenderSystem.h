@@ -22,6 +22,7 @@ class GlRenderSystem final : public RenderSystem {
   bool IsFullscreen() const override { return window_.IsFullscreen(); }
   bool ReadPixels(Texture& out) override { return renderer_.ReadPixels(out); }
   RenderStats Stats() const override { return renderer_.Stats(); }
+  void WaitForGpu() override { renderer_.Finish(); }
 
  protected:
   void BeginFrame() override;

@@ -948,4 +948,8 @@ bool GlRenderer::ReadPixels(Texture& out) const {
 
 const RenderStats& GlRenderer::Stats() const { return s_->stats; }
 
+void GlRenderer::Finish() {
+  if (s_->ready) glFinish();
+}
+
 }  // namespace hc

@@ -37,6 +37,8 @@ class GlRenderer {
   // The finished frame (rows top to bottom) into `out`; false before any frame.
   bool ReadPixels(Texture& out) const;
   const RenderStats& Stats() const;
+  // Waits until GL has executed everything sent so far.
+  void Finish();
 
  private:
   struct State;

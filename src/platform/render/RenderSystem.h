@@ -57,6 +57,8 @@ class RenderSystem : public System {
   // What the last OnRender gathered from the scene.
   const RenderFrame& LastFrame() const { return frame_; }
   virtual RenderStats Stats() const { return {}; }
+  // Blocks until the GPU has finished the frame (benchmarks, frame timing).
+  virtual void WaitForGpu() {}
 
   void OnAnimate(float dt) override;
   void OnRender() override;
