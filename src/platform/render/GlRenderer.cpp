@@ -17,6 +17,9 @@ namespace {
 // ---- shaders ---------------------------------------------------------------
 // Colours arrive in sRGB; lighting happens in linear light and the result is
 // encoded back, so soft shadows and the ambient fill blend the way eyes expect.
+// A gamma of 2 (square, square root) stands in for the sRGB curve: it looks
+// the same in flat colours and costs a fraction of pow() under software
+// rendering, where every pixel's shader runs on the CPU.
 
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -37,7 +40,7 @@ void main() {
   vWorld = world.xyz;
   vNormal = iNormal * aNormal;
   vUv = aUv;
-  vColor = iColor;
+  vColor = vec4(iColor.rgb * iColor.rgb, iColor.a);  // to linear, once per vertex
   vReceive = iReceive;
   gl_Position = uViewProj * world;
 }
@@ -50,6 +53,7 @@ in vec2 vUv;
 in vec4 vColor;
 in float vReceive;
 uniform sampler2D uTexture;
+uniform int uTextured;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;        // the way the light travels
@@ -66,29 +70,30 @@ uniform vec4 uFog;             // enabled, start, end, unused
 uniform vec3 uFogColor;        // linear
 out vec4 outColor;
 
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
-
 float shadowFactor(vec3 n, float ndl) {
   if (uShadows == 0 || vReceive < 0.5) return 1.0;
+  if (ndl <= 0.0) return 0.0;  // turned away from the sun: in its own shadow
   // Pushing the look-up point out along the normal keeps lit faces from
   // shadowing themselves without the peter-panning a big depth bias causes.
   vec4 ls = uLightViewProj * vec4(vWorld + n * uNormalOffset * (1.5 - ndl), 1.0);
   vec3 p = ls.xyz / ls.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008;
-  float sum = 0.0;
-  // 3x3 taps of a bilinear comparison: a soft 4x4-texel penumbra for nine look-ups.
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * uShadowSoftness, p.z - bias));
-  return sum / 9.0;
+  // Four bilinear comparisons in a square: each already blends 2x2 texels, so
+  // together they give a soft edge some softness*2+2 texels wide.
+  vec2 o = vec2(uShadowTexel * uShadowSoftness * 0.5);
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias));
+  return sum * 0.25;
 }
 
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec4 tex = texture(uTexture, vUv);
-  vec3 albedo = toLinear(vColor.rgb) * toLinear(tex.rgb);
+  vec4 tex = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
+  vec3 albedo = vColor.rgb * tex.rgb * tex.rgb;
   float ndl = max(dot(n, -uLightDir), 0.0);
   float lit = shadowFactor(n, ndl);
   float shade = mix(1.0 - uShadowStrength, 1.0, lit);
@@ -100,7 +105,7 @@ void main() {
     float f = smoothstep(uFog.y, uFog.z, distance(vWorld, uEye));
     c = mix(c, uFogColor, f);
   }
-  outColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a * tex.a);
+  outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a * tex.a);
 }
 )";
 
@@ -118,28 +123,28 @@ void main() {}
 // A single triangle covering the view; the gradient follows the view ray's
 // height so the horizon stays put as the camera turns.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  // The unnormalised view ray is linear across the screen, so it can be
+  // worked out at the corners and interpolated.
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 outColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  vec3 top = pow(uTop, vec3(2.2));
-  vec3 horizon = pow(uHorizon, vec3(2.2));
-  vec3 c = dir.y >= 0.0 ? mix(horizon, top, pow(dir.y, 0.6)) : horizon * mix(1.0, 0.7, min(-dir.y * 3.0, 1.0));
-  outColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+  float y = normalize(vRay).y;
+  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : uHorizon * mix(1.0, 0.75, min(-y * 3.0, 1.0));
+  outColor = vec4(c, 1.0);
 }
 )";
 
@@ -229,7 +234,7 @@ struct Program {
   GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
   GLuint s = glCreateShader(type);
@@ -272,7 +277,7 @@ bool Link(Program& p, const char* vs, const char* fs, std::string& error) {
   return true;
 }
 
-Vec3 Linear(Color c) { return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f)); }
+Vec3 Linear(Color c) { return Vec3(c.r, c.g, c.b) * Vec3(c.r, c.g, c.b); }
 
 // The six planes of a view-projection, each (normal, distance) with the
 // normal pointing inwards.
@@ -308,6 +313,7 @@ struct GlRenderer::State {
   std::vector<GpuTexture> textures;
   std::vector<Instance> instances;
   std::vector<uint32_t> order;
+  std::vector<float> distances;
   RenderStats stats;
   bool reportedBad2D = false;
 
@@ -456,6 +462,7 @@ void GlRenderer::State::UploadInstances(const std::vector<DrawItem>& items) {
 // one instanced draw.
 void GlRenderer::State::DrawBatches(GLint viewProjLoc, const Mat4& viewProj, bool bindTextures,
                                     const std::vector<DrawItem>& items) {
+  GLint texturedLoc = bindTextures ? mesh.Loc("uTextured") : -1;
   glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
   size_t i = 0;
   while (i < order.size()) {
@@ -481,6 +488,7 @@ void GlRenderer::State::DrawBatches(GLint viewProjLoc, const Mat4& viewProj, boo
     if (bindTextures) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, Sampled(first.texture));
+      glUniform1i(texturedLoc, first.texture ? 1 : 0);
     }
     // A plane has no back to hide, so it is seen from both sides.
     if (first.shape == PrimitiveShape::Plane) glDisable(GL_CULL_FACE);
@@ -597,10 +605,15 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
     (it.color.a < 1 ? seeThrough : order).push_back(i);
   }
   stats.itemsDrawn += int(order.size() + seeThrough.size());
+  // Within a batch, nearest first: hidden pixels then fail the depth test
+  // before their shader runs, which matters most when the CPU shades them.
+  distances.resize(frame.items.size());
+  for (uint32_t i : order) distances[i] = glm::distance(Vec3(frame.items[i].model[3]), view.eye);
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     const DrawItem &x = frame.items[a], &y = frame.items[b];
     if (x.shape != y.shape) return x.shape < y.shape;
-    return x.texture.get() < y.texture.get();
+    if (x.texture != y.texture) return x.texture.get() < y.texture.get();
+    return distances[a] < distances[b];
   });
   std::sort(seeThrough.begin(), seeThrough.end(), [&](uint32_t a, uint32_t b) {
     return glm::distance(Vec3(frame.items[a].model[3]), view.eye) > glm::distance(Vec3(frame.items[b].model[3]), view.eye);
@@ -614,6 +627,7 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glUniform1i(mesh.Loc("uTexture"), 0);
+  glUniform1i(mesh.Loc("uTextured"), 0);
   glUniform1i(mesh.Loc("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -666,6 +680,9 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
                             reinterpret_cast<void*>(base + offsetof(Instance, receive)));
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, Sampled(it.texture));
+      glUniform1i(mesh.Loc("uTextured"), it.texture ? 1 : 0);
+      if (it.shape == PrimitiveShape::Plane) glDisable(GL_CULL_FACE);
+      else glEnable(GL_CULL_FACE);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
       ++stats.drawCalls;
     }

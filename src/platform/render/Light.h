@@ -13,10 +13,10 @@ class Light : public Component {
  public:
   Color color{1, 0.95f, 0.86f, 1};  // warm daylight, sRGB
   float intensity = 1.1f;
-  Color ambientColor{0.62f, 0.66f, 0.78f, 1};  // light from above; the ground bounce is derived, warmer
-  float ambientIntensity = 0.9f;
+  Color ambientColor{0.74f, 0.74f, 0.8f, 1};  // light from above; the ground bounce is derived, warmer
+  float ambientIntensity = 0.8f;
   bool shadows = true;
-  float shadowStrength = 0.7f;   // 0: none, 1: only ambient light in the shadow
+  float shadowStrength = 0.8f;   // 0: none, 1: only ambient light in the shadow
   float shadowDistance = 25;     // metres of the view that receive shadows
   float shadowSoftness = 1.5f;   // blur radius in shadow-map texels
 

@@ -13,8 +13,8 @@ constexpr float kPi = 3.14159265358979f;
 
 // Segment counts: round enough to read as round, few enough to stay low-poly
 // and cheap under software rendering.
-constexpr int kAround = 20;
-constexpr int kRings = 12;
+constexpr int kAround = 16;
+constexpr int kRings = 10;
 
 struct Builder {
   MeshData mesh;
@@ -140,7 +140,7 @@ void AddRoundedBox(Builder& b) {
   // finds the nearest point of a shrunken inner box and sits `radius` away
   // from it along that direction.
   constexpr float radius = 0.12f;
-  constexpr int kEdgeSteps = 3;
+  constexpr int kEdgeSteps = 2;
   constexpr float inner = 0.5f - radius;
   std::vector<float> coords;
   for (int k = 0; k <= kEdgeSteps; ++k) coords.push_back(-0.5f + radius * k / kEdgeSteps);

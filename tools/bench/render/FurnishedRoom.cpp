@@ -110,8 +110,10 @@ int BuildFurnishedRoom(Engine& engine) {
   const Color wood = Hex(0xB07A4A), darkWood = Hex(0x7A5233), cream = Hex(0xF2E4CC);
 
   // Floor planks and walls.
+  // Planks with hairline gaps over a dark base, so the seams read as grooves.
+  r.Add("FloorBase", S::Box, {0, -0.12f, 0}, {12, 0.1f, 10}, Hex(0x5A3A22));
   for (int i = 0; i < 20; ++i)
-    r.Add("Plank", S::Box, {-6 + 0.3f + i * 0.6f, -0.05f, 0}, {0.58f, 0.1f, 10}, i % 3 == 0 ? Hex(0xC9935E) : i % 3 == 1 ? Hex(0xBF8A55) : Hex(0xD19D68));
+    r.Add("Plank", S::Box, {-6 + 0.3f + i * 0.6f, -0.05f, 0}, {0.585f, 0.1f, 10}, i % 3 == 0 ? Hex(0xC9935E) : i % 3 == 1 ? Hex(0xBF8A55) : Hex(0xD19D68));
   r.Add("BackWall", S::Box, {0, 1.6f, 5.1f}, {12.4f, 3.2f, 0.2f}, cream);
   r.Add("LeftWall", S::Box, {-6.1f, 1.6f, 0}, {0.2f, 3.2f, 10.4f}, Hex(0xEAD7BC));
   r.Add("Skirting", S::Box, {0, 0.06f, 4.98f}, {12, 0.12f, 0.05f}, Hex(0xFFF6E8));
@@ -250,7 +252,7 @@ int BuildFurnishedRoom(Engine& engine) {
   cam->fogStart = 14;
   cam->fogEnd = 40;
   SceneObject* sun = engine.CreateObject("Sun");
-  sun->SetEulerAngles({52, -62, 0});
+  sun->SetEulerAngles({45, 35, 0});
   auto* light = sun->AddComponent<Light>();
   light->shadowDistance = 18;
   r.count += 2;
