@@ -234,7 +234,11 @@ struct Program {
   GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
+// 1024 texels over the shadowed sphere (about 2 cm each at the default
+// distance) with the soft filter looks as good as 2048 and rasterises in a
+// quarter of the time on a CPU.
 constexpr int kShadowMapSize = 1024;
+constexpr float kLargeRadius = 2.5f;  // metres: a floor, a wall, a big rug
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
   GLuint s = glCreateShader(type);
@@ -314,6 +318,7 @@ struct GlRenderer::State {
   std::vector<Instance> instances;
   std::vector<uint32_t> order;
   std::vector<float> distances;
+  std::vector<char> large;
   RenderStats stats;
   bool reportedBad2D = false;
 
@@ -570,7 +575,9 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   // A mirroring view (see ViewMatrix) turns counter-clockwise faces clockwise.
   glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
   switch (view.clear) {
-    case ClearMode::Sky:
+    case ClearMode::Sky:  // the sky fills every pixel the scene leaves
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
     case ClearMode::SolidColor:
       glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -578,20 +585,6 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
     case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case ClearMode::Nothing: break;
   }
-  if (view.clear == ClearMode::Sky) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(sky.id);
-    Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(sky.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3f(sky.Loc("uTop"), view.skyTop.r, view.skyTop.g, view.skyTop.b);
-    glUniform3f(sky.Loc("uHorizon"), view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
-  }
-
   // Visible items, opaque first sorted into batches, then see-through ones.
   auto planes = FrustumPlanes(viewProj);
   order.clear();
@@ -607,10 +600,19 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   stats.itemsDrawn += int(order.size() + seeThrough.size());
   // Within a batch, nearest first: hidden pixels then fail the depth test
   // before their shader runs, which matters most when the CPU shades them.
+  // Floors and walls go last for the same reason: they are behind nearly
+  // everything else.
   distances.resize(frame.items.size());
-  for (uint32_t i : order) distances[i] = glm::distance(Vec3(frame.items[i].model[3]), view.eye);
+  large.resize(frame.items.size());
+  for (uint32_t i : order) {
+    const DrawItem& it = frame.items[i];
+    distances[i] = glm::distance(Vec3(it.model[3]), view.eye);
+    float scale = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])), glm::length(Vec3(it.model[2]))});
+    large[i] = meshes[int(it.shape)].radius * scale > kLargeRadius;
+  }
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     const DrawItem &x = frame.items[a], &y = frame.items[b];
+    if (large[a] != large[b]) return large[b] != 0;
     if (x.shape != y.shape) return x.shape < y.shape;
     if (x.texture != y.texture) return x.texture.get() < y.texture.get();
     return distances[a] < distances[b];
@@ -635,12 +637,12 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   Vec3 dir = light.present ? glm::normalize(light.direction) : Vec3(0, -1, 0);
   Vec3 lightColor = light.present ? Linear(light.color) * light.intensity : Vec3(0);
   // Without a light the scene is lit by a plain grey fill rather than drawn black.
-  Vec3 sky = light.present ? Linear(light.ambientColor) * light.ambientIntensity : Vec3(0.6f);
-  Vec3 ground = sky * Vec3(0.75f, 0.62f, 0.5f);  // warm bounce from wooden floors
+  Vec3 fillAbove = light.present ? Linear(light.ambientColor) * light.ambientIntensity : Vec3(0.6f);
+  Vec3 fillBelow = fillAbove * Vec3(0.75f, 0.62f, 0.5f);  // warm bounce from wooden floors
   glUniform3fv(mesh.Loc("uLightDir"), 1, glm::value_ptr(dir));
   glUniform3fv(mesh.Loc("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(mesh.Loc("uAmbientSky"), 1, glm::value_ptr(sky));
-  glUniform3fv(mesh.Loc("uAmbientGround"), 1, glm::value_ptr(ground));
+  glUniform3fv(mesh.Loc("uAmbientSky"), 1, glm::value_ptr(fillAbove));
+  glUniform3fv(mesh.Loc("uAmbientGround"), 1, glm::value_ptr(fillBelow));
   glUniform1i(mesh.Loc("uShadows"), shadows ? 1 : 0);
   glUniform1f(mesh.Loc("uShadowStrength"), std::clamp(light.shadowStrength, 0.0f, 1.0f));
   glUniform1f(mesh.Loc("uShadowTexel"), 1.0f / kShadowMapSize);
@@ -655,6 +657,23 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   std::vector<uint32_t> all = std::move(order);
   order.assign(all.begin(), all.begin() + long(opaqueCount));
   DrawBatches(mesh.Loc("uViewProj"), viewProj, true, frame.items);
+  if (view.clear == ClearMode::Sky) {
+    // After the opaque scene and at the far plane, so only the pixels left
+    // uncovered pay for the sky.
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky.id);
+    Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(sky.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(sky.Loc("uTop"), view.skyTop.r, view.skyTop.g, view.skyTop.b);
+    glUniform3f(sky.Loc("uHorizon"), view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glUseProgram(mesh.id);
+  }
   if (all.size() > opaqueCount) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
