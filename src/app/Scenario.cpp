@@ -468,7 +468,7 @@ void ScenarioCommands::RegisterCore() {
     std::string why;
     if (!ResolveField(c.words[2], f, why)) return R::Failed(c.words[2] + " " + op + " " + want, why);
     Value expected;
-    if (!ParseValueFor(f.value, want, expected)) expected = want;
+    if (!ParseValueFor(f.value, want, expected) && !ParseValueFor(Value(0.0f), want, expected)) expected = want;
     return Compare(f.value, op, expected) ? R::Ok() : R::Failed(op + " " + want, f.value.ToString());
   });
   r.Register("expect scene", 1, 1, [](const ScenarioCommand& c, bool) {

@@ -510,7 +510,7 @@ void Engine::UnloadActiveScene() {
   DestroyRemoved();
 }
 
-void Engine::SwitchTo(std::unique_ptr<SceneLoadJob> job, const std::string& name, SceneLoad* load) {
+bool Engine::SwitchTo(std::unique_ptr<SceneLoadJob> job, const std::string& name, SceneLoad* load) {
   UnloadActiveScene();
   auto scene = std::make_unique<Scene>();
   scene->name = name;
@@ -522,9 +522,11 @@ void Engine::SwitchTo(std::unique_ptr<SceneLoadJob> job, const std::string& name
   active_ = s;
   std::string error;
   size_t before = objects_.size();
-  if (!job->Instantiate(*this, *s, error)) {
+  bool ok = job->Instantiate(*this, *s, error);
+  if (!ok) {
     Log::Error("scene '" + name + "' could not be loaded: " + error);
     if (load) load->error = error;
+    if (lastError_) *lastError_ = error;
   }
   std::vector<SceneObject*> fresh;
   for (size_t i = before; i < objects_.size(); ++i)
@@ -534,6 +536,7 @@ void Engine::SwitchTo(std::unique_ptr<SceneLoadJob> job, const std::string& name
     load->isDone = true;
   }
   Birth(fresh);
+  return ok;
 }
 
 int Engine::BuildIndexOf(std::string_view name) const {
@@ -594,8 +597,10 @@ bool Engine::LoadSceneNow(std::string_view name, std::string* errorOut) {
     Log::Error("scene '" + std::string(name) + "' could not be loaded: " + error);
     return false;
   }
-  SwitchTo(std::move(job), std::string(name), nullptr);
-  return true;
+  lastError_ = errorOut;
+  bool ok = SwitchTo(std::move(job), std::string(name), nullptr);
+  lastError_ = nullptr;
+  return ok;
 }
 
 // --- scenes -----------------------------------------------------------------

@@ -164,7 +164,7 @@ class Engine {
   void EndOfFrame();
   void DestroyRemoved();
   void DestroyObject(SceneObject* o);
-  void SwitchTo(std::unique_ptr<SceneLoadJob> job, const std::string& name, SceneLoad* load);
+  bool SwitchTo(std::unique_ptr<SceneLoadJob> job, const std::string& name, SceneLoad* load);
   void UnloadActiveScene();
   int BuildIndexOf(std::string_view name) const;
   void AdvanceBackgroundLoad();
@@ -188,6 +188,7 @@ class Engine {
   uint64_t nextSequenceId_ = 1;
   std::vector<SystemEntry> systems_;
   int walking_ = 0;  // >0 while a hierarchy walk is under way
+  std::string* lastError_ = nullptr;  // where LoadSceneNow wants the reason
 };
 
 // Convenience for behaviours: delayed sequences and scheduled calls owned by

@@ -257,6 +257,7 @@ struct Parser {
       auto t = Assets::Load<Template>(path, &err);
       if (!t) return Fail(parentPath.empty() ? name : parentPath + "/" + name, err);
       s = t->root;
+      if (!name.empty() && name != s.name) Rename(s, s.name, name);
     } else {
       s = ObjectSpec{};
       if (name.empty()) return Fail(parentPath, "an object needs a \"name\"");
@@ -279,6 +280,28 @@ struct Parser {
       }
     }
     return true;
+  }
+
+  // A placed template may get a new name; its inner references follow it.
+  static void Rename(ObjectSpec& root, const std::string& from, const std::string& to) {
+    std::function<void(Value&)> fix = [&](Value& v) {
+      if (auto* p = std::get_if<ObjectPath>(&v.data)) {
+        if (p->path == from) p->path = to;
+        else if (p->path.starts_with(from + "/")) p->path = to + p->path.substr(from.size());
+      } else if (auto* list = std::get_if<ValueList>(&v.data)) {
+        for (auto& e : *list) fix(e);
+      } else if (auto* b = std::get_if<Binding>(&v.data)) {
+        if (b->target) { auto t = std::make_shared<Value>(*b->target); fix(*t); b->target = t; }
+        if (b->argument) { auto a = std::make_shared<Value>(*b->argument); fix(*a); b->argument = a; }
+      }
+    };
+    std::function<void(ObjectSpec&)> walk = [&](ObjectSpec& s) {
+      for (auto& c : s.components)
+        for (auto& f : c.fields) fix(f.second);
+      for (auto& ch : s.children) walk(ch);
+    };
+    walk(root);
+    root.name = to;
   }
 
   ObjectSpec* FindSpec(ObjectSpec& root, const std::string& path) {
@@ -523,12 +546,12 @@ class JsonLoadJob : public SceneLoadJob {
   }
 
   bool Instantiate(Engine& engine, Scene& scene, std::string& error) override {
-    std::vector<SceneObject*> created;
-    for (auto& r : roots_) {
-      if (!BuildObjects(engine, r, &scene, nullptr, created, error)) {
-        error = DisplayName(file_) + ": " + error;
-        return false;
-      }
+    std::vector<SceneObject*> created, roots;
+    std::vector<const ObjectSpec*> specs;
+    for (auto& r : roots_) specs.push_back(&r);
+    if (!BuildObjects(engine, specs, &scene, nullptr, created, roots, error)) {
+      error = DisplayName(file_) + ": " + error;
+      return false;
     }
     return true;
   }

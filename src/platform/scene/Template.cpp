@@ -83,21 +83,29 @@ SceneObject* CreateTree(Engine& engine, const ObjectSpec& spec, Scene* scene, Sc
 
 }  // namespace
 
-SceneObject* BuildObjects(Engine& engine, const ObjectSpec& spec, Scene* scene, SceneObject* parent,
-                          std::vector<SceneObject*>& created, std::string& error) {
+bool BuildObjects(Engine& engine, const std::vector<const ObjectSpec*>& specs, Scene* scene, SceneObject* parent,
+                  std::vector<SceneObject*>& created, std::vector<SceneObject*>& roots, std::string& error) {
+  // All objects first, then the fields, so references may point at any of them.
   std::vector<std::pair<Component*, const ComponentSpec*>> comps;
   size_t first = created.size();
-  SceneObject* root = CreateTree(engine, spec, scene, parent, created, comps, error);
   auto undo = [&] {
-    if (first < created.size()) engine.Remove(created[first]);
+    for (size_t i = first; i < created.size(); ++i) engine.Remove(created[i]);
     created.resize(first);
+    roots.clear();
   };
-  if (!root) {
-    undo();
-    return nullptr;
+  for (const ObjectSpec* spec : specs) {
+    SceneObject* root = CreateTree(engine, *spec, scene, parent, created, comps, error);
+    if (!root) {
+      undo();
+      return false;
+    }
+    roots.push_back(root);
   }
-  Resolver resolver{root, {}};
   for (auto& [c, cs] : comps) {
+    Resolver resolver{c->Owner().Root(), {}};
+    // Inside a spawned copy, its own root comes first.
+    for (SceneObject* r : roots)
+      if (&c->Owner() == r || c->Owner().IsChildOf(*r)) resolver.root = r;
     for (auto& [field, value] : cs->fields) {
       Value v = value;
       std::string why;
@@ -106,24 +114,24 @@ SceneObject* BuildObjects(Engine& engine, const ObjectSpec& spec, Scene* scene, 
       if (!why.empty()) {
         error = c->Owner().Path() + ": " + cs->type + "." + field + ": " + why;
         undo();
-        return nullptr;
+        return false;
       }
     }
   }
-  return root;
+  return true;
 }
 
 namespace {
 SceneObject* SpawnSpec(const ObjectSpec& spec, const Vec3* position, const Quat* rotation, SceneObject* parent,
                        const std::string& source) {
   Engine& e = Engine::Current();
-  std::vector<SceneObject*> created;
+  std::vector<SceneObject*> created, roots;
   std::string error;
-  SceneObject* root = BuildObjects(e, spec, nullptr, parent, created, error);
-  if (!root) {
+  if (!BuildObjects(e, {&spec}, nullptr, parent, created, roots, error)) {
     Log::Error("could not spawn " + (source.empty() ? spec.name : source) + ": " + error);
     return nullptr;
   }
+  SceneObject* root = roots[0];
   if (position) root->SetPosition(*position);
   if (rotation) root->SetRotation(*rotation);
   e.Birth(created);

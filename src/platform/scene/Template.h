@@ -43,11 +43,12 @@ struct Template {
   ObjectSpec root;
 };
 
-// Creates the objects of `spec` (not yet born) under `parent` or as a root of
-// `scene`. References are resolved within the new tree first, then among the
-// live objects. Returns nullptr with `error` set when a field does not fit.
-SceneObject* BuildObjects(Engine& engine, const ObjectSpec& spec, Scene* scene, SceneObject* parent,
-                          std::vector<SceneObject*>& created, std::string& error);
+// Creates the objects of `specs` (not yet born) under `parent` or as roots of
+// `scene`, appending every new object to `created` and each tree's root to
+// `roots`. References are resolved within the new tree first, then among all
+// objects. On a field that does not fit, nothing stays and `error` says why.
+bool BuildObjects(Engine& engine, const std::vector<const ObjectSpec*>& specs, Scene* scene, SceneObject* parent,
+                  std::vector<SceneObject*>& created, std::vector<SceneObject*>& roots, std::string& error);
 
 // Spawns a copy of a template at its own placement, or at a given one.
 SceneObject* Spawn(const Template& t, SceneObject* parent = nullptr);
