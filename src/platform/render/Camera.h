@@ -50,7 +50,8 @@ class Camera : public Component {
   // The main camera, or nullptr when no enabled camera is tagged "MainCamera".
   static Camera* Main();
 
-  // Pixels of the picture: the target texture's, else the screen's.
+  // Size of the picture: the target texture's in pixels, else the screen's
+  // in window coordinates (the UI's units, so screen points place widgets).
   Vec2 PixelSize() const;
   Mat4 View() const;
   Mat4 Projection() const;

@@ -33,8 +33,9 @@ void GlRenderSystem::BeginFrame() {
   renderer_.NewFrame(window_.PixelWidth(), window_.PixelHeight());
 }
 
-void GlRenderSystem::Present(const DrawList2D& layer) {
-  renderer_.Draw2D(layer);
+void GlRenderSystem::Present(const DrawList2D& layer, const DrawList2D* over) {
+  renderer_.Draw2D(layer, window_.PixelScale());
+  if (over) renderer_.Draw2D(*over, window_.PixelScale());
   renderer_.PresentToWindow();
   window_.Swap();
 }

@@ -15,8 +15,10 @@ class GlRenderSystem final : public RenderSystem {
   ~GlRenderSystem() override;
 
   bool IsHeadless() const override { return false; }
-  int ScreenWidth() const override { return window_.PixelWidth(); }
-  int ScreenHeight() const override { return window_.PixelHeight(); }
+  int ScreenWidth() const override { return window_.WindowWidth(); }
+  int ScreenHeight() const override { return window_.WindowHeight(); }
+  int PixelWidth() const override { return window_.PixelWidth(); }
+  int PixelHeight() const override { return window_.PixelHeight(); }
   float PixelScale() const override { return window_.PixelScale(); }
   void SetFullscreen(bool fullscreen) override { window_.SetFullscreen(fullscreen); }
   bool IsFullscreen() const override { return window_.IsFullscreen(); }
@@ -27,7 +29,7 @@ class GlRenderSystem final : public RenderSystem {
  protected:
   void BeginFrame() override;
   void DrawFrame(const RenderFrame& frame) override { renderer_.DrawFrame(frame); }
-  void Present(const DrawList2D& layer) override;
+  void Present(const DrawList2D& layer, const DrawList2D* over) override;
 
  private:
   GlRenderSystem() = default;

@@ -906,7 +906,7 @@ void GlRenderer::DrawFrame(const RenderFrame& frame) {
   for (const RenderView& view : frame.views) s_->DrawView(frame, view);
 }
 
-void GlRenderer::Draw2D(const DrawList2D& list) {
+void GlRenderer::Draw2D(const DrawList2D& list, float pixelScale) {
   State& s = *s_;
   if (!s.ready || !s.frameFbo || list.commands.empty()) return;
   // A bad index would read past the vertex buffer; refuse the list whole.
@@ -923,7 +923,8 @@ void GlRenderer::Draw2D(const DrawList2D& list) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(s.ui.id);
-  glUniform2f(s.ui.Loc("uScreen"), float(s.width), float(s.height));
+  if (!(pixelScale > 0)) pixelScale = 1;
+  glUniform2f(s.ui.Loc("uScreen"), float(s.width) / pixelScale, float(s.height) / pixelScale);
   glUniform1i(s.ui.Loc("uTexture"), 0);
   GLint flipLoc = s.ui.Loc("uFlipV"), alphaLoc = s.ui.Loc("uAlphaOnly");
   glBindVertexArray(s.uiVao);
@@ -936,7 +937,9 @@ void GlRenderer::Draw2D(const DrawList2D& list) {
     if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list.indices.size()) continue;
     if (cmd.clipW > 0 && cmd.clipH > 0) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(cmd.clipX, s.height - cmd.clipY - cmd.clipH, cmd.clipW, cmd.clipH);
+      int x = int(std::floor(cmd.clipX * pixelScale)), y = int(std::floor(cmd.clipY * pixelScale));
+      int w = int(std::ceil(cmd.clipW * pixelScale)), h = int(std::ceil(cmd.clipH * pixelScale));
+      glScissor(x, s.height - y - h, w, h);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

@@ -30,8 +30,9 @@ class GlRenderer {
   // Sizes the frame buffer to the drawable (pixels) and clears it.
   void NewFrame(int pixelWidth, int pixelHeight);
   void DrawFrame(const RenderFrame& frame);
-  // Draws the 2D layer over the frame, in order.
-  void Draw2D(const DrawList2D& list);
+  // Draws the 2D layer over the frame, in order. The list is in window
+  // coordinates; `pixelScale` frame pixels make one (2 on high-DPI screens).
+  void Draw2D(const DrawList2D& list, float pixelScale = 1);
   // Copies the finished frame to the window's framebuffer.
   void PresentToWindow();
   // The finished frame (rows top to bottom) into `out`; false before any frame.

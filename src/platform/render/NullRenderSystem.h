@@ -26,7 +26,7 @@ class NullRenderSystem final : public RenderSystem {
  protected:
   void BeginFrame() override {}
   void DrawFrame(const RenderFrame&) override {}
-  void Present(const DrawList2D&) override {}
+  void Present(const DrawList2D&, const DrawList2D*) override {}
 
  private:
   int width_, height_;

@@ -68,7 +68,7 @@ void RenderSystem::OnRender() {
 }
 
 void RenderSystem::OnPresent() {
-  Present(frame2D_);
+  Present(frame2D_, layerSource_ ? layerSource_() : nullptr);
   // The UI fills a fresh layer each frame; the shown one stays for tests.
   std::swap(presented2D_, frame2D_);
   frame2D_.Clear();

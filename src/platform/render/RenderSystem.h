@@ -8,6 +8,7 @@
 // Two backends share this interface: OpenGL 3.3 in a window or offscreen,
 // and a headless twin that draws nothing but keeps every getter truthful.
 // CreateRenderSystem picks one at start-up.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,9 +39,13 @@ struct RenderConfig {
 class RenderSystem : public System {
  public:
   virtual bool IsHeadless() const = 0;
-  // The picture in pixels: what screen points and the 2D layer are measured in.
+  // The screen in window coordinates: what pointer positions, the UI's
+  // layout, the 2D layer and screen points are measured in.
   virtual int ScreenWidth() const = 0;
   virtual int ScreenHeight() const = 0;
+  // The drawn picture in pixels (larger on high-DPI screens).
+  virtual int PixelWidth() const { return ScreenWidth(); }
+  virtual int PixelHeight() const { return ScreenHeight(); }
   // Pixels per window coordinate (above 1 on high-DPI screens).
   virtual float PixelScale() const { return 1; }
   virtual void SetFullscreen(bool fullscreen) = 0;
@@ -50,8 +55,11 @@ class RenderSystem : public System {
   // Writes the last shown frame as a PNG; false with `error` set otherwise.
   bool Screenshot(const std::string& file, std::string* error = nullptr);
 
-  // The 2D layer being filled this frame (owned here; the UI writes into it).
+  // The 2D layer being filled this frame (owned here), drawn at OnPresent.
   DrawList2D& Frame2D() { return frame2D_; }
+  // Another 2D layer drawn over Frame2D at OnPresent, asked for each frame
+  // (the UI system keeps its own list); null or returning null: none.
+  void SetLayer2DSource(std::function<const DrawList2D*()> source) { layerSource_ = std::move(source); }
   // The 2D layer shown by the last OnPresent.
   const DrawList2D& Presented2D() const { return presented2D_; }
   // What the last OnRender gathered from the scene.
@@ -67,13 +75,15 @@ class RenderSystem : public System {
  protected:
   virtual void BeginFrame() = 0;
   virtual void DrawFrame(const RenderFrame& frame) = 0;
-  virtual void Present(const DrawList2D& layer) = 0;
+  // Draws `layer` and then `over` (may be null), and shows the frame.
+  virtual void Present(const DrawList2D& layer, const DrawList2D* over) = 0;
 
  private:
   void Gather();
   RenderFrame frame_;
   DrawList2D frame2D_;
   DrawList2D presented2D_;
+  std::function<const DrawList2D*()> layerSource_;
 };
 
 // The backend `config` asks for. When a window or GL context cannot be had,

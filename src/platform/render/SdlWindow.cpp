@@ -33,6 +33,7 @@ struct SdlWindow::State {
   bool forcedDriver = false;
   bool drainEvents = false;
   int pixelWidth = 0, pixelHeight = 0;
+  int windowWidth = 0, windowHeight = 0;
   float pixelScale = 1;
   // Set from the event watch, applied on the main thread in NewFrame.
   bool toggleFullscreen = false;
@@ -120,7 +121,9 @@ void SdlWindow::NewFrame() {
   SDL_GetWindowSize(s_->window, &lw, &lh);
   s_->pixelWidth = w > 0 ? w : 1;
   s_->pixelHeight = h > 0 ? h : 1;
-  s_->pixelScale = lw > 0 ? float(w) / float(lw) : 1.0f;
+  s_->windowWidth = lw > 0 ? lw : s_->pixelWidth;
+  s_->windowHeight = lh > 0 ? lh : s_->pixelHeight;
+  s_->pixelScale = float(s_->pixelWidth) / float(s_->windowWidth);
 }
 
 void SdlWindow::Swap() {
@@ -130,6 +133,8 @@ void SdlWindow::Swap() {
 int SdlWindow::PixelWidth() const { return s_->pixelWidth; }
 int SdlWindow::PixelHeight() const { return s_->pixelHeight; }
 float SdlWindow::PixelScale() const { return s_->pixelScale; }
+int SdlWindow::WindowWidth() const { return s_->windowWidth; }
+int SdlWindow::WindowHeight() const { return s_->windowHeight; }
 
 void SdlWindow::SetFullscreen(bool fullscreen) {
   if (s_->window) SDL_SetWindowFullscreen(s_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -42,6 +42,9 @@ class SdlWindow {
   // The drawable in pixels (larger than the window size on high-DPI screens).
   int PixelWidth() const;
   int PixelHeight() const;
+  // The window in screen coordinates: what pointer events and the UI use.
+  int WindowWidth() const;
+  int WindowHeight() const;
   // Drawable pixels per window coordinate (2 on a typical high-DPI screen).
   float PixelScale() const;
   void SetFullscreen(bool fullscreen);

@@ -227,6 +227,12 @@ TEST(RenderOffscreen, ScreenshotShowsTheSceneThroughComponents) {
   SceneObject* sun = engine.CreateObject("Sun");
   sun->SetEulerAngles({50, 30, 0});
   sun->AddComponent<Light>();
+  // The UI keeps its own list; the render system draws it over the scene.
+  DrawList2D ui;
+  ui.vertices = {{0, 0, 0, 0, PackRgba(0, 1, 0, 1)}, {10, 0, 1, 0, PackRgba(0, 1, 0, 1)}, {10, 10, 1, 1, PackRgba(0, 1, 0, 1)}};
+  ui.indices = {0, 1, 2};
+  ui.commands.push_back({nullptr, 0, 3});
+  render->SetLayer2DSource([&] { return &ui; });
   engine.Frame(1.0f / 60);
 
   auto file = std::filesystem::temp_directory_path() / "hc_render_shot.png";
@@ -234,11 +240,14 @@ TEST(RenderOffscreen, ScreenshotShowsTheSceneThroughComponents) {
   Texture shot;
   ASSERT_TRUE(LoadPng(file, shot, &error)) << error;
   std::filesystem::remove(file);
-  ASSERT_EQ(shot.width, render->ScreenWidth());
+  ASSERT_EQ(shot.width, render->PixelWidth());
   const uint8_t* centre = &shot.rgba[(size_t(shot.height / 2) * shot.width + shot.width / 2) * 4];
   EXPECT_GT(centre[0], 2 * centre[1]) << "red box in the middle";
   const uint8_t* top = &shot.rgba[(size_t(1) * shot.width + shot.width / 2) * 4];
   EXPECT_GT(top[2], top[0]) << "blue sky above";
+  const uint8_t* corner = &shot.rgba[(size_t(1) * shot.width + 8) * 4];
+  EXPECT_EQ(corner[1], 255) << "the UI's layer on top";
+  EXPECT_EQ(corner[0], 0);
   Vec3 p = Camera::Main()->WorldToScreenPoint(box->Position());
   EXPECT_NEAR(p.x, shot.width / 2.0f, 1);
   EXPECT_NEAR(p.y, shot.height / 2.0f, 1);
