@@ -109,6 +109,44 @@ TEST_F(OffscreenGl, CameraPictureShownThroughTheTwoDLayer) {
   EXPECT_NEAR(blend.r, sky.r / 2, 4);
 }
 
+TEST_F(OffscreenGl, TexturesAndFogColourWhatTheyCover) {
+  auto checker = std::make_shared<Texture>();
+  checker->width = 2;
+  checker->height = 2;
+  checker->smooth = false;
+  checker->rgba = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+  auto broken = std::make_shared<Texture>();
+  broken->width = 4;  // claims pixels it does not have
+  broken->height = 4;
+
+  RenderFrame frame;
+  frame.views.push_back(LookingAt(Vec3(0, 0, -3), Vec3(0), float(kWidth) / kHeight));
+  frame.views[0].clear = ClearMode::SolidColor;
+  frame.views[0].fog = true;
+  frame.views[0].fogColor = Color{0, 0, 1, 1};
+  frame.views[0].fogStart = 10;
+  frame.views[0].fogEnd = 20;
+  auto wall = [&](Vec3 at, std::shared_ptr<const Texture> tex, float size = 2) {
+    DrawItem d = Item(PrimitiveShape::Plane, at, Vec3(1), Color{1, 1, 1, 1});
+    d.model = glm::scale(glm::rotate(d.model, glm::radians(-90.0f), Vec3(1, 0, 0)), Vec3(size, 1, size));  // face the camera
+    d.texture = std::move(tex);
+    return d;
+  };
+  frame.items.push_back(wall(Vec3(-1, 0, 0), checker));
+  frame.items.push_back(wall(Vec3(1.2f, 0, 0), broken));
+  frame.items.push_back(wall(Vec3(0, 0, 40), nullptr, 40));  // far past the fog's end
+  Texture image = Render(frame);
+  const RenderView& v = frame.views[0];
+
+  Rgb quarterA = At(image, v, Vec3(-1.5f, 0.5f, 0)), quarterB = At(image, v, Vec3(-0.5f, 0.5f, 0));
+  EXPECT_GT(std::abs(quarterA.Luma() - quarterB.Luma()), 60) << "checker squares differ";
+  Rgb plain = At(image, v, Vec3(1.2f, 0, 0));
+  EXPECT_GT(plain.Luma(), 100) << "a bad texture draws plain, not black";
+  Rgb far = At(image, v, Vec3(0, 15, 40));
+  EXPECT_GT(far.b, 200) << "fogged";
+  EXPECT_LT(far.r, 40);
+}
+
 TEST_F(OffscreenGl, SparklesBrightenTheirSpot) {
   RenderFrame frame;
   frame.views.push_back(LookingAt(Vec3(0, 0, -4), Vec3(0), float(kWidth) / kHeight));

@@ -5,6 +5,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageFile.h"
@@ -201,6 +202,27 @@ TEST_F(RenderScene, TextureAssetsComeFromPngOrRenderTargetDescriptions) {
   Assets::SetRoot(oldRoot);
   Assets::ClearCache();
   std::filesystem::remove_all(root);
+}
+
+// Without a usable video driver the game goes on without a picture, and
+// says so once.
+TEST(RenderFallback, NoVideoDriverGivesTheHeadlessTwinAndOneError) {
+  std::string saved = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  Log::Clear();
+  RenderConfig config;
+  config.mode = RenderMode::Window;
+  std::string error;
+  auto system = CreateRenderSystem(config, &error);
+  if (saved.empty()) unsetenv("SDL_VIDEODRIVER");
+  else setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  ASSERT_TRUE(system);
+  EXPECT_TRUE(system->IsHeadless());
+  EXPECT_FALSE(error.empty());
+  int errors = 0;
+  for (const LogEntry& e : Log::Entries())
+    if (e.level == LogLevel::Error && e.line.starts_with("Rendering: ")) ++errors;
+  EXPECT_EQ(errors, 1);
 }
 
 // The whole path a player's picture takes: scene components, the GL backend
