@@ -30,15 +30,27 @@ layout(location = 7) in mat3 iNormal;     // 7..9
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in float iReceive;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uLightDir;
+uniform float uNormalOffset;   // metres
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vReceive;
+out vec3 vShadowPos;           // in the shadow map: xy texture, z depth
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
   vNormal = iNormal * aNormal;
+  // Where this point sits in the shadow map. The transform is affine, so it
+  // is exact to work out per vertex and interpolate. Pushing the point out
+  // along its normal keeps lit faces from shadowing themselves without the
+  // floating shadows a big depth bias causes.
+  vec3 n = normalize(vNormal);
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  vec4 ls = uLightViewProj * vec4(vWorld + n * uNormalOffset * (1.5 - ndl), 1.0);
+  vShadowPos = ls.xyz / ls.w * 0.5 + 0.5;
   vUv = aUv;
   vColor = vec4(iColor.rgb * iColor.rgb, iColor.a);  // to linear, once per vertex
   vReceive = iReceive;
@@ -52,10 +64,10 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vReceive;
+in vec3 vShadowPos;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;        // the way the light travels
 uniform vec3 uLightColor;      // linear, times intensity
 uniform vec3 uAmbientSky;      // linear
@@ -64,21 +76,17 @@ uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;    // 1 / map size
 uniform float uShadowSoftness; // texels
-uniform float uNormalOffset;   // metres
 uniform vec3 uEye;
 uniform vec4 uFog;             // enabled, start, end, unused
 uniform vec3 uFogColor;        // linear
 out vec4 outColor;
 
-float shadowFactor(vec3 n, float ndl) {
+float shadowFactor(float ndl) {
   if (uShadows == 0 || vReceive < 0.5) return 1.0;
   if (ndl <= 0.0) return 0.0;  // turned away from the sun: in its own shadow
-  // Pushing the look-up point out along the normal keeps lit faces from
-  // shadowing themselves without the peter-panning a big depth bias causes.
-  vec4 ls = uLightViewProj * vec4(vWorld + n * uNormalOffset * (1.5 - ndl), 1.0);
-  vec3 p = ls.xyz / ls.w * 0.5 + 0.5;
+  vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0008;
+  float bias = 0.001;
   // Four bilinear comparisons in a square: each already blends 2x2 texels, so
   // together they give a soft edge some softness*2+2 texels wide.
   vec2 o = vec2(uShadowTexel * uShadowSoftness * 0.5);
@@ -95,7 +103,7 @@ void main() {
   vec4 tex = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
   vec3 albedo = vColor.rgb * tex.rgb * tex.rgb;
   float ndl = max(dot(n, -uLightDir), 0.0);
-  float lit = shadowFactor(n, ndl);
+  float lit = shadowFactor(ndl);
   float shade = mix(1.0 - uShadowStrength, 1.0, lit);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   // Shadowed areas lose a little of their fill too, so shadows read clearly.
@@ -647,7 +655,7 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   glUniform1f(mesh.Loc("uShadowStrength"), std::clamp(light.shadowStrength, 0.0f, 1.0f));
   glUniform1f(mesh.Loc("uShadowTexel"), 1.0f / kShadowMapSize);
   glUniform1f(mesh.Loc("uShadowSoftness"), std::clamp(light.shadowSoftness, 0.0f, 8.0f));
-  glUniform1f(mesh.Loc("uNormalOffset"), texelWorld * 1.5f);
+  glUniform1f(mesh.Loc("uNormalOffset"), texelWorld * 2.5f);
   glUniform3fv(mesh.Loc("uEye"), 1, glm::value_ptr(view.eye));
   glUniform4f(mesh.Loc("uFog"), view.fog ? 1.0f : 0.0f, view.fogStart, std::max(view.fogEnd, view.fogStart + 0.01f), 0);
   Vec3 fog = Linear(view.fogColor);

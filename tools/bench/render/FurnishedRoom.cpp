@@ -111,9 +111,13 @@ int BuildFurnishedRoom(Engine& engine) {
 
   // Floor planks and walls.
   // Planks with hairline gaps over a dark base, so the seams read as grooves.
-  r.Add("FloorBase", S::Box, {0, -0.12f, 0}, {12, 0.1f, 10}, Hex(0x5A3A22));
+  // Nothing lies below the floor, so it casts no shadow: that spares the
+  // shadow map a full-size layer of pixels.
+  auto noShadow = [](SceneObject* o) { o->GetComponent<MeshRenderer>()->castShadows = false; };
+  noShadow(r.Add("FloorBase", S::Box, {0, -0.12f, 0}, {12, 0.1f, 10}, Hex(0x5A3A22)));
   for (int i = 0; i < 20; ++i)
-    r.Add("Plank", S::Box, {-6 + 0.3f + i * 0.6f, -0.05f, 0}, {0.585f, 0.1f, 10}, i % 3 == 0 ? Hex(0xC9935E) : i % 3 == 1 ? Hex(0xBF8A55) : Hex(0xD19D68));
+    noShadow(r.Add("Plank", S::Box, {-6 + 0.3f + i * 0.6f, -0.05f, 0}, {0.585f, 0.1f, 10},
+                   i % 3 == 0 ? Hex(0xC9935E) : i % 3 == 1 ? Hex(0xBF8A55) : Hex(0xD19D68)));
   r.Add("BackWall", S::Box, {0, 1.6f, 5.1f}, {12.4f, 3.2f, 0.2f}, cream);
   r.Add("LeftWall", S::Box, {-6.1f, 1.6f, 0}, {0.2f, 3.2f, 10.4f}, Hex(0xEAD7BC));
   r.Add("Skirting", S::Box, {0, 0.06f, 4.98f}, {12, 0.12f, 0.05f}, Hex(0xFFF6E8));

@@ -1,5 +1,8 @@
 // Frames per second of the furnished room at 1280x720 under the real GL
 // backend, offscreen (Mesa's llvmpipe on a server without a GPU).
+//   hc_render_bench                         time it (Google Benchmark flags apply)
+//   hc_render_bench --screenshot=FILE       write the room as a PNG instead
+//   hc_render_bench --screenshot=FILE --close   ... seen from behind the cat
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -51,12 +54,17 @@ void BM_FurnishedRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_FurnishedRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int WriteScreenshot(const char* file) {
+int WriteScreenshot(const char* file, bool close) {
   RoomRig rig;
   std::string error;
   if (!rig.Open(error)) {
     std::fprintf(stderr, "hc_render_bench: no GL: %s\n", error.c_str());
     return 1;
+  }
+  if (close) {  // where the game's follow camera sits: behind the cat, a little above
+    hc::SceneObject* eye = rig.engine.Find("MainCamera");
+    eye->SetPosition({-0.2f, 1.3f, -2.9f});
+    eye->LookAt({-0.5f, 0.4f, -0.6f});
   }
   for (int i = 0; i < 60; ++i) rig.engine.Frame(1.0f / 60);  // let the sparkle build up
   if (!rig.render->Screenshot(file, &error)) {
@@ -71,8 +79,10 @@ int WriteScreenshot(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool close = false;
+  for (int i = 1; i < argc; ++i) close = close || std::strcmp(argv[i], "--close") == 0;
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) return WriteScreenshot(argv[i] + 13);
+    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) return WriteScreenshot(argv[i] + 13, close);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
