@@ -2,11 +2,14 @@
 
 #include "frontend/LevelSelectionScript.h"
 #include "level/LevelManager.h"
+#include "level/LevelPorts.h"
 #include "level/LevelRules.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "progress/DataManager.h"
+#include "progress/PrefsKeys.h"
 #include "tasks/AudioScript.h"
 
 namespace hc {
@@ -39,12 +42,12 @@ void GameManager::DisplayTask(std::shared_ptr<const Texture> img, int total) {
 }
 
 void GameManager::DisplayCurrentCollectedItems(int collectedItems) {
-  SetText(taskCollection, std::to_string(collectedItems) + "/" + std::to_string(ports::GetInt("task", 0)));
+  SetText(taskCollection, std::to_string(collectedItems) + "/" + std::to_string(PrefsKeys::task.Get()));
 }
 
 void GameManager::displayCoins(int c) {
-  ports::SetInt("coin", ports::GetInt("coin", 0) + c);
-  SetText(coins, std::to_string(ports::GetInt("coin", 0)));
+  PrefsKeys::coin.Set(PrefsKeys::coin.Get() + c);
+  SetText(coins, std::to_string(PrefsKeys::coin.Get()));
   score += c;
   obtaintCoin = c;
 }
@@ -100,7 +103,7 @@ void GameManager::LoadScene() {
 }
 
 SceneObject* GameManager::Catinstantiate() {
-  int index = ports::GetInt("index", 0);
+  int index = PrefsKeys::index.Get();
   if (index < 0 || index >= static_cast<int>(cats.size()) || !cats[index]) {
     if (cats.empty() || !cats[0]) {
       Log::Error("GameManager: no cat template to spawn");
@@ -121,7 +124,7 @@ void GameManager::PlayButton() {
 }
 
 void GameManager::VibrationControl() {
-  if (ports::GetInt("vibration", 1) == 1) ports::Vibrate();
+  if (PrefsKeys::VibrationOn()) ports::Vibrate();
 }
 
 // --- lifecycle ----------------------------------------------------------------
@@ -145,17 +148,19 @@ void GameManager::OnStart() {
   Show(mainPanel, true);
   Show(gamePanel, false);
   Show(Panelcanvas, false);
-  if (ports::GetInt("sound", 1) == 1) {
+  if (PrefsKeys::SoundOn()) {
     AudioListener::SetMasterVolume(1);
     Show(soundOffLine, false);
   } else {
     AudioListener::SetMasterVolume(0);
     Show(soundOffLine, true);
   }
-  SetText(coins, std::to_string(ports::GetInt("coin", 0)));
+  SetText(coins, std::to_string(PrefsKeys::coin.Get()));
   Time::SetTimeScale(1);
   data = PlayerData{};
-  ports::Load(data);
+  if (DataManager* files = DataManager::Instance()) {
+    if (auto loaded = files->Load()) data = std::move(*loaded);
+  }
   Log::Info(std::to_string(static_cast<int>(data.levels.size()) - 1));
 }
 
@@ -230,7 +235,7 @@ void GameManager::RateUsButton(std::string /*url: the store page comes from the 
   } else {
     Log::Error("GameManager: storeDetailsPrefix must end with \"id=\"; the store page was not opened");
   }
-  ports::SetInt("RateUs", 1);
+  PrefsKeys::RateUs.Set(1);
   Show(rateUsPanel, false);
 }
 
@@ -328,9 +333,10 @@ LevelsData* GameManager::SelectedRecord() {
 }
 
 void GameManager::SaveAndReload() {
-  ports::Save(data);
-  PlayerData fresh;
-  if (ports::Load(fresh)) data = std::move(fresh);
+  DataManager* files = DataManager::Instance();
+  if (!files) return;  // logged by Instance(); the record stays in memory
+  files->Save(data);
+  if (auto fresh = files->Load()) data = std::move(*fresh);
 }
 
 void GameManager::Describe(TypeBuilder<GameManager>& b) {

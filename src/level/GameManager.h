@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "level/LevelPorts.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -20,6 +19,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Template.h"
+#include "progress/PlayerData.h"
 
 namespace hc {
 

@@ -2,10 +2,11 @@
 
 #include "frontend/LevelSelectionScript.h"
 #include "level/GameManager.h"
-#include "level/LevelPorts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/rig/OrbitRig.h"
 #include "platform/scene/Template.h"
+#include "progress/PrefsKeys.h"
 
 namespace hc {
 
@@ -54,9 +55,16 @@ void LevelManager::Initialization() {
       Log::Error("LevelManager: level " + std::to_string(levelno + 1) + " has no startingPos");
   }
   if (game) game->DisplayTask(level->taskImg, level->totalTaskCollection);
-  ports::SetInt("task", level->totalTaskCollection);
+  PrefsKeys::task.Set(level->totalTaskCollection);
   if (UiText* objective = game ? game->objectiveText.Get() : nullptr) objective->SetText(level->Objective);
-  ports::PointRigAt(Freelook.Get(), cat.Get());
+  if (SceneObject* freelook = Freelook.Get()) {
+    if (OrbitRig* rig = freelook->GetComponent<OrbitRig>()) {
+      rig->SetFollow(cat.Get());
+      rig->SetLookAt(cat.Get());
+    } else {
+      Log::Error("LevelManager: Freelook carries no OrbitRig; the camera does not follow the cat");
+    }
+  }
   if (game) game->CurrentLevelNoDisplay(levelno + 1);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -8,6 +9,11 @@
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelPorts.h"
+#include "platform/rig/OrbitRig.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/storage/TempDir.h"
+#include "progress/DataManager.h"
 #include "level/LevelTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -50,6 +56,10 @@ class LevelRun : public ::testing::Test {
     Log::Clear();
     RegisterLevelTypes(TypeRegistry::Global());
     ports::Reset();
+    StoredSettings::UseInMemory();
+    SetPersistentDataPath(dir.path());
+    DataManager::instance = nullptr;
+    Unwrite();
     AudioListener::SetMasterVolume(1);
     Time::SetTimeScale(1);
     engine->SetSceneSource(std::make_unique<SlowSource>());
@@ -60,7 +70,11 @@ class LevelRun : public ::testing::Test {
 
   void Build(int levels, int selected, int saved = 10) {
     LevelSelectionScript::selectedLevelIndex = selected;
-    ports::SetSavedRecord(Record(saved));
+    // The save owner comes first, as in the scene data; with no file yet it
+    // writes this default record.
+    SceneObject* files = engine->CreateUnborn("DataManager", nullptr, nullptr);
+    files->AddComponent<DataManager>()->playerData = std::make_shared<const PlayerData>(Record(saved));
+    engine->Birth({files});
     SceneObject* sounds = engine->CreateObject("Audio");
     sounds->AddComponent<AudioSource>();
     audio = sounds->AddComponent<AudioScript>();
@@ -100,6 +114,7 @@ class LevelRun : public ::testing::Test {
     game->cats = {cat};
     manager = engine->CreateObject("Levels")->AddComponent<LevelManager>();
     manager->Freelook = engine->CreateObject("Freelook");
+    rig = manager->Freelook->AddComponent<OrbitRig>();
     for (int i = 0; i < levels; ++i) {
       SceneObject* def = engine->CreateObject("Level" + std::to_string(i + 1));
       def->SetActive(false);
@@ -134,10 +149,13 @@ class LevelRun : public ::testing::Test {
     for (auto& p : AudioSystem::Current()->Played()) out.push_back(p.clip);
     return out;
   }
-  PlayerData Saved() {
-    PlayerData d;
-    ports::Load(d);
-    return d;
+  PlayerData Saved() { return DataManager::Instance()->Load().value_or(PlayerData{}); }
+  void SetSaved(const PlayerData& d) { DataManager::Instance()->Save(d); }
+  // Whether the save file is there: tests that ask "was it written?" remove
+  // it first.
+  std::string File() const { return (dir.path() / "io.housecat.game.dat").string(); }
+  void Unwrite() { std::filesystem::remove(File()); }
+  bool Written() const { return std::filesystem::exists(File());
   }
   // Completes with a chosen remaining time, then waits out the panel delay.
   void CompleteWith(float remaining) {
@@ -150,23 +168,26 @@ class LevelRun : public ::testing::Test {
   GameManager* game = nullptr;
   LevelManager* manager = nullptr;
   AudioScript* audio = nullptr;
+  OrbitRig* rig = nullptr;
   int hud = 0;
+  test::TempDir dir;
 };
 
 TEST_F(LevelRun, StartBuildsTheSelectedLevel) {
-  ports::SetInt("sound", 0);
-  ports::SetInt("coin", 35);
+  StoredSettings::SetInt("sound", 0);
+  StoredSettings::SetInt("coin", 35);
   Build(5, 3);
   EXPECT_EQ(manager->levelno, 3);
   EXPECT_EQ(Text(game->currentLevelText), "Level NO 4");
-  EXPECT_EQ(ports::GetInt("task", -1), 4);
+  EXPECT_EQ(StoredSettings::GetInt("task", -1), 4);
   EXPECT_EQ(Text(game->taskCollection), "0/4");
   EXPECT_EQ(Text(game->objectiveText), "Break 4");
   EXPECT_EQ(manager->KeywordAssign(), "task4");
   EXPECT_FLOAT_EQ(manager->timmer, 40);
   ASSERT_TRUE(manager->cat);
   EXPECT_EQ(manager->cat->Position(), Vec3(3, 0, 1));
-  EXPECT_EQ(ports::RigTarget(manager->Freelook.Get()), manager->cat.Get());
+  EXPECT_EQ(rig->follow.Get(), manager->cat.Get());
+  EXPECT_EQ(rig->lookAt.Get(), manager->cat.Get());
   ASSERT_NE(manager->LevelContent(), nullptr);
   EXPECT_TRUE(manager->LevelContent()->ActiveInHierarchy());
   EXPECT_FALSE(manager->Levels[3]->Owner().ActiveSelf());  // the definition stays put
@@ -197,6 +218,7 @@ TEST_F(LevelRun, AnIndexPastTheEndBuildsLevelOneAndRecordsUnderTheIndex) {
 
 TEST_F(LevelRun, CountdownWaitsForPlayStandsStillWhilePausedAndFailsAtZero) {
   Build(3, 0);  // 10 seconds
+  Unwrite();
   Frames(5);
   EXPECT_FLOAT_EQ(manager->timmer, 10);
   EXPECT_EQ(Text(game->timmer), "");  // not written before play
@@ -231,8 +253,7 @@ TEST_F(LevelRun, CountdownWaitsForPlayStandsStillWhilePausedAndFailsAtZero) {
   EXPECT_NEAR(manager->timmer, -0.5f, 1e-4);
   EXPECT_TRUE(Shown(game->levelFailedPanel));
   EXPECT_FALSE(Shown(game->backGroundMusic));
-  
-  EXPECT_EQ(ports::SaveCount(), 0);  // failure writes nothing
+  EXPECT_FALSE(Written());  // failure writes nothing
 }
 
 TEST_F(LevelRun, ATimeLimitOfZeroFailsOnTheFirstFrameOfPlay) {
@@ -244,17 +265,17 @@ TEST_F(LevelRun, ATimeLimitOfZeroFailsOnTheFirstFrameOfPlay) {
 }
 
 TEST_F(LevelRun, CoinAwardsRaiseTheStoredBalanceAtOnce) {
-  ports::SetInt("coin", 10);
+  StoredSettings::SetInt("coin", 10);
   Build(1, 0);
   game->displayCoins(5);
-  EXPECT_EQ(ports::GetInt("coin", 0), 15);
+  EXPECT_EQ(StoredSettings::GetInt("coin", 0), 15);
   EXPECT_EQ(Text(game->coins), "15");
   EXPECT_EQ(game->score, 5);
   EXPECT_EQ(game->obtaintCoin, 5);
   game->displayCoins(5);
   EXPECT_EQ(game->obtaintCoin, 5);
   EXPECT_EQ(game->score, 10);
-  ports::SetInt("task", 5);
+  StoredSettings::SetInt("task", 5);
   game->DisplayCurrentCollectedItems(3);
   EXPECT_EQ(Text(game->taskCollection), "3/5");
 }
@@ -295,15 +316,16 @@ TEST_F(LevelRun, AReplayKeepsTheFirstStarsAndUnlocksNothingButStillSaves) {
   PlayerData before = Record(10);
   before.levels[2] = {true, true, 1};
   Build(10, 2);
-  ports::SetSavedRecord(before);
+  SetSaved(before);
   game->data = before;
+  Unwrite();
   game->PlayButton();
   CompleteWith(480);
   EXPECT_EQ(game->totalStars, 3);
   PlayerData d = Saved();
   EXPECT_EQ(d.levels[2].startsCollected, 1);
   EXPECT_FALSE(d.levels[3].islevelUnlocked);
-  EXPECT_EQ(ports::SaveCount(), 1);
+  EXPECT_TRUE(Written());
 }
 
 TEST_F(LevelRun, TheLastLevelChangesOnlyItsOwnRecord) {
@@ -317,17 +339,19 @@ TEST_F(LevelRun, TheLastLevelChangesOnlyItsOwnRecord) {
 
 TEST_F(LevelRun, OneOutcomePerRun) {
   Build(3, 0);
+  Unwrite();
   game->PlayButton();
   game->LevelFailed();
   game->LevelCompleted();
   Frames(30);
   EXPECT_FALSE(game->islevelCompleted);
   EXPECT_FALSE(Shown(game->levelCompletePanel));
-  EXPECT_EQ(ports::SaveCount(), 0);
+  EXPECT_FALSE(Written());
   EXPECT_EQ(Heard(), (std::vector<std::string>{"click", "failed"}));
 
   SetUp();
   Build(3, 0);
+  Unwrite();
   game->PlayButton();
   CompleteWith(5);
   game->LevelFailed();
@@ -335,7 +359,7 @@ TEST_F(LevelRun, OneOutcomePerRun) {
   Frames(30);
   EXPECT_FALSE(game->isLevelFailed);
   EXPECT_FALSE(Shown(game->levelFailedPanel));
-  EXPECT_EQ(ports::SaveCount(), 1);
+  EXPECT_TRUE(Written());
   EXPECT_EQ(Log::Count("********* LevelCompleted ********"), 1);
 }
 
@@ -357,7 +381,7 @@ TEST_F(LevelRun, PauseIsRefusedAfterAnOutcomeOrWhenAlreadyPaused) {
 }
 
 TEST_F(LevelRun, ResumeUnmutesWhateverTheSoundSwitchSays) {
-  ports::SetInt("sound", 0);
+  StoredSettings::SetInt("sound", 0);
   Build(3, 0);
   game->PlayButton();
   game->PauseButton();
@@ -418,10 +442,10 @@ TEST_F(LevelRun, NextAfterTheLastLevelGoesHomeDirectly) {
   Build(20, 19, 20);
   game->PlayButton();
   CompleteWith(10);
-  int saves = ports::SaveCount();
+  Unwrite();
   game->NextButton();
   EXPECT_EQ(LevelSelectionScript::selectedLevelIndex, 19);
-  EXPECT_EQ(ports::SaveCount(), saves + 1);
+  EXPECT_TRUE(Written());
   EXPECT_EQ(Text(game->loadingPercentageText), "");  // no loading sequence
   Frames(1);
   EXPECT_EQ(engine->ActiveScene().name, "Home");
@@ -432,21 +456,22 @@ TEST_F(LevelRun, NextAfterTheLastLevelGoesHomeDirectly) {
 
 TEST_F(LevelRun, NextOnAnUncompletedLevelOnlyAsksForTheAdAndShowsTheOverlay) {
   Build(10, 3);
+  Unwrite();
   game->NextButton();
   EXPECT_EQ(ports::InterstitialRequests(), 1);
   EXPECT_TRUE(Shown(game->loadingPanel));
   EXPECT_EQ(LevelSelectionScript::selectedLevelIndex, 3);
-  EXPECT_EQ(ports::SaveCount(), 0);
+  EXPECT_FALSE(Written());
 }
 
 TEST_F(LevelRun, AMissingSaveRecordIsReportedAndTheFileIsNotOverwritten) {
   Build(3, 0);
-  ports::ForgetSavedRecord();
+  Unwrite();
   game->data = {};
   game->PlayButton();
   CompleteWith(10);
   EXPECT_TRUE(Shown(game->levelCompletePanel));
-  EXPECT_EQ(ports::SaveCount(), 0);
+  EXPECT_FALSE(Written());
   EXPECT_EQ(Log::Count("GameManager: the save record has no level 1; nothing recorded"), 1);
 }
 
@@ -456,7 +481,7 @@ TEST_F(LevelRun, RatingOpensTheStorePageThroughTheDeviceAndRemembersIt) {
   game->RateUsButton("ignored");
   EXPECT_EQ(ports::OpenedUrls(), (std::vector<std::string>{"market://details?id=io.housecat.game",
                                                            "market://details?id=io.housecat.game"}));
-  EXPECT_EQ(ports::GetInt("RateUs", 0), 1);
+  EXPECT_EQ(StoredSettings::GetInt("RateUs", 0), 1);
   EXPECT_FALSE(Shown(game->rateUsPanel));
   game->storeDetailsPrefix = "javascript:alert(1)//";
   game->RateUsButton("");
@@ -500,7 +525,8 @@ TEST_F(LevelRun, VibratesOnlyWhenTheSwitchIsExactlyOne) {
   };
   for (const Case& c : {Case{-1, 1}, Case{1, 1}, Case{0, 0}, Case{2, 0}}) {
     ports::Reset();
-    if (c.stored >= 0) ports::SetInt("vibration", c.stored);
+    StoredSettings::UseInMemory();
+    if (c.stored >= 0) StoredSettings::SetInt("vibration", c.stored);
     game->VibrationControl();
     EXPECT_EQ(ports::VibrationCount(), c.vibrations) << c.stored;
   }
