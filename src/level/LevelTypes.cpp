@@ -5,6 +5,7 @@
 #include "level/LevelInfo.h"
 #include "level/LevelManager.h"
 #include "tasks/AudioScript.h"
+#include "tasks/FloatingText.h"
 
 namespace hc {
 
@@ -13,6 +14,7 @@ void RegisterLevelTypes(TypeRegistry& r) {
   r.Add<LevelManager>();
   r.Add<GameManager>();
   r.Add<AudioScript>();
+  r.Add<FloatingText>();
   r.Add<LevelSelectionScript>();
 }
 
