@@ -1,6 +1,9 @@
 #include "level/LevelTypes.h"
 
 #include "frontend/LevelSelectionScript.h"
+#include "frontend/QuickStartMenu.h"
+#include "level/HudActionButtons.h"
+#include "level/PanelSwitch.h"
 #include "level/GameManager.h"
 #include "level/LevelInfo.h"
 #include "level/LevelManager.h"
@@ -16,6 +19,9 @@ void RegisterLevelTypes(TypeRegistry& r) {
   r.Add<AudioScript>();
   r.Add<FloatingText>();
   r.Add<LevelSelectionScript>();
+  r.Add<QuickStartMenu>();
+  r.Add<PanelSwitch>();
+  r.Add<HudActionButtons>();
 }
 
 }  // namespace hc
