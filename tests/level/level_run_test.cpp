@@ -35,6 +35,17 @@ struct SlowSource : SceneSource {
   std::unique_ptr<SceneLoadJob> Begin(std::string_view, std::string&) override { return std::make_unique<Job>(); }
 };
 
+// A scene source whose loads stand at `progress` of their preparation until
+// told otherwise; 0.5 / 0.9 reports a load progress of exactly 0.5.
+struct HeldSource : SceneSource {
+  static inline float progress = 0.5f / 0.9f;
+  struct Job : SceneLoadJob {
+    float Advance(std::string&) override { return progress; }
+    bool Instantiate(Engine&, Scene&, std::string&) override { return true; }
+  };
+  std::unique_ptr<SceneLoadJob> Begin(std::string_view, std::string&) override { return std::make_unique<Job>(); }
+};
+
 PlayerData Record(int levels) {
   PlayerData d;
   d.levels.resize(levels);
@@ -422,6 +433,47 @@ TEST_F(LevelRun, HomeShowsTheBarePercentage) {
   Frames(3);  // prepared: 0.45
   EXPECT_EQ(Text(game->loadingPercentageText), "50%");
   EXPECT_EQ(ports::InterstitialRequests(), 1);
+}
+
+TEST_F(LevelRun, HalfWayThroughALoadTheBarShows56) {
+  struct Case {
+    bool home;
+    const char* text;
+  };
+  for (const Case& c : {Case{false, "Loading 56%"}, Case{true, "56%"}}) {
+    SetUp();
+    engine->SetSceneSource(std::make_unique<HeldSource>());
+    Build(3, 0);
+    game->PlayButton();
+    game->PauseButton();  // the bar follows the load with time stopped
+    if (c.home)
+      game->HomeButton();
+    else
+      game->RestartButton();
+    Frames(3);
+    EXPECT_EQ(game->loadingBar->GetValue(), 56);
+    EXPECT_EQ(Text(game->loadingPercentageText), c.text);
+  }
+}
+
+TEST_F(LevelRun, OneShotEffectsOverlapAndFollowTheMasterVolume) {
+  Build(1, 0);
+  AudioSystem::Current()->ClearPlayed();
+  audio->PlayCoinSound();
+  audio->PlayCoinSound();  // the same frame: both play, neither cuts the other
+  auto played = AudioSystem::Current()->Played();
+  ASSERT_EQ(played.size(), 2u);
+  for (const auto& p : played) {
+    EXPECT_EQ(p.clip, "coin");
+    EXPECT_TRUE(p.oneShot);
+    EXPECT_FLOAT_EQ(p.volume, 1);
+  }
+  AudioListener::SetMasterVolume(0);  // the sound switch off
+  audio->PlayCoinSound();
+  EXPECT_FLOAT_EQ(AudioSystem::Current()->Played().back().volume, 0);
+  audio->mouseDie = nullptr;  // a missing clip plays nothing
+  audio->PlayMouseSound();
+  EXPECT_EQ(AudioSystem::Current()->Played().size(), 3u);
 }
 
 TEST_F(LevelRun, NextUnlocksAndBuildsTheFollowingLevel) {
