@@ -1,0 +1,29 @@
+#include "platform/ads/AdsSystem.h"
+
+#include "platform/ads/MainThreadQueue.h"
+#include "platform/core/Time.h"
+
+namespace hc {
+namespace {
+AdsSystem* g_current = nullptr;
+}
+
+AdsSystem::AdsSystem(AdServiceConfig config) : service_(std::make_unique<SimulatedAdService>(std::move(config))) {
+  g_current = this;
+}
+
+AdsSystem::~AdsSystem() {
+  if (g_current == this) g_current = nullptr;
+  service_.reset();
+  // Work from a service that is gone must not reach a later engine.
+  MainThreadQueue::Global().Clear();
+}
+
+AdsSystem* AdsSystem::Current() { return g_current; }
+
+void AdsSystem::OnInput() {
+  service_->AdvanceTo(Time::UnscaledNow());
+  MainThreadQueue::Global().Drain();
+}
+
+}  // namespace hc
