@@ -1,0 +1,50 @@
+#pragma once
+// Keyboard, pointer and the standard axes, as game code asks for them. Reads
+// the running engine's InputSystem; with none, everything reads as idle.
+//
+// Axes: "Horizontal" and "Vertical" (arrows and W/A/S/D with a gentle ramp,
+// and the gamepad's left stick), "Mouse X" and "Mouse Y" (pointer motion this
+// frame). Buttons: "Jump" (Space, the gamepad's south button).
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/input/Key.h"
+
+namespace hc {
+
+class Input {
+ public:
+  static bool GetKey(Key key);      // held
+  static bool GetKeyDown(Key key);  // went down this frame
+  static bool GetKeyUp(Key key);    // went up this frame
+  // Pointer button 0 is the primary one (left mouse button, first finger).
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec2 MousePosition();  // window pixels, origin top left
+  static float GetAxis(std::string_view name);
+  static bool GetButton(std::string_view name);
+  static bool GetButtonDown(std::string_view name);
+  static bool GetButtonUp(std::string_view name);
+  static Vec2 ScreenSize();  // window pixels
+};
+
+// The cat's controls: the standard axes and buttons plus the on-screen stick
+// and jump button, and "Orbit X" / "Orbit Y" for the camera (a drag outside
+// the controls, or the gamepad's right stick). Keys and the pointer read as
+// through Input.
+class TouchInput {
+ public:
+  static float GetAxis(std::string_view name);
+  static bool GetButton(std::string_view name);
+  static bool GetButtonDown(std::string_view name);
+  static bool GetButtonUp(std::string_view name);
+  static bool GetKey(Key key) { return Input::GetKey(key); }
+  static bool GetKeyDown(Key key) { return Input::GetKeyDown(key); }
+  static bool GetKeyUp(Key key) { return Input::GetKeyUp(key); }
+  static bool GetMouseButton(int b) { return Input::GetMouseButton(b); }
+  static bool GetMouseButtonDown(int b) { return Input::GetMouseButtonDown(b); }
+  static bool GetMouseButtonUp(int b) { return Input::GetMouseButtonUp(b); }
+};
+
+}  // namespace hc

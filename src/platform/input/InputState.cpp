@@ -1,0 +1,230 @@
+#include "platform/input/InputState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hc {
+namespace {
+
+float Larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+ButtonState Either(ButtonState a, const ButtonState& b) {
+  // Held by either; an edge only when the combined state actually changed.
+  ButtonState r;
+  r.held = a.held || b.held;
+  r.down = (a.down || b.down) && r.held;
+  r.up = (a.up || b.up) && !r.held;
+  return r;
+}
+constexpr float kPadDeadZone = 0.2f;
+constexpr float kMouseSensitivity = 0.1f;  // axis units per pixel
+
+}  // namespace
+
+void RampedAxis::Update(float target, float dt) {
+  if (target != 0) {
+    if (value != 0 && (value > 0) != (target > 0)) value = 0;
+    float step = sensitivity * dt;
+    value = target > value ? std::min(target, value + step) : std::max(target, value - step);
+  } else {
+    float step = gravity * dt;
+    value = value > 0 ? std::max(0.0f, value - step) : std::min(0.0f, value + step);
+  }
+}
+
+Vec2 ApplyDeadZone(Vec2 v, float dead) {
+  float len = glm::length(v);
+  if (len <= dead || len == 0) return Vec2(0);
+  float scaled = std::min(1.0f, (len - dead) / (1.0f - dead));
+  return v / len * scaled;
+}
+
+InputState::InputState() = default;
+
+void InputState::NewFrame() {
+  for (auto& k : keys_) k.NewFrame();
+  for (auto& b : pointerButtons_) b.NewFrame();
+  for (auto& b : padButtons_) b.NewFrame();
+  for (auto& [name, b] : named_) b.NewFrame();
+  jump_.NewFrame();
+  pointerDelta_ = Vec2(0);
+  orbitDrag_ = Vec2(0);
+}
+
+const ButtonState& InputState::PointerButton(int b) const {
+  static const ButtonState kNone;
+  return b >= 0 && b < static_cast<int>(pointerButtons_.size()) ? pointerButtons_[static_cast<size_t>(b)] : kNone;
+}
+
+void InputState::Apply(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+    case K::KeyDown: if (e.key != Key::None) keys_[static_cast<size_t>(e.key)].Press(); break;
+    case K::KeyUp: if (e.key != Key::None) keys_[static_cast<size_t>(e.key)].Release(); break;
+    case K::PointerDown:
+    case K::PointerUp:
+      if (e.button >= 0 && e.button < 3) {
+        pointerDelta_ += e.position - pointer_;
+        pointer_ = e.position;
+        auto& b = pointerButtons_[static_cast<size_t>(e.button)];
+        e.kind == K::PointerDown ? b.Press() : b.Release();
+      }
+      break;
+    case K::PointerMove:
+      pointerDelta_ += e.position - pointer_;
+      pointer_ = e.position;
+      break;
+    case K::TouchDown: TouchDown(e.touchId, e.position); break;
+    case K::TouchMove: TouchMove(e.touchId, e.position); break;
+    case K::TouchUp: TouchUp(e.touchId); break;
+    case K::PadAxisMoved:
+      if (e.padAxis < PadAxis::Count) pad_[static_cast<size_t>(e.padAxis)] = std::clamp(e.value, -1.0f, 1.0f);
+      break;
+    case K::PadButtonDown: if (e.padButton < PadButton::Count) padButtons_[static_cast<size_t>(e.padButton)].Press(); break;
+    case K::PadButtonUp: if (e.padButton < PadButton::Count) padButtons_[static_cast<size_t>(e.padButton)].Release(); break;
+    case K::NamedButtonDown: named_[e.name].Press(); break;
+    case K::NamedButtonUp: named_[e.name].Release(); break;
+  }
+}
+
+void InputState::Update(float dt) {
+  auto held = [this](Key k) { return KeyState(k).held ? 1.0f : 0.0f; };
+  auto sign = [](float x) { return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f; };
+  horizontal_.Update(sign(held(Key::RightArrow) + held(Key::D) - held(Key::LeftArrow) - held(Key::A)), dt);
+  vertical_.Update(sign(held(Key::UpArrow) + held(Key::W) - held(Key::DownArrow) - held(Key::S)), dt);
+}
+
+void InputState::SetTouchControlsEnabled(bool on) {
+  if (touchEnabled_ == on) return;
+  touchEnabled_ = on;
+  if (!on) {
+    // Controls that vanish mid-press must not leave the cat running or jumping.
+    for (auto& [id, t] : touches_) t.role = Touch::Role::None;
+    stickActive_ = false;
+    jump_.Release();
+  }
+}
+
+void InputState::TouchDown(int64_t id, Vec2 p) {
+  Touch t;
+  t.position = p;
+  if (touchEnabled_ && !(blocker_ && blocker_(p))) {
+    float h = screen_.y;
+    Vec2 jc(layout_.jumpCenter.x * screen_.x, layout_.jumpCenter.y * h);
+    if (glm::length(p - jc) <= layout_.jumpRadius * h) {
+      t.role = Touch::Role::Jump;
+      jump_.Press();
+    } else if (!stickActive_ && p.x < layout_.stickZoneRight * screen_.x && p.y > layout_.stickZoneTop * h) {
+      // A floating stick: it is centred where the thumb lands.
+      t.role = Touch::Role::Stick;
+      stickActive_ = true;
+      stickTouch_ = id;
+      stickCenter_ = p;
+    } else {
+      t.role = Touch::Role::Orbit;
+    }
+  }
+  TouchUp(id);  // a repeated down for a live id replaces it
+  touches_[id] = t;
+}
+
+void InputState::TouchMove(int64_t id, Vec2 p) {
+  auto it = touches_.find(id);
+  if (it == touches_.end()) return;
+  if (it->second.role == Touch::Role::Orbit) orbitDrag_ += p - it->second.position;
+  it->second.position = p;
+}
+
+void InputState::TouchUp(int64_t id) {
+  auto it = touches_.find(id);
+  if (it == touches_.end()) return;
+  auto role = it->second.role;
+  touches_.erase(it);
+  if (role == Touch::Role::Stick && stickTouch_ == id) stickActive_ = false;
+  if (role == Touch::Role::Jump) {
+    bool other = std::any_of(touches_.begin(), touches_.end(),
+                             [](const auto& kv) { return kv.second.role == Touch::Role::Jump; });
+    if (!other) jump_.Release();
+  }
+}
+
+Vec2 InputState::Stick() const {
+  if (!touchEnabled_ || !stickActive_) return Vec2(0);
+  auto it = touches_.find(stickTouch_);
+  if (it == touches_.end()) return Vec2(0);
+  float radius = std::max(1.0f, layout_.stickRadius * screen_.y);
+  Vec2 d = (it->second.position - stickCenter_) / radius;
+  if (glm::length(d) > 1) d = glm::normalize(d);
+  d = ApplyDeadZone(d, layout_.deadZone);
+  return Vec2(d.x, -d.y);
+}
+
+const float* InputState::Override(std::string_view name) const {
+  auto it = overrides_.find(name);
+  return it == overrides_.end() ? nullptr : &it->second;
+}
+
+void InputState::SetAxisOverride(std::string_view name, float value) {
+  if (std::isnan(value)) {
+    if (auto it = overrides_.find(name); it != overrides_.end()) overrides_.erase(it);
+    return;
+  }
+  overrides_[std::string(name)] = std::clamp(value, -1000.0f, 1000.0f);
+}
+
+float InputState::Axis(std::string_view name) const {
+  if (auto* o = Override(name)) return *o;
+  Vec2 left = ApplyDeadZone(Vec2(pad_[0], pad_[1]), kPadDeadZone);
+  if (name == "Horizontal") return Larger(horizontal_.value, left.x);
+  if (name == "Vertical") return Larger(vertical_.value, -left.y);
+  if (name == "Mouse X") return pointerDelta_.x * kMouseSensitivity;
+  if (name == "Mouse Y") return -pointerDelta_.y * kMouseSensitivity;
+  return 0;
+}
+
+ButtonState InputState::Button(std::string_view name) const {
+  ButtonState r;
+  if (auto it = named_.find(name); it != named_.end()) r = it->second;
+  if (name == "Jump") {
+    r = Either(r, KeyState(Key::Space));
+    r = Either(r, padButtons_[static_cast<size_t>(PadButton::South)]);
+  }
+  return r;
+}
+
+float InputState::TouchAxis(std::string_view name) const {
+  if (auto* o = Override(name)) return *o;
+  if (name == "Horizontal") return Larger(Stick().x, Axis(name));
+  if (name == "Vertical") return Larger(Stick().y, Axis(name));
+  float orbitScale = layout_.orbitSensitivity * 1080.0f / std::max(1.0f, screen_.y);
+  Vec2 right = ApplyDeadZone(Vec2(pad_[2], pad_[3]), kPadDeadZone);
+  if (name == "Orbit X") return Larger(orbitDrag_.x * orbitScale, right.x);
+  if (name == "Orbit Y") return Larger(-orbitDrag_.y * orbitScale, -right.y);
+  return Axis(name);
+}
+
+ButtonState InputState::TouchButton(std::string_view name) const {
+  ButtonState r = Button(name);
+  if (name == "Jump") r = Either(r, jump_);
+  return r;
+}
+
+TouchControlsView InputState::TouchView() const {
+  TouchControlsView v;
+  v.enabled = touchEnabled_;
+  if (!touchEnabled_) return v;
+  float h = screen_.y;
+  v.stickRadius = layout_.stickRadius * h;
+  v.stickActive = stickActive_;
+  v.stickCenter = stickCenter_;
+  if (auto it = touches_.find(stickTouch_); stickActive_ && it != touches_.end()) {
+    Vec2 d = it->second.position - stickCenter_;
+    if (glm::length(d) > v.stickRadius && glm::length(d) > 0) d = glm::normalize(d) * v.stickRadius;
+    v.stickKnob = stickCenter_ + d;
+  }
+  v.jumpCenter = Vec2(layout_.jumpCenter.x * screen_.x, layout_.jumpCenter.y * h);
+  v.jumpRadius = layout_.jumpRadius * h;
+  v.jumpHeld = jump_.held;
+  return v;
+}
+
+}  // namespace hc

@@ -1,0 +1,162 @@
+#pragma once
+// Device-neutral input state. Backends (SDL events, scenario scripts) turn what
+// they receive into InputEvents; the state applies a frame's events at the
+// start of the frame, so "pressed this frame" means "since the previous frame
+// began" whatever the source, and a press and release inside one frame still
+// reads as pressed and released.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/input/Key.h"
+
+namespace hc {
+
+// The pointer (mouse, or the first finger through the system's mouse emulation)
+// counts as one touch too, so the on-screen controls work with a mouse.
+inline constexpr int64_t kPointerTouchId = -1;
+
+enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, Count };
+enum class PadButton : uint8_t { South, East, West, North, Start, Back, Count };
+
+struct InputEvent {
+  enum class Kind : uint8_t {
+    KeyDown, KeyUp,
+    PointerDown, PointerUp, PointerMove,  // button, position
+    TouchDown, TouchUp, TouchMove,        // touchId, position
+    PadAxisMoved, PadButtonDown, PadButtonUp,
+    NamedButtonDown, NamedButtonUp,       // scripted buttons by name
+  };
+  Kind kind = Kind::KeyDown;
+  Key key = Key::None;
+  int button = 0;        // pointer button 0..2
+  int64_t touchId = 0;
+  Vec2 position{0};      // window pixels, origin top left, y down
+  PadAxis padAxis = PadAxis::LeftX;
+  PadButton padButton = PadButton::South;
+  float value = 0;       // pad axis, -1..1 (y: down positive, as devices report)
+  std::string name;      // NamedButton*
+};
+
+// Where the on-screen controls sit, as fractions of the window height (sizes)
+// or of the window (positions), so they keep their feel at any resolution.
+struct TouchControlsLayout {
+  float stickZoneRight = 0.5f;  // touches left of this fraction of the width steer
+  float stickZoneTop = 0.25f;   // ... and below this fraction of the height
+  float stickRadius = 0.1f;     // of the window height
+  float deadZone = 0.15f;       // of the stick radius
+  Vec2 jumpCenter{0.88f, 0.78f};
+  float jumpRadius = 0.09f;     // of the window height
+  float orbitSensitivity = 0.1f;  // orbit units per pixel at 1080 lines
+};
+
+// What the UI needs to draw the on-screen controls (window pixels).
+struct TouchControlsView {
+  bool enabled = false;
+  bool stickActive = false;
+  Vec2 stickCenter{0};
+  Vec2 stickKnob{0};
+  float stickRadius = 0;
+  Vec2 jumpCenter{0};
+  float jumpRadius = 0;
+  bool jumpHeld = false;
+};
+
+struct ButtonState {
+  bool held = false;
+  bool down = false;  // went down this frame
+  bool up = false;    // went up this frame
+  void Press() { if (!held) down = true; held = true; }
+  void Release() { if (held) up = true; held = false; }
+  void NewFrame() { down = up = false; }
+};
+
+// One keyboard-driven axis with a gentle ramp: moves toward its target at
+// `sensitivity` units per second, back to rest at `gravity`, and snaps through
+// zero when the direction reverses so turning round feels immediate.
+struct RampedAxis {
+  float value = 0;
+  float sensitivity = 3;
+  float gravity = 3;
+  void Update(float target, float dt);
+};
+
+class InputState {
+ public:
+  InputState();
+
+  // Starts a frame: clears this-frame edges and per-frame deltas.
+  void NewFrame();
+  void Apply(const InputEvent& e);
+  // After the frame's events: ramps and derived axes. `dt` in real seconds.
+  void Update(float dt);
+
+  void SetScreenSize(Vec2 size) { screen_ = size; }
+  Vec2 ScreenSize() const { return screen_; }
+  // Touches that begin where this returns true belong to the UI, not the controls.
+  void SetPointerBlocker(std::function<bool(Vec2)> blocker) { blocker_ = std::move(blocker); }
+  void SetTouchControlsEnabled(bool on);
+  bool TouchControlsEnabled() const { return touchEnabled_; }
+  TouchControlsLayout& Layout() { return layout_; }
+
+  // --- keys and pointer ----------------------------------------------------
+  const ButtonState& KeyState(Key k) const { return keys_[static_cast<size_t>(k)]; }
+  const ButtonState& PointerButton(int b) const;
+  Vec2 PointerPosition() const { return pointer_; }
+  Vec2 PointerDelta() const { return pointerDelta_; }
+
+  // --- named axes and buttons ----------------------------------------------
+  // "Horizontal", "Vertical" (keys and left stick), "Mouse X", "Mouse Y".
+  float Axis(std::string_view name) const;
+  // "Jump" (Space, south pad button) and any scripted button.
+  ButtonState Button(std::string_view name) const;
+  // The same names fed by the on-screen controls as well, plus "Orbit X" and
+  // "Orbit Y" (a drag outside the controls and the right stick).
+  float TouchAxis(std::string_view name) const;
+  ButtonState TouchButton(std::string_view name) const;
+  TouchControlsView TouchView() const;
+
+  // A scripted axis holds its value until set again; NaN clears it.
+  void SetAxisOverride(std::string_view name, float value);
+
+ private:
+  struct Touch {
+    enum class Role : uint8_t { None, Stick, Jump, Orbit } role = Role::None;
+    Vec2 position{0};
+  };
+  void TouchDown(int64_t id, Vec2 p);
+  void TouchMove(int64_t id, Vec2 p);
+  void TouchUp(int64_t id);
+  const float* Override(std::string_view name) const;
+  Vec2 Stick() const;  // on-screen stick, y up, dead zone applied
+
+  Vec2 screen_{1920, 1080};
+  std::array<ButtonState, static_cast<size_t>(Key::Count)> keys_{};
+  std::array<ButtonState, 3> pointerButtons_{};
+  Vec2 pointer_{0};
+  Vec2 pointerDelta_{0};
+  std::array<float, static_cast<size_t>(PadAxis::Count)> pad_{};
+  std::array<ButtonState, static_cast<size_t>(PadButton::Count)> padButtons_{};
+  std::map<std::string, ButtonState, std::less<>> named_;
+  std::map<std::string, float, std::less<>> overrides_;
+  RampedAxis horizontal_, vertical_;
+  std::function<bool(Vec2)> blocker_;
+  bool touchEnabled_ = false;
+  TouchControlsLayout layout_;
+  std::map<int64_t, Touch> touches_;
+  bool stickActive_ = false;
+  int64_t stickTouch_ = 0;
+  Vec2 stickCenter_{0};
+  ButtonState jump_;  // the on-screen jump button
+  Vec2 orbitDrag_{0};  // pixels dragged this frame by orbit touches
+};
+
+// Radial dead zone: below `dead` the stick rests, above it the range is
+// stretched back to 0..1 so no speed is lost at the edge.
+Vec2 ApplyDeadZone(Vec2 v, float dead);
+
+}  // namespace hc

@@ -1,0 +1,176 @@
+#include "platform/input/InputSystem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "platform/core/Engine.h"
+#include "platform/input/TouchControls.h"
+
+namespace hc {
+namespace {
+
+// Splits on blanks; a double-quoted word keeps its blanks ("Mouse X").
+std::vector<std::string> Words(std::string_view line, std::string& error) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    if (line[i] == '"') {
+      size_t end = line.find('"', i + 1);
+      if (end == std::string_view::npos) {
+        error = "unclosed quote";
+        return {};
+      }
+      out.emplace_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      size_t end = i;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+      out.emplace_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return out;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+}  // namespace
+
+InputSystem::~InputSystem() = default;
+
+InputSystem* InputSystem::Current() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->GetSystem<InputSystem>() : nullptr;
+}
+
+void InputSystem::SetScreenSize(int width, int height) {
+  if (width > 0 && height > 0) state_.SetScreenSize(Vec2(width, height));
+}
+
+void InputSystem::OnInput() {
+  Engine* e = Engine::CurrentOrNull();
+  Step(e ? e->TimeData().unscaledDeltaTime : 0.0f);
+}
+
+void InputSystem::Step(float dt) {
+  Poll();
+  state_.NewFrame();
+  if (Engine* e = Engine::CurrentOrNull()) {
+    auto* tc = e->FindComponent<TouchControls>();
+    if (tc && tc->IsEnabled()) {
+      // Scene data may hold anything; keep the controls usable whatever it says.
+      auto& l = state_.Layout();
+      l.stickRadius = std::clamp(tc->stickRadius, 0.02f, 0.5f);
+      l.deadZone = std::clamp(tc->deadZone, 0.0f, 0.9f);
+      l.stickZoneRight = std::clamp(tc->stickZoneRight, 0.0f, 1.0f);
+      l.jumpCenter = glm::clamp(tc->jumpCenter, Vec2(0), Vec2(1));
+      l.jumpRadius = std::clamp(tc->jumpRadius, 0.0f, 0.5f);
+      l.orbitSensitivity = std::clamp(tc->orbitSensitivity, 0.0f, 10.0f);
+    }
+    state_.SetTouchControlsEnabled(tc && tc->IsEnabled());
+  }
+  auto events = std::move(queue_);
+  queue_ = std::move(nextFrame_);
+  nextFrame_.clear();
+  for (const auto& ev : events) state_.Apply(ev);
+  state_.Update(dt);
+}
+
+std::string InputSystem::Command(std::string_view line) {
+  std::string error;
+  auto w = Words(line, error);
+  if (!error.empty()) return "input: " + error + " in '" + std::string(line) + "'";
+  auto usage = [&] {
+    return "input: expected 'axis NAME VALUE', 'key NAME down|up|tap', 'button NAME down|up|tap' or "
+           "'pointer down|up|tap|move [X Y]', got '" + std::string(line) + "'";
+  };
+  if (w.empty()) return usage();
+  using K = InputEvent::Kind;
+
+  // Queues the down half now and, for a tap, the up half for the next frame.
+  auto press = [&](const std::string& how, InputEvent down, InputEvent up) -> std::string {
+    if (how == "down") Queue(std::move(down));
+    else if (how == "up") Queue(std::move(up));
+    else if (how == "tap") {
+      Queue(std::move(down));
+      nextFrame_.push_back(std::move(up));
+    } else return usage();
+    return {};
+  };
+
+  if (w[0] == "axis") {
+    float v;
+    if (w.size() != 3 || !ParseFloat(w[2], v)) return usage();
+    state_.SetAxisOverride(w[1], v);
+    return {};
+  }
+  if (w[0] == "key") {
+    if (w.size() != 3) return usage();
+    Key k = KeyFromName(w[1]);
+    if (k == Key::None) return "input: unknown key '" + w[1] + "'";
+    InputEvent d{K::KeyDown}, u{K::KeyUp};
+    d.key = u.key = k;
+    return press(w[2], d, u);
+  }
+  if (w[0] == "button") {
+    if (w.size() != 3 || w[1].empty()) return usage();
+    InputEvent d{K::NamedButtonDown}, u{K::NamedButtonUp};
+    d.name = u.name = w[1];
+    return press(w[2], d, u);
+  }
+  if (w[0] == "pointer") {
+    Vec2 at = state_.PointerPosition();
+    if (w.size() == 4) {
+      float x, y;
+      if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y)) return usage();
+      Vec2 s = state_.ScreenSize();
+      if (x < 0 || y < 0 || x > s.x || y > s.y)
+        return "input: pointer position " + w[2] + " " + w[3] + " lies outside the window";
+      at = Vec2(x, y);
+    } else if (w.size() != 2) {
+      return usage();
+    }
+    if (w[1] == "move") {
+      if (w.size() != 4) return usage();
+      InputEvent m{K::PointerMove};
+      m.position = at;
+      InputEvent t{K::TouchMove};
+      t.touchId = kPointerTouchId;
+      t.position = at;
+      Queue(m);
+      Queue(t);
+      return {};
+    }
+    InputEvent d{K::PointerDown}, u{K::PointerUp};
+    d.position = u.position = at;
+    InputEvent td{K::TouchDown}, tu{K::TouchUp};
+    td.touchId = tu.touchId = kPointerTouchId;
+    td.position = tu.position = at;
+    if (w[1] == "down") { Queue(d); Queue(td); return {}; }
+    if (w[1] == "up") { Queue(u); Queue(tu); return {}; }
+    if (w[1] == "tap") {
+      Queue(d);
+      Queue(td);
+      nextFrame_.push_back(u);
+      nextFrame_.push_back(tu);
+      return {};
+    }
+    return usage();
+  }
+  return usage();
+}
+
+std::unique_ptr<InputSystem> CreateInputSystem(bool headless, SdlInputSystem::Options options) {
+  if (headless) return std::make_unique<ScriptedInputSystem>();
+  return std::make_unique<SdlInputSystem>(options);
+}
+
+}  // namespace hc

@@ -1,0 +1,87 @@
+#pragma once
+// The input subsystem: one InputState fed by a backend. The SDL backend turns
+// window events into InputEvents; the scripted twin takes scenario commands.
+// Both queue what arrives between frames and apply it at the start of the
+// next frame (the OnInput phase), so game code sees the same edges from either.
+//
+// The SDL backend never owns the window: the app pumps SDL events and hands
+// each one to HandleEvent (and to the renderer), or lets OnInput pump them and
+// forward each to the listeners it added.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/System.h"
+#include "platform/input/InputState.h"
+
+namespace hc {
+
+class InputSystem : public System {
+ public:
+  ~InputSystem() override;
+
+  // The input system of the running engine, or nullptr.
+  static InputSystem* Current();
+
+  // An SDL_Event (passed as void* to keep SDL out of this header). The
+  // scripted twin ignores device events. A quit event asks the engine to quit.
+  virtual void HandleEvent(const void* sdlEvent) { (void)sdlEvent; }
+
+  // Scenario command, one line without the leading word "input":
+  //   axis NAME VALUE | key NAME down|up|tap | button NAME down|up|tap |
+  //   pointer down|up|tap [X Y] | pointer move X Y
+  // NAME may be quoted ("Mouse X"). Tap: down this frame, up the next.
+  // Returns an empty string, or one line saying what is wrong.
+  std::string Command(std::string_view line);
+  // Queues an event for the start of the next frame.
+  void Queue(InputEvent e) { queue_.push_back(std::move(e)); }
+
+  void OnInput() override;
+  // Runs one input frame with an explicit real-time step (tests, tools).
+  void Step(float dt);
+
+  InputState& State() { return state_; }
+  const InputState& State() const { return state_; }
+  Vec2 ScreenSize() const { return state_.ScreenSize(); }
+  void SetScreenSize(int width, int height);
+
+ protected:
+  // Backend hook at the start of OnInput, before queued events apply.
+  virtual void Poll() {}
+
+ private:
+  InputState state_;
+  std::vector<InputEvent> queue_;
+  std::vector<InputEvent> nextFrame_;  // the "up" halves of taps
+};
+
+// The scenario runner's twin: no device at all.
+class ScriptedInputSystem final : public InputSystem {};
+
+// SDL events to InputEvents. Game controllers are opened as they are plugged in.
+class SdlInputSystem final : public InputSystem {
+ public:
+  struct Options {
+    // OnInput pumps SDL events itself; off when the app pumps and calls HandleEvent.
+    bool pumpEvents = true;
+  };
+  explicit SdlInputSystem(Options options);
+  ~SdlInputSystem() override;
+  void HandleEvent(const void* sdlEvent) override;
+  // Each event OnInput pumps is handed to these too (the renderer's resize, ...).
+  void AddEventListener(std::function<void(const void* sdlEvent)> listener);
+
+ protected:
+  void Poll() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> sdl_;
+};
+
+// The headless run gets the scripted twin; a windowed run gets SDL.
+std::unique_ptr<InputSystem> CreateInputSystem(bool headless, SdlInputSystem::Options options = {});
+
+}  // namespace hc

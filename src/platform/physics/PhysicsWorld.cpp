@@ -1,0 +1,573 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hc {
+namespace {
+
+// Broadphase groups. Each entry sits in one group and lists the groups it may
+// meet; a pair is tested only when each side lists the other.
+enum Group : int {
+  kStaticSolid = 1,
+  kKinematicSolid = 2,
+  kDynamicSolid = 4,
+  kStaticTrigger = 8,
+  kBodyTrigger = 16,
+  kAllGroups = 31,
+};
+
+int MaskOf(int group) {
+  switch (group) {
+    case kStaticSolid: return kDynamicSolid | kBodyTrigger;
+    case kKinematicSolid: return kDynamicSolid | kStaticTrigger | kBodyTrigger;
+    case kStaticTrigger: return kKinematicSolid | kDynamicSolid | kBodyTrigger;
+    default: return kAllGroups;
+  }
+}
+
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) {
+  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) {
+  return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+              static_cast<float>(q.z()));
+}
+btTransform ToBt(const Pose& p) { return btTransform(ToBt(glm::normalize(p.rotation)), ToBt(p.position)); }
+Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Shapes own nothing but their mesh data; keep both together.
+struct OwnedShape {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> mesh;
+};
+
+OwnedShape MakeShape(const ShapeDesc& d) {
+  OwnedShape out;
+  switch (d.kind) {
+    case ShapeDesc::Kind::Box: {
+      auto box = std::make_unique<btBoxShape>(ToBt(d.halfExtents));
+      // The margin lies inside a box; thin boxes need a thinner one.
+      float smallest = std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
+      box->setMargin(std::min(0.04f, smallest * 0.2f));
+      out.shape = std::move(box);
+      break;
+    }
+    case ShapeDesc::Kind::Sphere: out.shape = std::make_unique<btSphereShape>(d.radius); break;
+    case ShapeDesc::Kind::Capsule: {
+      float cylinder = std::max(0.0f, d.height - 2 * d.radius);
+      if (d.axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(d.radius, cylinder);
+      else if (d.axis == 2) out.shape = std::make_unique<btCapsuleShapeZ>(d.radius, cylinder);
+      else out.shape = std::make_unique<btCapsuleShape>(d.radius, cylinder);
+      break;
+    }
+    case ShapeDesc::Kind::Mesh: {
+      out.mesh = std::make_unique<btTriangleMesh>();
+      for (size_t i = 0; i + 2 < d.indices.size(); i += 3)
+        out.mesh->addTriangle(ToBt(d.vertices[d.indices[i]]), ToBt(d.vertices[d.indices[i + 1]]),
+                              ToBt(d.vertices[d.indices[i + 2]]));
+      out.shape = std::make_unique<btBvhTriangleMeshShape>(out.mesh.get(), true);
+      break;
+    }
+  }
+  return out;
+}
+
+// Whether a world point lies inside a convex shape at `t`; rays that start
+// inside a shape pass through it, so a body can cast from within itself.
+bool Contains(const btCollisionShape& shape, const btTransform& t, const btVector3& worldPoint) {
+  btVector3 p = t.invXform(worldPoint);
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return std::abs(p.x()) <= h.x() && std::abs(p.y()) <= h.y() && std::abs(p.z()) <= h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: return p.length() <= static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto& c = static_cast<const btCapsuleShape&>(shape);
+      int axis = c.getUpAxis();
+      btVector3 q = p;
+      q[axis] = std::max(-c.getHalfHeight(), std::min(c.getHalfHeight(), p[axis]));
+      return (p - q).length() <= c.getRadius();
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::string CheckShape(const ShapeDesc& d) {
+  switch (d.kind) {
+    case ShapeDesc::Kind::Box:
+      if (!Finite(d.halfExtents) || d.halfExtents.x <= 0 || d.halfExtents.y <= 0 || d.halfExtents.z <= 0)
+        return "a box needs a size above 0 on every axis";
+      return {};
+    case ShapeDesc::Kind::Sphere:
+      if (!std::isfinite(d.radius) || d.radius <= 0) return "a sphere needs a radius above 0";
+      return {};
+    case ShapeDesc::Kind::Capsule:
+      if (!std::isfinite(d.radius) || d.radius <= 0) return "a capsule needs a radius above 0";
+      if (!std::isfinite(d.height) || d.height < 0) return "a capsule needs a height of 0 or more";
+      if (d.axis < 0 || d.axis > 2) return "a capsule's direction is 0 (x), 1 (y) or 2 (z)";
+      return {};
+    case ShapeDesc::Kind::Mesh:
+      if (d.indices.size() < 3 || d.indices.size() % 3 != 0) return "a mesh needs whole triangles (three indices each)";
+      for (int i : d.indices)
+        if (i < 0 || static_cast<size_t>(i) >= d.vertices.size()) return "a mesh index points past its vertices";
+      for (const Vec3& v : d.vertices)
+        if (!Finite(v)) return "a mesh vertex is not a finite number";
+      return {};
+  }
+  return "unknown shape";
+}
+
+struct PhysicsWorld::State {
+  struct Entry {
+    bool used = false;
+    bool isBody = false;
+    int group = 0;
+    uint64_t user = 0;
+    std::vector<OwnedShape> shapes;             // children, or the one shape
+    std::unique_ptr<btCompoundShape> compound;  // bodies with several or offset children
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
+    std::vector<btTransform> childLocal;        // per child, for inside tests
+    BodyParams params;
+  };
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<Entry> entries;  // index 0 stays empty
+  std::vector<PhysicsId> free;
+
+  State() {
+    entries.emplace_back();
+    world.setGravity(btVector3(0, -9.81, 0));
+    // Sleeping bodies and scenery keep their bounds; we refresh moved
+    // statics ourselves, which keeps a house full of resting things cheap.
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  PhysicsId Take() {
+    PhysicsId id;
+    if (!free.empty()) {
+      id = free.back();
+      free.pop_back();
+    } else {
+      id = static_cast<PhysicsId>(entries.size());
+      entries.emplace_back();
+    }
+    entries[id] = Entry{};
+    entries[id].used = true;
+    return id;
+  }
+  Entry* Get(PhysicsId id) {
+    if (id == 0 || id >= entries.size() || !entries[id].used) return nullptr;
+    return &entries[id];
+  }
+  const Entry* Get(PhysicsId id) const { return const_cast<State*>(this)->Get(id); }
+  btRigidBody* Body(PhysicsId id) {
+    Entry* e = Get(id);
+    return e && e->isBody ? static_cast<btRigidBody*>(e->object.get()) : nullptr;
+  }
+  const btRigidBody* Body(PhysicsId id) const { return const_cast<State*>(this)->Body(id); }
+
+  void Release(PhysicsId id) {
+    Entry& e = entries[id];
+    if (e.isBody) world.removeRigidBody(static_cast<btRigidBody*>(e.object.get()));
+    else world.removeCollisionObject(e.object.get());
+    e = Entry{};
+    free.push_back(id);
+  }
+
+  void ApplyParams(Entry& e) {
+    auto* body = static_cast<btRigidBody*>(e.object.get());
+    const BodyParams& p = e.params;
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT);
+    btVector3 inertia(0, 0, 0);
+    double mass = p.kinematic ? 0.0 : std::max(1e-4f, p.mass);
+    if (!p.kinematic) {
+      body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+      if (!(inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0)) inertia = btVector3(1, 1, 1) * mass * 0.1;
+    } else {
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    body->setCollisionFlags(flags);
+    body->setMassProps(mass, inertia);
+    body->updateInertiaTensor();
+    body->setDamping(p.linearDamping, p.angularDamping);
+    body->setAngularFactor(ToBt(p.angularFactor));
+    btVector3 w = body->getAngularVelocity();
+    body->setAngularVelocity(w * ToBt(p.angularFactor));
+    int bodyFlags = body->getFlags();
+    if (p.useGravity) {
+      body->setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(world.getGravity());
+    } else {
+      body->setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(btVector3(0, 0, 0));
+    }
+    if (p.kinematic) body->setActivationState(DISABLE_DEACTIVATION);
+    else if (body->getActivationState() == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
+  }
+
+  void AddBodyToWorld(Entry& e, bool hasChildren) {
+    auto* body = static_cast<btRigidBody*>(e.object.get());
+    e.group = e.params.kinematic ? kKinematicSolid : kDynamicSolid;
+    int mask = hasChildren ? MaskOf(e.group) : 0;
+    world.addRigidBody(body, hasChildren ? e.group : 0, mask);
+    // Adding resets gravity from the world; a body without gravity keeps none.
+    if (!e.params.useGravity) body->setGravity(btVector3(0, 0, 0));
+  }
+};
+
+PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() { Shutdown(); }
+
+void PhysicsWorld::Init() {
+  if (!state_) state_ = std::make_unique<State>();
+}
+
+void PhysicsWorld::Shutdown() {
+  if (!state_) return;
+  for (PhysicsId id = 1; id < state_->entries.size(); ++id)
+    if (state_->entries[id].used) state_->Release(id);
+  state_.reset();
+}
+
+bool PhysicsWorld::IsRunning() const { return state_ != nullptr; }
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+  if (!state_) return;
+  state_->world.setGravity(ToBt(g));
+  for (auto& e : state_->entries)
+    if (e.used && e.isBody && e.params.useGravity) static_cast<btRigidBody*>(e.object.get())->setGravity(ToBt(g));
+}
+
+Vec3 PhysicsWorld::Gravity() const { return state_ ? FromBt(state_->world.getGravity()) : Vec3(0); }
+
+PhysicsId PhysicsWorld::AddStatic(const ShapeDesc& shape, const Pose& pose, bool trigger, uint64_t user) {
+  if (!state_ || !CheckShape(shape).empty()) return 0;
+  PhysicsId id = state_->Take();
+  auto& e = state_->entries[id];
+  e.user = user;
+  e.shapes.push_back(MakeShape(shape));
+  e.childLocal.push_back(btTransform::getIdentity());
+  e.object = std::make_unique<btCollisionObject>();
+  e.object->setCollisionShape(e.shapes[0].shape.get());
+  e.object->setWorldTransform(ToBt(pose));
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  e.object->setCollisionFlags(flags);
+  e.object->setUserIndex(static_cast<int>(id));
+  e.group = trigger ? kStaticTrigger : kStaticSolid;
+  state_->world.addCollisionObject(e.object.get(), e.group, MaskOf(e.group));
+  return id;
+}
+
+PhysicsId PhysicsWorld::AddBodyTrigger(const ShapeDesc& shape, const Pose& pose, uint64_t user) {
+  if (!state_ || !CheckShape(shape).empty()) return 0;
+  PhysicsId id = state_->Take();
+  auto& e = state_->entries[id];
+  e.user = user;
+  e.shapes.push_back(MakeShape(shape));
+  e.childLocal.push_back(btTransform::getIdentity());
+  e.object = std::make_unique<btCollisionObject>();
+  e.object->setCollisionShape(e.shapes[0].shape.get());
+  e.object->setWorldTransform(ToBt(pose));
+  e.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  e.object->setActivationState(DISABLE_DEACTIVATION);
+  e.object->setUserIndex(static_cast<int>(id));
+  e.group = kBodyTrigger;
+  state_->world.addCollisionObject(e.object.get(), e.group, MaskOf(e.group));
+  return id;
+}
+
+void PhysicsWorld::SetProxyPose(PhysicsId id, const Pose& pose) {
+  if (!state_) return;
+  auto* e = state_->Get(id);
+  if (!e || e->isBody) return;
+  e->object->setWorldTransform(ToBt(pose));
+  state_->world.updateSingleAabb(e->object.get());
+}
+
+void PhysicsWorld::RemoveProxy(PhysicsId id) {
+  if (!state_) return;
+  auto* e = state_->Get(id);
+  if (e && !e->isBody) state_->Release(id);
+}
+
+PhysicsId PhysicsWorld::AddBody(const std::vector<ChildShape>& children, const BodyParams& params, const Pose& pose,
+                                uint64_t user) {
+  if (!state_) return 0;
+  for (auto& c : children)
+    if (!CheckShape(c.shape).empty()) return 0;
+  PhysicsId id = state_->Take();
+  auto& e = state_->entries[id];
+  e.isBody = true;
+  e.user = user;
+  e.params = params;
+  btCollisionShape* shape = nullptr;
+  for (auto& c : children) {
+    e.shapes.push_back(MakeShape(c.shape));
+    e.childLocal.push_back(ToBt(c.local));
+  }
+  bool plain = children.size() == 1 && glm::length(children[0].local.position) < 1e-6f &&
+               std::abs(std::abs(glm::normalize(children[0].local.rotation).w) - 1) < 1e-6f;
+  if (children.empty()) {
+    // Moves under forces and gravity but meets nothing (its group mask is 0).
+    e.shapes.push_back(MakeShape(ShapeDesc{ShapeDesc::Kind::Sphere, Vec3(0), 0.05f}));
+    shape = e.shapes.back().shape.get();
+  } else if (plain) {
+    shape = e.shapes[0].shape.get();
+  } else {
+    e.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
+    for (size_t i = 0; i < children.size(); ++i) e.compound->addChildShape(e.childLocal[i], e.shapes[i].shape.get());
+    shape = e.compound.get();
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
+  info.m_startWorldTransform = ToBt(pose);
+  info.m_friction = 0.6;
+  info.m_restitution = 0;
+  auto body = std::make_unique<btRigidBody>(info);
+  body->setUserIndex(static_cast<int>(id));
+  // Small, fast things (a knocked-off cup) must not tunnel through shelves.
+  btVector3 mn, mx;
+  shape->getAabb(btTransform::getIdentity(), mn, mx);
+  btVector3 ext = mx - mn;
+  double smallest = std::max(0.01, std::min({ext.x(), ext.y(), ext.z()}));
+  body->setCcdMotionThreshold(smallest * 0.5);
+  body->setCcdSweptSphereRadius(smallest * 0.4);
+  e.object = std::move(body);
+  state_->ApplyParams(e);
+  state_->AddBodyToWorld(e, !children.empty());
+  return id;
+}
+
+void PhysicsWorld::RemoveBody(PhysicsId id) {
+  if (state_ && state_->Body(id)) state_->Release(id);
+}
+
+void PhysicsWorld::SetBodyParams(PhysicsId id, const BodyParams& params) {
+  if (!state_) return;
+  auto* body = state_->Body(id);
+  if (!body) return;
+  auto& e = state_->entries[id];
+  bool regroup = params.kinematic != e.params.kinematic;
+  e.params = params;
+  bool hasChildren = body->getBroadphaseHandle() && body->getBroadphaseHandle()->m_collisionFilterMask != 0;
+  if (regroup) state_->world.removeRigidBody(body);
+  state_->ApplyParams(e);
+  if (regroup) state_->AddBodyToWorld(e, hasChildren);
+  body->activate(true);
+}
+
+void PhysicsWorld::SetBodyPose(PhysicsId id, const Pose& pose) {
+  if (!state_) return;
+  auto* body = state_->Body(id);
+  if (!body) return;
+  btTransform t = ToBt(pose);
+  body->setWorldTransform(t);
+  // A kinematic body keeps its previous pose as the interpolation start, so
+  // the step derives its velocity from the move and it pushes what it meets.
+  if (!body->isKinematicObject()) body->setInterpolationWorldTransform(t);
+  body->activate(true);
+  state_->world.updateSingleAabb(body);
+}
+
+Pose PhysicsWorld::BodyPose(PhysicsId id) const {
+  auto* body = state_ ? state_->Body(id) : nullptr;
+  return body ? FromBt(body->getWorldTransform()) : Pose{};
+}
+
+void PhysicsWorld::SetBodyVelocity(PhysicsId id, Vec3 linear, Vec3 angular) {
+  auto* body = state_ ? state_->Body(id) : nullptr;
+  if (!body || body->isKinematicObject()) return;
+  body->setLinearVelocity(ToBt(linear));
+  body->setAngularVelocity(ToBt(angular) * body->getAngularFactor());
+  body->activate(true);
+}
+
+Vec3 PhysicsWorld::BodyLinearVelocity(PhysicsId id) const {
+  auto* body = state_ ? state_->Body(id) : nullptr;
+  return body ? FromBt(body->getLinearVelocity()) : Vec3(0);
+}
+
+Vec3 PhysicsWorld::BodyAngularVelocity(PhysicsId id) const {
+  auto* body = state_ ? state_->Body(id) : nullptr;
+  return body ? FromBt(body->getAngularVelocity()) : Vec3(0);
+}
+
+void PhysicsWorld::ApplyForce(PhysicsId id, Vec3 force, Vec3 torque) {
+  auto* body = state_ ? state_->Body(id) : nullptr;
+  if (!body || body->isKinematicObject()) return;
+  body->applyCentralForce(ToBt(force));
+  body->applyTorque(ToBt(torque));
+  body->activate(true);
+}
+
+void PhysicsWorld::ApplyImpulse(PhysicsId id, Vec3 impulse, Vec3 angularImpulse) {
+  auto* body = state_ ? state_->Body(id) : nullptr;
+  if (!body || body->isKinematicObject()) return;
+  body->applyCentralImpulse(ToBt(impulse));
+  body->applyTorqueImpulse(ToBt(angularImpulse));
+  body->activate(true);
+}
+
+bool PhysicsWorld::IsSleeping(PhysicsId id) const {
+  auto* body = state_ ? state_->Body(id) : nullptr;
+  return body && body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::WakeUp(PhysicsId id) {
+  if (auto* body = state_ ? state_->Body(id) : nullptr) body->activate(true);
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (!state_ || !(dt > 0)) return;
+  // One internal step of exactly dt: the caller owns the fixed-step clock.
+  state_->world.stepSimulation(dt, 0, dt);
+}
+
+void PhysicsWorld::ForEachContact(float maxDistance, const std::function<void(const WorldContact&)>& fn) const {
+  if (!state_) return;
+  auto& dispatcher = const_cast<btCollisionDispatcher&>(state_->dispatcher);
+  int n = dispatcher.getNumManifolds();
+  WorldContact c;
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    c.points.clear();
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& mp = m->getContactPoint(p);
+      if (mp.getDistance() > maxDistance) continue;
+      c.points.push_back({FromBt(mp.getPositionWorldOnA()), FromBt(mp.getPositionWorldOnB()),
+                          FromBt(mp.m_normalWorldOnB), static_cast<float>(mp.getDistance()), mp.m_index0,
+                          mp.m_index1});
+    }
+    if (c.points.empty()) continue;
+    const auto* ea = state_->Get(static_cast<PhysicsId>(m->getBody0()->getUserIndex()));
+    const auto* eb = state_->Get(static_cast<PhysicsId>(m->getBody1()->getUserIndex()));
+    if (!ea || !eb) continue;
+    for (auto& p : c.points) {
+      // A body of one plain child reports no child index; name it 0.
+      p.childA = ea->isBody ? (ea->compound ? p.childA : 0) : -1;
+      p.childB = eb->isBody ? (eb->compound ? p.childB : 0) : -1;
+    }
+    c.userA = ea->user;
+    c.userB = eb->user;
+    fn(c);
+  }
+}
+
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const HitFilter& filter,
+                           WorldHit& hit) const {
+  if (!state_ || !(maxDistance > 0) || !Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-9f)
+    return false;
+  Vec3 dir = glm::normalize(direction);
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+
+  struct Callback : btCollisionWorld::ClosestRayResultCallback {
+    const State* state;
+    const HitFilter* filter;
+    uint64_t user = 0;
+    int child = -1;
+    Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      const auto* e = state->Get(static_cast<PhysicsId>(r.m_collisionObject->getUserIndex()));
+      if (!e) return m_closestHitFraction;
+      int c = -1;
+      if (e->isBody) c = e->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+      if (c >= static_cast<int>(e->shapes.size())) return m_closestHitFraction;
+      if (c >= 0 || !e->isBody) {
+        size_t k = c >= 0 ? static_cast<size_t>(c) : 0;
+        btTransform t = r.m_collisionObject->getWorldTransform() * e->childLocal[k];
+        if (Contains(*e->shapes[k].shape, t, m_rayFromWorld)) return m_closestHitFraction;
+      }
+      if (*filter && !(*filter)(e->user, c)) return m_closestHitFraction;
+      user = e->user;
+      child = c;
+      return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+  } cb(from, to);
+  cb.state = state_.get();
+  cb.filter = &filter;
+  // Queries see every group; the filter picks.
+  cb.m_collisionFilterGroup = kAllGroups;
+  cb.m_collisionFilterMask = kAllGroups;
+  state_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  hit.user = cb.user;
+  hit.child = cb.child;
+  hit.point = FromBt(cb.m_hitPointWorld);
+  hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
+  return true;
+}
+
+bool PhysicsWorld::Sweep(const ShapeDesc& shape, const Pose& from, Vec3 direction, float maxDistance,
+                         const HitFilter& filter, WorldHit& hit) const {
+  if (!state_ || !(maxDistance > 0) || !Finite(direction) || glm::length(direction) < 1e-9f) return false;
+  if (shape.kind != ShapeDesc::Kind::Sphere && shape.kind != ShapeDesc::Kind::Box) return false;
+  if (!CheckShape(shape).empty()) return false;
+  OwnedShape owned = MakeShape(shape);
+  auto* convex = static_cast<btConvexShape*>(owned.shape.get());
+  Vec3 dir = glm::normalize(direction);
+  btTransform a = ToBt(from);
+  btTransform b = a;
+  b.setOrigin(ToBt(from.position + dir * maxDistance));
+
+  struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+    const State* state;
+    const HitFilter* filter;
+    uint64_t user = 0;
+    int child = -1;
+    Callback(const btVector3& x, const btVector3& y) : ClosestConvexResultCallback(x, y) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+      const auto* e = state->Get(static_cast<PhysicsId>(r.m_hitCollisionObject->getUserIndex()));
+      if (!e) return m_closestHitFraction;
+      int c = -1;
+      if (e->isBody) c = e->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+      if (*filter && !(*filter)(e->user, c)) return m_closestHitFraction;
+      user = e->user;
+      child = c;
+      return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+  } cb(a.getOrigin(), b.getOrigin());
+  cb.state = state_.get();
+  cb.filter = &filter;
+  // Queries see every group; the filter picks.
+  cb.m_collisionFilterGroup = kAllGroups;
+  cb.m_collisionFilterMask = kAllGroups;
+  state_->world.convexSweepTest(convex, a, b, cb, 0);
+  if (!cb.hasHit()) return false;
+  hit.user = cb.user;
+  hit.child = cb.child;
+  hit.point = FromBt(cb.m_hitPointWorld);
+  hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
+  return true;
+}
+
+size_t PhysicsWorld::BodyCount() const {
+  if (!state_) return 0;
+  return static_cast<size_t>(std::count_if(state_->entries.begin(), state_->entries.end(),
+                                           [](const State::Entry& e) { return e.used && e.isBody; }));
+}
+
+size_t PhysicsWorld::ProxyCount() const {
+  if (!state_) return 0;
+  return static_cast<size_t>(std::count_if(state_->entries.begin(), state_->entries.end(),
+                                           [](const State::Entry& e) { return e.used && !e.isBody; }));
+}
+
+}  // namespace hc

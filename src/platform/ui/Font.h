@@ -1,0 +1,80 @@
+#pragma once
+// A TrueType font rasterised on demand into glyph atlas pages. Glyphs are
+// baked per whole pixel size the first time they are drawn; the pages are
+// ordinary Textures (coverage in alpha) that the renderer uploads when their
+// version changes. Fonts are shared for the whole run, one per file.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
+
+namespace hc {
+
+struct Glyph {
+  int page = 0;
+  Vec2 uv0{0}, uv1{0};
+  Vec2 offset{0};  // top-left of the bitmap from the pen position on the baseline, pixels
+  Vec2 size{0};    // bitmap size in pixels (zero for blanks)
+  float advance = 0;
+};
+
+struct TextLayout {
+  std::vector<std::string> lines;
+  std::vector<float> widths;  // per line, pixels, trailing blanks not counted
+  float width = 0;            // widest line
+  float height = 0;           // lines * line height
+  float lineHeight = 0;
+  float ascent = 0;           // baseline of the first line below the top
+};
+
+class Font {
+ public:
+  static constexpr int kPageSize = 1024;
+  ~Font();
+
+  // A font from the system's DejaVu folder by file name without extension
+  // ("DejaVuSans", "DejaVuSans-Bold"). Names with path separators are refused.
+  // nullptr with `error` set when it cannot be loaded.
+  static std::shared_ptr<Font> Get(std::string_view name, std::string* error = nullptr);
+  static std::shared_ptr<Font> Load(const std::filesystem::path& file, std::string* error = nullptr);
+  // DejaVuSans; never null once the font package is installed.
+  static std::shared_ptr<Font> Default();
+
+  // Sizes are em sizes in pixels, rounded to whole pixels (4..512).
+  float LineHeight(float size) const;
+  float Ascent(float size) const;
+  float Advance(uint32_t codepoint, uint32_t next, float size) const;
+  // Breaks at "\n" and, when maxWidth > 0, between words (inside a word only
+  // when the word alone is too wide).
+  TextLayout Layout(std::string_view utf8, float size, float maxWidth = 0) const;
+  Vec2 Measure(std::string_view utf8, float size, float maxWidth = 0) const {
+    auto l = Layout(utf8, size, maxWidth);
+    return {l.width, l.height};
+  }
+
+  // Bakes on first use. The atlas pages only grow in number, so a glyph's
+  // coordinates stay valid for the whole run.
+  const Glyph& GetGlyph(uint32_t codepoint, float size);
+  const std::shared_ptr<Texture>& Page(int index) const { return pages_[static_cast<size_t>(index)]; }
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+
+ private:
+  Font();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<uint8_t> data_;
+  std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::vector<std::shared_ptr<Texture>> pages_;
+  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+};
+
+// Next code point of UTF-8 text at `i` (advanced); malformed bytes read as U+FFFD.
+uint32_t NextCodepoint(std::string_view s, size_t& i);
+
+}  // namespace hc

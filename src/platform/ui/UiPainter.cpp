@@ -1,0 +1,152 @@
+#include "platform/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace hc {
+
+uint32_t ToRgba(Color c, float alpha) { return PackRgba(c.r, c.g, c.b, c.a * alpha); }
+
+uint32_t UiPainter::Begin(const std::shared_ptr<const Texture>& texture, bool alpha, uint32_t vertexCount) {
+  (void)vertexCount;
+  if (list_.commands.empty() || list_.commands.back().texture != texture ||
+      list_.commands.back().alphaTexture != alpha) {
+    DrawCommand2D cmd;
+    cmd.texture = texture;
+    cmd.alphaTexture = alpha;
+    cmd.firstIndex = static_cast<uint32_t>(list_.indices.size());
+    list_.commands.push_back(std::move(cmd));
+  }
+  return static_cast<uint32_t>(list_.vertices.size());
+}
+
+void UiPainter::Triangle(uint32_t a, uint32_t b, uint32_t c) {
+  list_.indices.insert(list_.indices.end(), {a, b, c});
+  list_.commands.back().indexCount += 3;
+}
+
+void UiPainter::Rect(const Rect2D& r, Color c, std::shared_ptr<const Texture> picture, Vec2 uv0, Vec2 uv1) {
+  if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  uint32_t base = Begin(picture, false, 4);
+  uint32_t col = ToRgba(c);
+  list_.vertices.push_back({r.x, r.y, uv0.x, uv0.y, col});
+  list_.vertices.push_back({r.x + r.w, r.y, uv1.x, uv0.y, col});
+  list_.vertices.push_back({r.x + r.w, r.y + r.h, uv1.x, uv1.y, col});
+  list_.vertices.push_back({r.x, r.y + r.h, uv0.x, uv1.y, col});
+  Triangle(base, base + 1, base + 2);
+  Triangle(base, base + 2, base + 3);
+}
+
+void UiPainter::RoundedRect(const Rect2D& r, Color c, float radius) {
+  radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
+  if (radius < 0.5f) return Rect(r, c);
+  if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  constexpr int kSteps = 6;  // per quarter circle
+  uint32_t col = ToRgba(c);
+  uint32_t center = Begin(nullptr, false, 1 + 4 * (kSteps + 1));
+  Vec2 mid = r.Center();
+  list_.vertices.push_back({mid.x, mid.y, 0, 0, col});
+  const Vec2 corners[4] = {{r.x + r.w - radius, r.y + radius}, {r.x + r.w - radius, r.y + r.h - radius},
+                           {r.x + radius, r.y + r.h - radius}, {r.x + radius, r.y + radius}};
+  for (int q = 0; q < 4; ++q)
+    for (int s = 0; s <= kSteps; ++s) {
+      float a = (-90.0f + 90.0f * q + 90.0f * s / kSteps) * std::numbers::pi_v<float> / 180.0f;
+      list_.vertices.push_back({corners[q].x + std::cos(a) * radius, corners[q].y + std::sin(a) * radius, 0, 0, col});
+    }
+  uint32_t n = 4 * (kSteps + 1);
+  for (uint32_t i = 0; i < n; ++i) Triangle(center, center + 1 + i, center + 1 + (i + 1) % n);
+}
+
+void UiPainter::RadialFill(const Rect2D& r, Color c, float amount, std::shared_ptr<const Texture> picture) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (amount <= 0 || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  if (amount >= 1) return Rect(r, c, std::move(picture));
+  // The fan's rim follows the rectangle's edge, so a square picture of a ring
+  // is revealed like a clock hand sweeping over it.
+  Vec2 mid = r.Center();
+  Vec2 half = r.Size() * 0.5f;
+  auto rim = [&](float turn) {
+    float a = turn * 2 * std::numbers::pi_v<float>;
+    Vec2 d(std::sin(a), -std::cos(a));
+    float t = std::min(std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e9f,
+                       std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e9f);
+    return mid + d * t;
+  };
+  int steps = std::max(2, static_cast<int>(std::ceil(amount * 64)));
+  uint32_t col = ToRgba(c);
+  auto uv = [&](Vec2 p) { return (p - r.Min()) / r.Size(); };
+  uint32_t base = Begin(picture, false, static_cast<uint32_t>(steps + 2));
+  Vec2 cu = uv(mid);
+  list_.vertices.push_back({mid.x, mid.y, cu.x, cu.y, col});
+  for (int i = 0; i <= steps; ++i) {
+    Vec2 p = rim(amount * static_cast<float>(i) / static_cast<float>(steps));
+    Vec2 u = uv(p);
+    list_.vertices.push_back({p.x, p.y, u.x, u.y, col});
+  }
+  for (int i = 0; i < steps; ++i)
+    Triangle(base, base + 1 + static_cast<uint32_t>(i), base + 2 + static_cast<uint32_t>(i));
+}
+
+void UiPainter::Circle(Vec2 center, float radius, Color c) {
+  if (radius <= 0 || c.a <= 0) return;
+  constexpr int kSteps = 32;
+  uint32_t col = ToRgba(c);
+  uint32_t base = Begin(nullptr, false, kSteps + 1);
+  list_.vertices.push_back({center.x, center.y, 0, 0, col});
+  for (int i = 0; i < kSteps; ++i) {
+    float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+    list_.vertices.push_back({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius, 0, 0, col});
+  }
+  for (uint32_t i = 0; i < kSteps; ++i) Triangle(base, base + 1 + i, base + 1 + (i + 1) % kSteps);
+}
+
+void UiPainter::Glyphs(Font& font, const TextLayout& layout, const Rect2D& box, const TextStyle& style, Vec2 offset,
+                       Color c) {
+  float top = box.y;
+  if (style.verticalAlign == TextVerticalAlign::Middle) top += (box.h - layout.height) * 0.5f;
+  if (style.verticalAlign == TextVerticalAlign::Bottom) top += box.h - layout.height;
+  uint32_t col = ToRgba(c);
+  for (size_t li = 0; li < layout.lines.size(); ++li) {
+    const std::string& line = layout.lines[li];
+    float x = box.x;
+    if (style.align == TextAlign::Center) x += (box.w - layout.widths[li]) * 0.5f;
+    if (style.align == TextAlign::Right) x += box.w - layout.widths[li];
+    // Whole pixels keep the baked glyphs crisp.
+    float baseline = std::round(top + layout.ascent + layout.lineHeight * static_cast<float>(li) + offset.y);
+    x = std::round(x + offset.x);
+    size_t i = 0;
+    while (i < line.size()) {
+      uint32_t cp = NextCodepoint(line, i);
+      size_t j = i;
+      uint32_t next = j < line.size() ? NextCodepoint(line, j) : 0;
+      const Glyph& g = font.GetGlyph(cp, style.size);
+      if (g.size.x > 0) {
+        float gx = std::round(x) + g.offset.x, gy = baseline + g.offset.y;
+        uint32_t base = Begin(font.Page(g.page), true, 4);
+        list_.vertices.push_back({gx, gy, g.uv0.x, g.uv0.y, col});
+        list_.vertices.push_back({gx + g.size.x, gy, g.uv1.x, g.uv0.y, col});
+        list_.vertices.push_back({gx + g.size.x, gy + g.size.y, g.uv1.x, g.uv1.y, col});
+        list_.vertices.push_back({gx, gy + g.size.y, g.uv0.x, g.uv1.y, col});
+        Triangle(base, base + 1, base + 2);
+        Triangle(base, base + 2, base + 3);
+      }
+      x += font.Advance(cp, next, style.size);
+    }
+  }
+}
+
+void UiPainter::Text(Font& font, std::string_view text, const Rect2D& box, const TextStyle& style) {
+  if (text.empty() || style.color.a <= 0) return;
+  TextLayout layout = font.Layout(text, style.size, style.wrap ? box.w : 0);
+  if (style.shadowOffset != Vec2(0)) Glyphs(font, layout, box, style, style.shadowOffset, style.shadowColor);
+  if (style.outlineWidth > 0) {
+    // Eight offset copies read as an outline at the small widths a UI uses.
+    float w = style.outlineWidth;
+    const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    for (Vec2 d : dirs) Glyphs(font, layout, box, style, d * w, style.outlineColor);
+  }
+  Glyphs(font, layout, box, style, Vec2(0), style.color);
+}
+
+}  // namespace hc

@@ -1,0 +1,353 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiRect.h"
+
+namespace hc {
+
+namespace {
+
+// One laid-out element, in drawing order. Handles, not pointers: the list
+// outlives the frame (the touch controls ask about it before the next layout).
+struct Node {
+  Handle object;
+  Handle control;  // Button or Toggle on the object
+  Rect2D rect;
+  bool hittable = false;
+  bool blocks = true;
+  bool interactable = true;  // every group above allows it
+};
+
+Component* ControlOn(const SceneObject& o) {
+  if (auto* b = o.GetComponent<Button>(); b && b->IsEnabled()) return b;
+  if (auto* t = o.GetComponent<Toggle>(); t && t->IsEnabled()) return t;
+  return nullptr;
+}
+
+bool ControlInteractable(Component* c) {
+  if (auto* b = dynamic_cast<Button*>(c)) return b->interactable;
+  if (auto* t = dynamic_cast<Toggle*>(c)) return t->interactable;
+  return false;
+}
+
+void Activate(Component* c) {
+  if (auto* b = dynamic_cast<Button*>(c)) b->Click();
+  else if (auto* t = dynamic_cast<Toggle*>(c)) t->Flip();
+}
+
+}  // namespace
+
+struct UiSystem::State {
+  DrawList2D list;
+  std::vector<Node> nodes;
+  Vec2 screen{1920, 1080};
+  Ref<Component> pressed;  // the control the pointer went down on
+  Ref<Button> hovered;
+  GuiStyle style;
+  std::vector<GuiButtonRecord> guiBuilding, guiDone;
+  std::string pendingGuiPress;
+  bool pointerDownThisFrame = false, pointerUpThisFrame = false;
+  Vec2 pointer{0}, pointerDownAt{-1};
+  bool blockerInstalled = false;
+};
+
+UiSystem::UiSystem() : s_(std::make_shared<State>()) {}
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::Current() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->GetSystem<UiSystem>() : nullptr;
+}
+
+const DrawList2D& UiSystem::DrawList() const { return s_->list; }
+Vec2 UiSystem::ScreenSize() const { return s_->screen; }
+GuiStyle& UiSystem::ButtonStyle() { return s_->style; }
+const std::vector<GuiButtonRecord>& UiSystem::GuiButtons() const { return s_->guiDone; }
+
+void UiSystem::Layout(bool paint) {
+  State& s = *s_;
+  if (InputSystem* in = InputSystem::Current()) s.screen = in->ScreenSize();
+  s.nodes.clear();
+  if (paint) s.list.Clear();
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+
+  // Toggles hide their checkmarks while off; bars push their value to their fill.
+  std::vector<Handle> hidden;
+  for (Toggle* t : engine->FindComponents<Toggle>())
+    if (!t->IsOn())
+      if (SceneObject* m = t->checkmark.Get()) hidden.push_back(m->GetHandle());
+  for (ProgressBar* p : engine->FindComponents<ProgressBar>()) p->SyncFill();
+
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : engine->FindComponents<Canvas>()) {
+    if (!c->IsEnabled()) continue;
+    // A canvas inside another is laid out as part of the outer one.
+    SceneObject* up = c->Owner().Parent();
+    while (up && !up->GetComponent<Canvas>()) up = up->Parent();
+    if (!up) canvases.push_back(c);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+  UiPainter painter(s.list);
+  std::map<const UiGraphic*, Color> tints;
+  const Rect2D screenRect{0, 0, s.screen.x, s.screen.y};
+
+  struct Walker {
+    State& s;
+    UiPainter& painter;
+    std::vector<Handle>& hidden;
+    std::map<const UiGraphic*, Color>& tints;
+    bool paint;
+    float scale = 1;
+
+    void Visit(SceneObject& o, const Rect2D& parent, float alpha, bool interactable, bool blocks) {
+      if (!o.ActiveInHierarchy()) return;
+      if (std::find(hidden.begin(), hidden.end(), o.GetHandle()) != hidden.end()) return;
+      Rect2D rect = parent;
+      if (auto* r = o.GetComponent<UiRect>(); r && r->IsEnabled()) {
+        rect = PlaceRect(parent, r->anchorMin, r->anchorMax, r->pivot, r->position * scale, r->size * scale);
+        Vec3 ls = o.LocalScale();
+        if (ls.x != 1 || ls.y != 1) rect = ScaleAbout(rect, rect.Min() + r->pivot * rect.Size(), Vec2(ls.x, ls.y));
+        r->rect_ = rect;
+      }
+      if (auto* g = o.GetComponent<UiGroup>(); g && g->IsEnabled()) {
+        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        interactable = interactable && g->interactable;
+        blocks = blocks && g->blocksPointer;
+      }
+      Component* control = ControlOn(o);
+      if (auto* b = dynamic_cast<Button*>(control)) {
+        UiGraphic* target = b->targetGraphic.Get();
+        if (!target) target = o.GetComponent<UiGraphic>();
+        Color tint = !(b->interactable && interactable) ? b->disabledColor
+                     : b->pressed_                       ? b->pressedColor
+                     : b->hovered_                       ? b->hoverColor
+                                                         : b->normalColor;
+        if (target) tints[target] = tint;
+      }
+      Node n;
+      n.object = o.GetHandle();
+      n.control = control ? control->GetHandle() : Handle{};
+      n.rect = rect;
+      n.blocks = blocks;
+      n.interactable = interactable;
+      n.hittable = control != nullptr;
+      for (UiGraphic* g : o.GetComponents<UiGraphic>()) {
+        if (!g->IsEnabled()) continue;
+        n.hittable = n.hittable || g->raycastTarget;
+        if (paint && alpha > 0) {
+          PaintContext ctx;
+          ctx.painter = &painter;
+          ctx.rect = rect;
+          ctx.scale = scale;
+          ctx.alpha = alpha;
+          if (auto it = tints.find(g); it != tints.end()) ctx.tint = it->second;
+          g->Paint(ctx);
+        }
+      }
+      s.nodes.push_back(n);
+      for (SceneObject* child : o.Children()) Visit(*child, rect, alpha, interactable, blocks);
+    }
+  } walker{s, painter, hidden, tints, paint};
+
+  for (Canvas* c : canvases) {
+    c->scale_ = CanvasScale(s.screen, c->referenceResolution, c->match);
+    walker.scale = c->scale_;
+    walker.Visit(c->Owner(), screenRect, 1, true, true);
+  }
+
+  if (!paint) return;
+  // The on-screen controls sit over the widgets: the floating stick only while held.
+  if (InputSystem* in = InputSystem::Current()) {
+    TouchControlsView v = in->State().TouchView();
+    if (v.enabled) {
+      if (v.stickActive) {
+        painter.Circle(v.stickCenter, v.stickRadius, Color{1, 1, 1, 0.18f});
+        painter.Circle(v.stickKnob, v.stickRadius * 0.45f, Color{1, 1, 1, 0.55f});
+      }
+      painter.Circle(v.jumpCenter, v.jumpRadius, Color{1, 1, 1, v.jumpHeld ? 0.55f : 0.3f});
+      if (auto f = Font::Default()) {
+        TextStyle ts;
+        ts.size = v.jumpRadius * 0.45f;
+        ts.color = Color{0.1f, 0.1f, 0.1f, 0.8f};
+        ts.align = TextAlign::Center;
+        ts.verticalAlign = TextVerticalAlign::Middle;
+        ts.wrap = false;
+        painter.Text(*f, "Jump", {v.jumpCenter.x - v.jumpRadius, v.jumpCenter.y - v.jumpRadius, 2 * v.jumpRadius,
+                                  2 * v.jumpRadius}, ts);
+      }
+    }
+  }
+}
+
+UiSystem::Hit UiSystem::HitTest(Vec2 p) {
+  Layout(false);
+  Hit hit;
+  const auto& nodes = s_->nodes;
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (!it->hittable || !it->blocks || !it->rect.Contains(p)) continue;
+    auto* o = static_cast<SceneObject*>(HandleTable::Resolve(it->object));
+    if (!o) continue;
+    hit.object = o;
+    // The press goes to the control the element belongs to: it or an ancestor.
+    for (SceneObject* up = o; up; up = up->Parent()) {
+      if (Component* c = ControlOn(*up)) {
+        hit.control = c;
+        auto node = std::find_if(nodes.begin(), nodes.end(), [&](const Node& n) { return n.object == up->GetHandle(); });
+        hit.interactable = ControlInteractable(c) && node != nodes.end() && node->interactable;
+        break;
+      }
+    }
+    return hit;
+  }
+  return hit;
+}
+
+bool UiSystem::IsOverUi(Vec2 p) const {
+  for (const auto& g : s_->guiDone)
+    if (g.rect.Contains(p)) return true;
+  for (const auto& n : s_->nodes)
+    if (n.hittable && n.blocks && n.rect.Contains(p)) return true;
+  return false;
+}
+
+void UiSystem::OnInput() {
+  State& s = *s_;
+  InputSystem* in = InputSystem::Current();
+  if (!in) return;
+  if (!s.blockerInstalled) {
+    // Weak: the input system may outlive this one during shutdown.
+    std::weak_ptr<State> weak = s_;
+    in->State().SetPointerBlocker([this, weak](Vec2 p) { return !weak.expired() && IsOverUi(p); });
+    s.blockerInstalled = true;
+  }
+  const ButtonState& b = in->State().PointerButton(0);
+  s.pointer = in->State().PointerPosition();
+  s.pointerDownThisFrame = b.down;
+  s.pointerUpThisFrame = b.up;
+  if (b.down) s.pointerDownAt = s.pointer;
+
+  bool overGui = std::any_of(s.guiDone.begin(), s.guiDone.end(), [&](auto& g) { return g.rect.Contains(s.pointer); });
+  Hit hit = overGui ? Hit{} : HitTest(s.pointer);
+  Component* target = hit.interactable ? hit.control : nullptr;
+
+  if (Button* old = s.hovered.Get()) old->hovered_ = false;
+  s.hovered = dynamic_cast<Button*>(target);
+  if (Button* now = s.hovered.Get()) now->hovered_ = true;
+
+  if (b.down) s.pressed = target;
+  if (b.up) {
+    Component* was = s.pressed.Get();
+    s.pressed = nullptr;
+    if (auto* btn = dynamic_cast<Button*>(was)) btn->pressed_ = false;
+    if (was && was == target) Activate(was);
+  }
+  if (auto* btn = dynamic_cast<Button*>(s.pressed.Get())) btn->pressed_ = b.held;
+}
+
+void UiSystem::OnRender() {
+  Layout(true);
+  s_->guiBuilding.clear();
+}
+
+void UiSystem::OnPresent() {
+  s_->guiDone = std::move(s_->guiBuilding);
+  s_->guiBuilding.clear();
+  s_->pendingGuiPress.clear();
+}
+
+std::string UiSystem::Press(std::string_view target) {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return "press: no engine is running";
+  SceneObject* o = e->FindByPath(target);
+  if (!o) o = e->Find(target);
+  if (!o) return "press: no object '" + std::string(target) + "'";
+  return Press(*o);
+}
+
+std::string UiSystem::Press(SceneObject& target) {
+  const std::string name = target.Path();
+  Component* control = ControlOn(target);
+  if (!control) return "press: " + name + " has no enabled Button or Toggle";
+  if (!target.ActiveInHierarchy()) return "press: " + name + " is hidden";
+  Layout(false);
+  auto node = std::find_if(s_->nodes.begin(), s_->nodes.end(),
+                           [&](const Node& n) { return n.object == target.GetHandle(); });
+  if (node == s_->nodes.end()) return "press: " + name + " is not under a Canvas";
+  if (!ControlInteractable(control) || !node->interactable) return "press: " + name + " is not interactable";
+  Rect2D r = node->rect;
+  Rect2D visible{std::max(r.x, 0.0f), std::max(r.y, 0.0f), 0, 0};
+  visible.w = std::min(r.x + r.w, s_->screen.x) - visible.x;
+  visible.h = std::min(r.y + r.h, s_->screen.y) - visible.y;
+  if (visible.w <= 0 || visible.h <= 0) return "press: " + name + " lies outside the window";
+  if (!node->blocks) return "press: " + name + " lets the pointer through (a group does not block it)";
+  Vec2 at = visible.Center();
+  for (const auto& g : s_->guiDone)
+    if (g.rect.Contains(at)) return "press: " + name + " is covered by the immediate button '" + g.label + "'";
+  Hit hit = HitTest(at);
+  if (hit.control != control) {
+    std::string by = hit.object ? hit.object->Path() : std::string("nothing");
+    return "press: " + name + " is covered by " + by;
+  }
+  Activate(control);
+  return {};
+}
+
+bool UiSystem::GuiButton(const Rect2D& r, std::string_view label) {
+  State& s = *s_;
+  s.guiBuilding.push_back({r, std::string(label)});
+  bool inside = r.Contains(s.pointer);
+  bool held = inside && r.Contains(s.pointerDownAt) && !s.pointerUpThisFrame &&
+              InputSystem::Current() && InputSystem::Current()->State().PointerButton(0).held;
+  UiPainter painter(s.list);
+  painter.RoundedRect(r, held ? s.style.active : inside ? s.style.hover : s.style.normal, s.style.cornerRadius);
+  if (auto f = Font::Default()) {
+    TextStyle ts;
+    ts.size = static_cast<float>(std::max(1, s.style.fontSize));
+    ts.color = s.style.textColor;
+    ts.align = TextAlign::Center;
+    ts.verticalAlign = TextVerticalAlign::Middle;
+    ts.wrap = true;
+    painter.Text(*f, label, r, ts);
+  }
+  if (!s.pendingGuiPress.empty() && s.pendingGuiPress == label) {
+    s.pendingGuiPress.clear();
+    return true;
+  }
+  return s.pointerUpThisFrame && inside && r.Contains(s.pointerDownAt);
+}
+
+void UiSystem::GuiLabel(const Rect2D& r, std::string_view text, Color color) {
+  if (auto f = Font::Default()) {
+    UiPainter painter(s_->list);
+    TextStyle ts;
+    ts.size = static_cast<float>(std::max(1, s_->style.fontSize));
+    ts.color = color;
+    painter.Text(*f, text, r, ts);
+  }
+}
+
+std::string UiSystem::PressGui(std::string_view label) {
+  for (const auto& g : s_->guiDone)
+    if (g.label == label) {
+      s_->pendingGuiPress = std::string(label);
+      return {};
+    }
+  return "press: the last immediate GUI pass drew no button labelled '" + std::string(label) + "'";
+}
+
+}  // namespace hc

@@ -1,0 +1,90 @@
+#pragma once
+// The UI subsystem: lays out every canvas, fills the frame's DrawList2D in
+// window pixels (retained widgets in OnRender, then the immediate-mode GUI
+// from behaviours' OnGui), and routes the pointer to buttons and toggles.
+//
+// Hit testing walks what was drawn from the top down: the first element that
+// catches the pointer wins, and only the button or toggle it belongs to (it
+// or an ancestor) is pressed, so a dialog blocks whatever lies under it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/System.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/ui/UiLayout.h"
+
+namespace hc {
+
+class Component;
+class SceneObject;
+
+// The immediate GUI's shared button look; one per UI system.
+struct GuiStyle {
+  int fontSize = 20;  // pixels
+  Color textColor{1, 1, 1, 1};
+  Color normal{0.15f, 0.15f, 0.18f, 0.85f};
+  Color hover{0.25f, 0.25f, 0.3f, 0.9f};
+  Color active{0.35f, 0.35f, 0.42f, 0.95f};
+  float cornerRadius = 6;  // pixels
+};
+
+struct GuiButtonRecord {
+  Rect2D rect;
+  std::string label;
+};
+
+class UiSystem : public System {
+ public:
+  UiSystem();
+  ~UiSystem() override;
+
+  // The UI system of the running engine, or nullptr.
+  static UiSystem* Current();
+
+  void OnInput() override;
+  void OnRender() override;
+  void OnPresent() override;
+
+  // This frame's 2D layer, complete after the immediate GUI ran (OnPresent).
+  const DrawList2D& DrawList() const;
+  Vec2 ScreenSize() const;
+
+  struct Hit {
+    SceneObject* object = nullptr;  // the topmost element under the point
+    Component* control = nullptr;   // its Button or Toggle, if any
+    bool interactable = false;      // the control can be pressed
+  };
+  // Lays out now and finds what the pointer would press at `p` (window pixels).
+  Hit HitTest(Vec2 p);
+  // Whether a retained element or immediate button catches `p` (last layout).
+  bool IsOverUi(Vec2 p) const;
+
+  // The scenario's press: clicks the Button or Toggle of `target` (a path
+  // from a scene root, or an object name) at its centre, through hit testing.
+  // Returns an empty string, or why it could not be pressed (not found,
+  // hidden, not interactable, covered by another element, off screen).
+  std::string Press(std::string_view target);
+  std::string Press(SceneObject& target);
+
+  // --- immediate-mode GUI (from OnGui hooks) -------------------------------
+  GuiStyle& ButtonStyle();
+  // Draws a button at pixel rectangle `r`; true when it was pressed this
+  // frame (pointer went down and up inside it, or a scripted press).
+  bool GuiButton(const Rect2D& r, std::string_view label);
+  void GuiLabel(const Rect2D& r, std::string_view text, Color color);
+  // Presses the immediate button of that label in the next GUI pass; fails
+  // when the last pass drew none.
+  std::string PressGui(std::string_view label);
+  // The buttons of the last complete GUI pass, in drawing order.
+  const std::vector<GuiButtonRecord>& GuiButtons() const;
+
+ private:
+  struct State;
+  void Layout(bool paint);
+  std::shared_ptr<State> s_;
+};
+
+}  // namespace hc

@@ -1,0 +1,189 @@
+#include "platform/input/InputState.h"
+
+#include <gtest/gtest.h>
+
+namespace hc {
+namespace {
+
+InputEvent KeyEv(Key k, bool down) {
+  InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+  e.key = k;
+  return e;
+}
+InputEvent TouchEv(InputEvent::Kind kind, int64_t id, Vec2 p) {
+  InputEvent e{kind};
+  e.touchId = id;
+  e.position = p;
+  return e;
+}
+InputEvent PadEv(PadAxis a, float v) {
+  InputEvent e{InputEvent::Kind::PadAxisMoved};
+  e.padAxis = a;
+  e.value = v;
+  return e;
+}
+
+// One frame: edges cleared, then the frame's events, then ramps.
+void Frame(InputState& s, std::initializer_list<InputEvent> events, float dt = 0.1f) {
+  s.NewFrame();
+  for (const auto& e : events) s.Apply(e);
+  s.Update(dt);
+}
+
+TEST(InputState, KeyEdgesLastOneFrameWhileHeldLasts) {
+  InputState s;
+  Frame(s, {KeyEv(Key::Space, true)});
+  EXPECT_TRUE(s.KeyState(Key::Space).down);
+  EXPECT_TRUE(s.KeyState(Key::Space).held);
+  EXPECT_TRUE(s.Button("Jump").down);
+  Frame(s, {});
+  EXPECT_FALSE(s.KeyState(Key::Space).down);
+  EXPECT_TRUE(s.KeyState(Key::Space).held);
+  Frame(s, {KeyEv(Key::Space, false)});
+  EXPECT_TRUE(s.KeyState(Key::Space).up);
+  EXPECT_FALSE(s.KeyState(Key::Space).held);
+  Frame(s, {});
+  EXPECT_FALSE(s.KeyState(Key::Space).up);
+}
+
+TEST(InputState, PressAndReleaseInsideOneFrameStillReadsAsPressed) {
+  InputState s;
+  Frame(s, {KeyEv(Key::F, true), KeyEv(Key::F, false)});
+  EXPECT_TRUE(s.KeyState(Key::F).down);
+  EXPECT_TRUE(s.KeyState(Key::F).up);
+  EXPECT_FALSE(s.KeyState(Key::F).held);
+}
+
+TEST(InputState, HorizontalRampsUpFallsBackAndSnapsOnReversal) {
+  InputState s;
+  Frame(s, {KeyEv(Key::D, true)}, 0.1f);
+  EXPECT_NEAR(s.Axis("Horizontal"), 0.3f, 1e-5);
+  Frame(s, {}, 0.5f);
+  EXPECT_FLOAT_EQ(s.Axis("Horizontal"), 1.0f);  // capped at full
+  Frame(s, {KeyEv(Key::D, false)}, 0.1f);
+  EXPECT_NEAR(s.Axis("Horizontal"), 0.7f, 1e-5);
+  // Reversing snaps through zero, then ramps the other way.
+  Frame(s, {KeyEv(Key::LeftArrow, true)}, 0.1f);
+  EXPECT_NEAR(s.Axis("Horizontal"), -0.3f, 1e-5);
+  // Opposite keys together cancel out.
+  Frame(s, {KeyEv(Key::RightArrow, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Horizontal"), 0.0f);
+}
+
+TEST(InputState, VerticalFollowsWAndS) {
+  InputState s;
+  Frame(s, {KeyEv(Key::W, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Vertical"), 1.0f);
+  Frame(s, {KeyEv(Key::W, false), KeyEv(Key::S, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Vertical"), -1.0f);
+}
+
+TEST(InputState, MouseXIsThisFramesPointerMotion) {
+  InputState s;
+  InputEvent m{InputEvent::Kind::PointerMove};
+  m.position = Vec2(100, 50);
+  Frame(s, {m});
+  m.position = Vec2(120, 40);
+  Frame(s, {m});
+  EXPECT_FLOAT_EQ(s.Axis("Mouse X"), 2.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Mouse Y"), 1.0f);
+  Frame(s, {});
+  EXPECT_FLOAT_EQ(s.Axis("Mouse X"), 0.0f);
+}
+
+TEST(InputState, ScriptedAxisHoldsUntilCleared) {
+  InputState s;
+  s.SetAxisOverride("Horizontal", -0.5f);
+  Frame(s, {KeyEv(Key::D, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Horizontal"), -0.5f);
+  EXPECT_FLOAT_EQ(s.TouchAxis("Horizontal"), -0.5f);
+  s.SetAxisOverride("Horizontal", NAN);
+  EXPECT_FLOAT_EQ(s.Axis("Horizontal"), 1.0f);
+}
+
+TEST(DeadZone, RestsInsideAndStretchesOutside) {
+  EXPECT_EQ(ApplyDeadZone(Vec2(0.1f, 0), 0.15f), Vec2(0));
+  EXPECT_NEAR(ApplyDeadZone(Vec2(0.575f, 0), 0.15f).x, 0.5f, 1e-5);
+  EXPECT_NEAR(glm::length(ApplyDeadZone(Vec2(0.8f, 0.6f), 0.15f)), 1.0f, 1e-5);
+}
+
+// Window 1000x500: stick radius 50 px, stick zone x < 500 and y > 125, jump
+// button centred at (880, 390) with radius 45.
+class TouchControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.SetScreenSize(Vec2(1000, 500));
+    s.SetTouchControlsEnabled(true);
+  }
+  InputState s;
+  using K = InputEvent::Kind;
+};
+
+TEST_F(TouchControlsTest, FloatingStickCentresWhereTheThumbLands) {
+  Frame(s, {TouchEv(K::TouchDown, 7, Vec2(200, 300))});
+  EXPECT_TRUE(s.TouchView().stickActive);
+  EXPECT_EQ(s.TouchView().stickCenter, Vec2(200, 300));
+  EXPECT_FLOAT_EQ(s.TouchAxis("Horizontal"), 0.0f);
+  // Inside the dead zone (0.15 of 50 px) nothing moves.
+  Frame(s, {TouchEv(K::TouchMove, 7, Vec2(205, 300))});
+  EXPECT_FLOAT_EQ(s.TouchAxis("Horizontal"), 0.0f);
+  // Dragged up past the rim: full forward, clamped.
+  Frame(s, {TouchEv(K::TouchMove, 7, Vec2(200, 200))});
+  EXPECT_FLOAT_EQ(s.TouchAxis("Vertical"), 1.0f);
+  EXPECT_FLOAT_EQ(s.TouchAxis("Horizontal"), 0.0f);
+  Frame(s, {TouchEv(K::TouchMove, 7, Vec2(225, 300))});
+  EXPECT_NEAR(s.TouchAxis("Horizontal"), (0.5f - 0.15f) / 0.85f, 1e-5);
+  // The standard axis knows nothing of the on-screen stick.
+  EXPECT_FLOAT_EQ(s.Axis("Horizontal"), 0.0f);
+  Frame(s, {TouchEv(K::TouchUp, 7, Vec2(225, 300))});
+  EXPECT_FALSE(s.TouchView().stickActive);
+  EXPECT_FLOAT_EQ(s.TouchAxis("Horizontal"), 0.0f);
+}
+
+TEST_F(TouchControlsTest, JumpButtonPressesJumpAndOrbitDragTurnsCamera) {
+  Frame(s, {TouchEv(K::TouchDown, 1, Vec2(880, 400))});
+  EXPECT_TRUE(s.TouchButton("Jump").down);
+  EXPECT_FALSE(s.Button("Jump").held);
+  Frame(s, {});
+  EXPECT_TRUE(s.TouchButton("Jump").held);
+  EXPECT_FALSE(s.TouchButton("Jump").down);
+  Frame(s, {TouchEv(K::TouchUp, 1, Vec2(880, 400))});
+  EXPECT_TRUE(s.TouchButton("Jump").up);
+
+  // Outside stick zone and jump button: a drag turns the camera.
+  Frame(s, {TouchEv(K::TouchDown, 2, Vec2(700, 100))});
+  Frame(s, {TouchEv(K::TouchMove, 2, Vec2(710, 100))});
+  EXPECT_GT(s.TouchAxis("Orbit X"), 0.0f);
+  EXPECT_FALSE(s.TouchView().stickActive);
+}
+
+TEST_F(TouchControlsTest, TouchOverUiOrWithControlsOffDoesNothing) {
+  s.SetPointerBlocker([](Vec2 p) { return p.x < 300; });
+  Frame(s, {TouchEv(K::TouchDown, 1, Vec2(200, 300))});
+  EXPECT_FALSE(s.TouchView().stickActive);
+  s.SetPointerBlocker({});
+  s.SetTouchControlsEnabled(false);
+  Frame(s, {TouchEv(K::TouchDown, 2, Vec2(880, 400))});
+  EXPECT_FALSE(s.TouchButton("Jump").held);
+}
+
+TEST_F(TouchControlsTest, KeysAndGamepadFeedTheSameAxes) {
+  Frame(s, {KeyEv(Key::A, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.TouchAxis("Horizontal"), -1.0f);
+  Frame(s, {KeyEv(Key::A, false)}, 1.0f);
+  // The left stick, y reported downward, reads forward when pushed up.
+  Frame(s, {PadEv(PadAxis::LeftY, -1.0f)});
+  EXPECT_FLOAT_EQ(s.TouchAxis("Vertical"), 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Vertical"), 1.0f);
+  Frame(s, {PadEv(PadAxis::LeftY, 0.1f)});  // inside the pad's dead zone
+  EXPECT_FLOAT_EQ(s.TouchAxis("Vertical"), 0.0f);
+  Frame(s, {PadEv(PadAxis::RightX, 1.0f)});
+  EXPECT_FLOAT_EQ(s.TouchAxis("Orbit X"), 1.0f);
+  InputEvent south{K::PadButtonDown};
+  south.padButton = PadButton::South;
+  Frame(s, {south});
+  EXPECT_TRUE(s.TouchButton("Jump").down);
+}
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace hc {
+namespace {
+
+// A behaviour that scene bindings call.
+class ClickCounter : public Component {
+  HC_COMPONENT(ClickCounter)
+ public:
+  int count = 0;
+  std::vector<bool> states;
+  void Count() { ++count; }
+  void Record(bool on) { states.push_back(on); }
+  static void Describe(TypeBuilder<ClickCounter>& b) {
+    b.Operation("Count", &ClickCounter::Count).Operation("Record", &ClickCounter::Record);
+  }
+};
+
+Binding Bind(const char* op) {
+  Binding b;
+  b.type = "ClickCounter";
+  b.operation = op;
+  return b;
+}
+
+class UiSystemTest : public UiFixture {
+ protected:
+  UiSystemTest() {
+    static bool once = [] {
+      TypeRegistry::Global().Add<ClickCounter>();
+      return true;
+    }();
+    (void)once;
+  }
+  Button* MakeButton(const char* name, SceneObject& parent, Vec2 center, Vec2 size = Vec2(300, 100)) {
+    SceneObject* o = Element(name, parent, center, size);
+    o->AddComponent<UiImage>();
+    return o->AddComponent<Button>();
+  }
+  Vec2 CenterOf(Component& c) { return c.Owner().GetComponent<UiRect>()->ScreenRect().Center(); }
+  void Tap(Vec2 p) {
+    Command("pointer tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+    Frame();
+    Frame();
+  }
+};
+
+TEST_F(UiSystemTest, RectsFollowTheWindowAtTwoSizes) {
+  SceneObject* panel = engine.CreateObject("Panel", &CanvasObject());
+  auto* r = panel->AddComponent<UiRect>();
+  r->anchorMin = r->anchorMax = r->pivot = Vec2(1, 1);  // bottom-right corner
+  r->position = Vec2(-20, -20);
+  r->size = Vec2(200, 100);
+  SceneObject* fill = engine.CreateObject("Fill", panel);
+  auto* f = fill->AddComponent<UiRect>();
+  f->anchorMin = Vec2(0);
+  f->anchorMax = Vec2(1);
+  f->size = Vec2(-20, -20);  // 10 units of inset on every side
+  fill->AddComponent<UiImage>();
+
+  Frame();
+  EXPECT_EQ(r->ScreenRect(), (Rect2D{1700, 960, 200, 100}));
+  EXPECT_EQ(f->ScreenRect(), (Rect2D{1710, 970, 180, 80}));
+  EXPECT_FALSE(ui->DrawList().commands.empty());
+
+  input->SetScreenSize(960, 540);
+  Frame();
+  EXPECT_FLOAT_EQ(canvas->Scale(), 0.5f);
+  EXPECT_EQ(r->ScreenRect(), (Rect2D{850, 480, 100, 50}));
+  EXPECT_EQ(f->ScreenRect(), (Rect2D{855, 485, 90, 40}));
+
+  // A wider window with the canvas following its height keeps sizes.
+  input->SetScreenSize(2560, 1080);
+  canvas->match = 1;
+  Frame();
+  EXPECT_EQ(r->ScreenRect(), (Rect2D{2340, 960, 200, 100}));
+}
+
+TEST_F(UiSystemTest, DialogOverAButtonBlocksItUntilHidden) {
+  Button* under = MakeButton("Play", CanvasObject(), Vec2(960, 540));
+  int presses = 0;
+  under->AddListener([&] { ++presses; });
+  SceneObject* dialog = Element("Dialog", CanvasObject(), Vec2(960, 540), Vec2(800, 600));
+  dialog->AddComponent<UiImage>();
+  Button* yes = MakeButton("Yes", *dialog, Vec2(400, 300));
+  int yesPresses = 0;
+  yes->AddListener([&] { ++yesPresses; });
+  Frame();
+
+  EXPECT_EQ(ui->Press("Canvas/Play"), "press: Canvas/Play is covered by Canvas/Dialog/Yes");
+  Tap(CenterOf(*under));
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(yesPresses, 1);  // the pointer reached the dialog's own button
+  EXPECT_EQ(ui->Press("Canvas/Dialog/Yes"), "");
+  EXPECT_EQ(yesPresses, 2);
+
+  // Without its backdrop catching the pointer, the dialog's own button still covers it.
+  dialog->GetComponent<UiImage>()->raycastTarget = false;
+  EXPECT_EQ(ui->Press("Play"), "press: Canvas/Play is covered by Canvas/Dialog/Yes");
+
+  dialog->SetActive(false);
+  Frame();
+  EXPECT_EQ(ui->Press("Canvas/Play"), "");
+  Tap(CenterOf(*under));
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(yesPresses, 2);
+}
+
+TEST_F(UiSystemTest, PressReportsWhyAControlCannotBePressed) {
+  Button* b = MakeButton("Next", CanvasObject(), Vec2(300, 300));
+  SceneObject* group = engine.CreateObject("Locked", &CanvasObject());
+  auto* g = group->AddComponent<UiGroup>();
+  MakeButton("Inner", *group, Vec2(1500, 300));
+  MakeButton("Far", CanvasObject(), Vec2(5000, 300));
+  engine.CreateObject("Loose")->AddComponent<Button>();
+  Frame();
+
+  b->interactable = false;
+  g->interactable = false;
+  struct Case { const char* target; const char* why; };
+  const Case cases[] = {
+      {"Nowhere", "press: no object 'Nowhere'"},
+      {"Canvas", "press: Canvas has no enabled Button or Toggle"},
+      {"Canvas/Next", "press: Canvas/Next is not interactable"},
+      {"Canvas/Locked/Inner", "press: Canvas/Locked/Inner is not interactable"},
+      {"Canvas/Far", "press: Canvas/Far lies outside the window"},
+      {"Loose", "press: Loose is not under a Canvas"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui->Press(c.target), c.why) << c.target;
+
+  b->Owner().SetActive(false);
+  EXPECT_EQ(ui->Press("Canvas/Next"), "press: Canvas/Next is hidden");
+  g->interactable = true;
+  g->blocksPointer = false;
+  EXPECT_EQ(ui->Press("Canvas/Locked/Inner"),
+            "press: Canvas/Locked/Inner lets the pointer through (a group does not block it)");
+}
+
+TEST_F(UiSystemTest, ButtonHandlersAreAddedReplacedAndRemovedAtRunTime) {
+  Button* b = MakeButton("Level1", CanvasObject(), Vec2(500, 500));
+  auto* counter = b->Owner().AddComponent<ClickCounter>();
+  b->onClick.push_back(Bind("Count"));
+  b->onClick.push_back(Bind("NoSuchOperation"));
+  std::vector<std::string> calls;
+  b->AddListener([&] { calls.push_back("first:" + std::to_string(counter->count)); });
+  HandlerId second = b->AddListener([&] { calls.push_back("second"); });
+  Frame();
+
+  Log::Clear();
+  ASSERT_EQ(ui->Press("Canvas/Level1"), "");
+  // Scene bindings run first, a broken one is logged and the rest go on.
+  EXPECT_EQ(counter->count, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first:1", "second"}));
+  EXPECT_EQ(Log::Count("Button on Canvas/Level1: ClickCounter has no operation 'NoSuchOperation'"), 1);
+
+  EXPECT_TRUE(b->RemoveListener(second));
+  EXPECT_FALSE(b->RemoveListener(second));
+  calls.clear();
+  b->Click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first:2"}));
+
+  // A refresh replaces every handler with one bound to its own data; a
+  // handler that replaces the handlers mid-press leaves the press intact.
+  for (int level : {3, 7}) {
+    b->RemoveAllListeners();
+    b->AddListener([&calls, level, b] {
+      calls.push_back("level" + std::to_string(level));
+      b->RemoveAllListeners();
+      b->AddListener([&calls] { calls.push_back("replaced"); });
+    });
+  }
+  calls.clear();
+  b->Click();
+  b->Click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"level7", "replaced"}));
+  EXPECT_EQ(b->ListenerCount(), 1u);
+}
+
+TEST_F(UiSystemTest, ToggleRaisesChangesAndSetsSilently) {
+  SceneObject* o = Element("Sound", CanvasObject(), Vec2(200, 200), Vec2(100, 100));
+  o->AddComponent<UiImage>();
+  auto* t = o->AddComponent<Toggle>();
+  auto* counter = o->AddComponent<ClickCounter>();
+  t->onValueChanged.push_back(Bind("Record"));
+  SceneObject* mark = Element("Check", *o, Vec2(50, 50), Vec2(60, 60));
+  mark->AddComponent<UiImage>();
+  t->checkmark = mark;
+  std::vector<bool> seen;
+  t->AddListener([&](bool on) { seen.push_back(on); });
+  Frame();
+  size_t offVertices = ui->DrawList().vertices.size();
+
+  t->SetIsOn(true);
+  t->SetIsOn(true);  // no change, no call
+  EXPECT_EQ(seen, (std::vector<bool>{true}));
+  EXPECT_EQ(counter->states, (std::vector<bool>{true}));  // the bound operation gets the state
+  Frame();
+  EXPECT_GT(ui->DrawList().vertices.size(), offVertices);  // the checkmark shows
+
+  t->SetIsOnWithoutNotify(false);
+  EXPECT_FALSE(t->IsOn());
+  EXPECT_EQ(seen.size(), 1u);
+
+  ASSERT_EQ(ui->Press("Canvas/Sound/Check"), "press: Canvas/Sound/Check has no enabled Button or Toggle");
+  Frame();
+  ASSERT_EQ(ui->Press("Canvas/Sound"), "");
+  EXPECT_TRUE(t->IsOn());
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+  // The checkmark belongs to the toggle: tapping it flips the toggle.
+  Frame();
+  Tap(mark->GetComponent<UiRect>()->ScreenRect().Center());
+  EXPECT_FALSE(t->IsOn());
+  EXPECT_EQ(counter->states, (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(UiSystemTest, ProgressBarClampsSnapsAndDrivesItsFill) {
+  SceneObject* o = Element("Bar", CanvasObject(), Vec2(500, 100), Vec2(400, 40));
+  auto* img = o->AddComponent<UiImage>();
+  img->fillMethod = ImageFill::Horizontal;
+  auto* bar = o->AddComponent<ProgressBar>();
+  bar->fill = img;
+
+  struct Case { float min, max; bool whole; float set, expected; };
+  const Case cases[] = {
+      {0, 100, false, 42.5f, 42.5f}, {0, 100, false, 150, 100}, {0, 100, false, -3, 0},
+      {0, 100, true, 42.5f, 42},     {0, 100, true, 43.5f, 44}, {0, 100, true, 99.6f, 100},
+      {0, 3, true, 2.4f, 2},         {1, 3, true, -5, 1},       {100, 0, false, 30, 30},
+      {0, 1, false, NAN, 0},
+  };
+  for (const auto& c : cases) {
+    bar->minValue = c.min;
+    bar->maxValue = c.max;
+    bar->wholeNumbers = c.whole;
+    bar->SetValue(c.set);
+    EXPECT_FLOAT_EQ(bar->GetValue(), c.expected) << c.min << ".." << c.max << " set " << c.set;
+  }
+  bar->minValue = 0;
+  bar->maxValue = 112;
+  bar->wholeNumbers = true;
+  bar->SetValue(56);
+  EXPECT_FLOAT_EQ(img->fillAmount, 0.5f);
+  // Scene data writes the raw field; the bar conforms it on its frame.
+  ASSERT_EQ(SetField(*bar, "value", Value(500.0f)), "");
+  Frame();
+  EXPECT_FLOAT_EQ(bar->GetValue(), 112);
+  EXPECT_FLOAT_EQ(img->fillAmount, 1.0f);
+}
+
+TEST_F(UiSystemTest, GroupOpacityFadesTheSubtree) {
+  SceneObject* panel = engine.CreateObject("Panel", &CanvasObject());
+  auto* g = panel->AddComponent<UiGroup>();
+  SceneObject* box = Element("Box", *panel, Vec2(100, 100), Vec2(50, 50));
+  box->AddComponent<UiImage>()->color = Color{1, 0, 0, 1};
+  g->alpha = 0.5f;
+  Frame();
+  ASSERT_FALSE(ui->DrawList().vertices.empty());
+  EXPECT_EQ(ui->DrawList().vertices[0].rgba >> 24, 128u);
+  g->alpha = 0;
+  Frame();
+  EXPECT_TRUE(ui->DrawList().vertices.empty());
+}
+
+// The ad test panel's way of drawing: a shared style and pixel rectangles.
+class GuiPanel : public Component {
+  HC_COMPONENT(GuiPanel)
+ public:
+  std::vector<std::string> pressed;
+  void OnGui() override {
+    float w = Gui::ScreenWidth(), h = Gui::ScreenHeight();
+    Gui::ButtonStyle().fontSize = static_cast<int>(w * 0.035f);
+    for (int row = 0; row < 2; ++row) {
+      std::string label = row == 0 ? "Request\nBanner" : "Hide\nBanner";
+      if (Gui::Button({0.1f * w, (0.05f + 0.175f * row) * h, 0.35f * w, 0.15f * h}, label)) pressed.push_back(label);
+    }
+  }
+};
+
+TEST_F(UiSystemTest, ImmediateButtonsDrawAtPixelRectsAndReportPresses) {
+  input->SetScreenSize(800, 600);
+  auto* panel = engine.CreateObject("Panel")->AddComponent<GuiPanel>();
+  Frame();
+  EXPECT_EQ(ui->ButtonStyle().fontSize, 28);
+  ASSERT_EQ(ui->GuiButtons().size(), 2u);
+  EXPECT_EQ(ui->GuiButtons()[1].rect, (Rect2D{80, 135, 280, 90}));
+
+  Command("pointer tap 200 180");
+  Frame();
+  EXPECT_TRUE(panel->pressed.empty());  // down only
+  Frame();
+  EXPECT_EQ(panel->pressed, (std::vector<std::string>{"Hide\nBanner"}));
+
+  EXPECT_EQ(ui->PressGui("Request\nBanner"), "");
+  Frame();
+  EXPECT_EQ(panel->pressed.back(), "Request\nBanner");
+  EXPECT_EQ(ui->PressGui("Nothing"), "press: the last immediate GUI pass drew no button labelled 'Nothing'");
+  // Immediate buttons lie over the retained UI.
+  EXPECT_TRUE(ui->IsOverUi(Vec2(200, 180)));
+}
+
+}  // namespace
+}  // namespace hc
