@@ -39,6 +39,7 @@ std::string UsageText() {
          "  --frames N              stop after N frames\n"
          "  --screenshot-at SECONDS FILE\n"
          "                          write a PNG of the window after SECONDS of game time\n"
+         "  --ads-config FILE       run with another simulated ad service configuration\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
 }
@@ -83,6 +84,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
     else if (a == "--data-dir") { if (!value(a, o.dataDir)) return false; }
     else if (a == "--scene") { if (!value(a, o.scene)) return false; }
     else if (a == "--script") { if (!value(a, o.script)) return false; }
+    else if (a == "--ads-config") { if (!value(a, o.adsConfig)) return false; }
     else if (a == "--frame-time") {
       if (!value(a, v)) return false;
       if (!ParseFloat(v, o.frameTime) || !(o.frameTime > 0) || o.frameTime > 1) {

@@ -18,7 +18,6 @@ std::atomic<SimulatedAdService*> g_current{nullptr};
 
 bool Later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 
-bool IsMainKind(AdKind k) { return k != AdKind::SecondInterstitial && k != AdKind::SecondRewarded; }
 }  // namespace
 
 SimulatedAdService::SimulatedAdService(AdServiceConfig config) : config_(std::move(config)), rng_(config_.seed) {
