@@ -45,7 +45,8 @@ std::function<void(A...)> AdsPluginScript::OnMain(void (AdsPluginScript::*handle
   Handle self = GetHandle();
   return [self, handler](A... args) {
     MainThreadQueue::Global().Post([self, handler, copy = std::make_tuple(std::decay_t<A>(args)...)] {
-      if (auto* m = Ref<AdsPluginScript>::FromHandle(self).Get())
+      auto* m = Ref<AdsPluginScript>::FromHandle(self).Get();
+      if (m && !m->IsRemoving())
         std::apply([&](const auto&... a) { (m->*handler)(a...); }, copy);
     });
   };
@@ -56,7 +57,8 @@ std::function<void(AdLocation, secondads::DisplayAnswer)> AdsPluginScript::Quest
   Handle self = GetHandle();
   return [self, handler](AdLocation location, secondads::DisplayAnswer answer) {
     MainThreadQueue::Global().Post([self, handler, location, answer] {
-      if (auto* m = Ref<AdsPluginScript>::FromHandle(self).Get()) answer((m->*handler)(location));
+      auto* m = Ref<AdsPluginScript>::FromHandle(self).Get();
+      if (m && !m->IsRemoving()) answer((m->*handler)(location));
     });
   };
 }
