@@ -117,6 +117,10 @@ bool SimulatedAdService::Decide(AdKind kind, std::string& message) {
 }
 
 void SimulatedAdService::Load(const std::shared_ptr<AdState>& ad, const AdRequest& request) {
+  // Decided at the request, so the latency counts from the moment of asking.
+  std::string message;
+  bool fill;
+  double latency;
   {
     std::lock_guard lock(m_);
     ++record_.loads[static_cast<int>(ad->kind)];
@@ -127,16 +131,6 @@ void SimulatedAdService::Load(const std::shared_ptr<AdState>& ad, const AdReques
       manual_[static_cast<int>(ad->kind)].push_back(ad);
       return;
     }
-  }
-  Schedule(0, [this, ad] { Answer(ad); });
-}
-
-void SimulatedAdService::Answer(const std::shared_ptr<AdState>& ad) {
-  std::string message;
-  bool fill;
-  double latency;
-  {
-    std::lock_guard lock(m_);
     fill = Decide(ad->kind, message);
     latency = config_.Kind(ad->kind).latency;
   }
@@ -354,35 +348,29 @@ void SimulatedAdService::SecondCache(const AdLocation& location) {
     manual = config_.Kind(AdKind::SecondInterstitial).fill == FillMode::Manual;
   }
   if (manual) return;
-  Schedule(0, [this, location] {
-    std::string message;
-    bool fill, initialized;
-    double latency;
+  std::string message;
+  bool fill;
+  double latency;
+  {
+    std::lock_guard lock(m_);
+    fill = secondInit_ && Decide(AdKind::SecondInterstitial, message);
+    if (!secondInit_) message = secondads::ToString(ImpressionError::SessionNotStarted);
+    latency = config_.Kind(AdKind::SecondInterstitial).latency;
+  }
+  Schedule(latency, [this, location, fill, message] {
     {
       std::lock_guard lock(m_);
-      initialized = secondInit_;
-      fill = Decide(AdKind::SecondInterstitial, message);
-      latency = config_.Kind(AdKind::SecondInterstitial).latency;
+      if (fill) secondState_[location.name] = 2;
+      else secondState_.erase(location.name);
     }
-    if (!initialized) {
-      fill = false;
-      message = secondads::ToString(ImpressionError::SessionNotStarted);
+    auto& ev = secondads::SecondAds::Events();
+    if (fill) {
+      ev.didCacheInterstitial.Raise(location);
+      return;
     }
-    Schedule(latency, [this, location, fill, message] {
-      {
-        std::lock_guard lock(m_);
-        if (fill) secondState_[location.name] = 2;
-        else secondState_.erase(location.name);
-      }
-      auto& ev = secondads::SecondAds::Events();
-      if (fill) {
-        ev.didCacheInterstitial.Raise(location);
-        return;
-      }
-      ImpressionError e = ImpressionError::NoAdFound;
-      secondads::ParseImpressionError(message, e);
-      ev.didFailToLoadInterstitial.Raise(location, e);
-    });
+    ImpressionError e = ImpressionError::NoAdFound;
+    secondads::ParseImpressionError(message, e);
+    ev.didFailToLoadInterstitial.Raise(location, e);
   });
 }
 

@@ -133,8 +133,6 @@ class SimulatedAdService {
     std::function<void()> run;
   };
   void Run();
-  // Service thread: the answer to a load, now or after the latency.
-  void Answer(const std::shared_ptr<mainads::AdState>& ad);
   void Deliver(const std::shared_ptr<mainads::AdState>& ad, bool fill, const std::string& message);
   bool Decide(AdKind kind, std::string& message);
   void EndFullscreen(bool clicked);
