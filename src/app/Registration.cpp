@@ -1,8 +1,10 @@
 #include "app/Registration.h"
 
+#include <iostream>
 #include <memory>
 
 #include "app/AdsCommands.h"
+#include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "app/Spinner.h"
 #include "ads/AdsTypes.h"
@@ -15,14 +17,17 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
+#include "platform/markers/OffscreenMarker.h"
 #include "platform/paths/PathsTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/rig/OrbitRig.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "progress/SaveCommands.h"
 
 namespace hc {
 namespace {
@@ -98,8 +103,20 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterInputTypes(r);
     RegisterUiTypes(r);
     RegisterAudioTypes(r);
+    RegisterProgressTypes();
     RegisterInputAndUiCommands();
+    r.Add<OrbitRig>();
+    r.Add<OffscreenMarker>();
+    RegisterProgressCommands();
   });
+  // The data directory and stored settings come first: scenes read both.
+  hooks.startUp.push_back([](const AppOptions& o, std::string& error) { return StartStorage(o.dataDir, error); });
+  hooks.tools["save"] = [](const AppOptions& o, const std::vector<std::string>& args) {
+    return SaveCommand(args, o.dataDir, std::cout, std::cerr);
+  };
+  hooks.tools["prefs"] = [](const AppOptions& o, const std::vector<std::string>& args) {
+    return PrefsCommand(args, o.dataDir, std::cout, std::cerr);
+  };
   // Systems sign components up in their enable hooks, so they must exist
   // before the first scene loads. Input comes first: everything else reads it.
   hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
