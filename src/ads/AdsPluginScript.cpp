@@ -3,11 +3,12 @@
 #include <charconv>
 #include <tuple>
 
-#include "ads/AdsStoredSettings.h"
 #include "ads/MedaitionSetting.h"
 #include "platform/ads/MainThreadQueue.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/storage/StoredSettings.h"
+#include "progress/PrefsKeys.h"
 
 namespace hc {
 
@@ -16,7 +17,7 @@ using secondads::AdLocation;
 using secondads::SecondAds;
 
 AdsPluginScript* AdsPluginScript::instance = nullptr;
-std::string AdsPluginScript::removeAdsPrefs = "RemoveAds";
+std::string AdsPluginScript::removeAdsPrefs{PrefsKeys::RemoveAds.name};
 
 namespace {
 
@@ -63,7 +64,10 @@ std::function<void(AdLocation, secondads::DisplayAnswer)> AdsPluginScript::Quest
   };
 }
 
-bool AdsPluginScript::AdsRemoved() const { return adsprefs::GetInt(removeAdsPrefs) == 1; }
+// Only the exact value 1 switches ads off; absent reads as the key's default, 0.
+bool AdsPluginScript::AdsRemoved() const {
+  return StoredSettings::GetInt(removeAdsPrefs, PrefsKeys::RemoveAds.defaultValue) == 1;
+}
 
 void AdsPluginScript::AddLog(const std::string& text) { Log::Info(text); }
 

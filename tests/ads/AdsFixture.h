@@ -7,7 +7,8 @@
 #include <string>
 
 #include "ads/AdsPluginScript.h"
-#include "ads/AdsStoredSettings.h"
+#include "platform/storage/StoredSettings.h"
+#include "progress/PrefsKeys.h"
 #include "ads/AdsTypes.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/core/Log.h"
@@ -38,14 +39,14 @@ class AdsFixture : public ::testing::Test {
     (void)registered;
     Log::SetEcho(false);
     Log::Clear();
-    adsprefs::SetInt("RemoveAds", 0);
+    StoredSettings::UseInMemory();  // RemoveAds absent
     input = engine.AddSystem(std::make_unique<ScriptedInputSystem>());
     input->SetScreenSize(800, 600);
     ui = engine.AddSystem(std::make_unique<UiSystem>());
     device = engine.AddSystem(CreateDeviceServices(true, DeviceConfig{}));
     ads = engine.AddSystem(std::make_unique<AdsSystem>(std::move(config)));
   }
-  ~AdsFixture() override { adsprefs::SetInt("RemoveAds", 0); }
+  ~AdsFixture() override { StoredSettings::UseInMemory(); }
 
   SimulatedAdService& Service() { return ads->Service(); }
   AdsPluginScript* NewManager() {

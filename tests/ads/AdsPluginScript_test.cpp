@@ -53,7 +53,8 @@ TEST_F(AdManager, RemoveAdsOneSilencesExactlyTheListedOperations) {
     SCOPED_TRACE(c.set ? "RemoveAds " + std::to_string(c.value) : "RemoveAds absent");
     auto* m = NewManager();
     Report({"second", "sdk", "initialized", "True"});
-    adsprefs::SetInt("RemoveAds", c.set ? c.value : 0);
+    if (c.set) PrefsKeys::RemoveAds.Set(c.value);
+    else StoredSettings::UseInMemory();
     auto before = Service().GetRecord();
     m->RequestBanner(AdPosition::Top);
     m->RequestRectangle(AdPosition::Top);
@@ -76,7 +77,7 @@ TEST_F(AdManager, RemoveAdsOneSilencesExactlyTheListedOperations) {
     EXPECT_EQ(Service().GetRecord().secondShowRequests - before.secondShowRequests, 1);
     engine.Remove(&m->Owner());
     Frames(1);
-    adsprefs::SetInt("RemoveAds", 0);
+    PrefsKeys::RemoveAds.Set(0);
   }
 }
 
@@ -85,7 +86,7 @@ TEST_F(AdManager, RemoveAdsLeavesHidesAndDestroysWorking) {
   m->RequestBanner(AdPosition::Top);
   m->RequestInterstitial();
   Report({"main", "banner", "loaded"});
-  adsprefs::SetInt("RemoveAds", 1);
+  PrefsKeys::RemoveAds.Set(1);
   m->HideBanner();
   EXPECT_TRUE(Service().Banners().empty());
   m->ShowBanner();  // silenced
@@ -184,13 +185,13 @@ TEST_F(AdManager, ClosingAnInterstitialRequestsTheNextUnlessAdsAreRemoved) {
   auto* m = NewManager();
   for (int removeAds : {0, 1}) {
     SCOPED_TRACE("RemoveAds " + std::to_string(removeAds));
-    adsprefs::SetInt("RemoveAds", 0);
+    PrefsKeys::RemoveAds.Set(0);
     m->RequestInterstitial();
     Report({"main", "interstitial", "loaded"});
     m->ShowInterstitial();
     Frames(1);
     ASSERT_TRUE(Service().Fullscreen().active);
-    adsprefs::SetInt("RemoveAds", removeAds);
+    PrefsKeys::RemoveAds.Set(removeAds);
     int loads = Loads(AdKind::Interstitial);
     Log::Clear();
     Report({"main", "interstitial", "closed"});
@@ -206,7 +207,7 @@ TEST_F(AdManager, ASecondNetworkFailureAsksAgainWhileAdsAreOn) {
   int before = Service().GetRecord().secondCacheRequests;
   Report({"second", "interstitial", "failed", "NetworkFailure"});
   EXPECT_EQ(Service().GetRecord().secondCacheRequests - before, 1);
-  adsprefs::SetInt("RemoveAds", 1);
+  PrefsKeys::RemoveAds.Set(1);
   Report({"second", "interstitial", "closed"});
   EXPECT_EQ(Service().GetRecord().secondCacheRequests - before, 1);
   (void)m;

@@ -29,7 +29,7 @@ class NativePanel : public AdsFixture {
 };
 
 TEST_F(NativePanel, CreationStartsTwoLoadsAndTheLaterAdReplacesTheEarlier) {
-  adsprefs::SetInt("RemoveAds", 1);  // the native panel ignores it
+  PrefsKeys::RemoveAds.Set(1);  // the native panel ignores it
   auto* p = Panel();
   EXPECT_EQ(Loads(AdKind::Native), 2);
   Report({"main", "native", "loaded"});
@@ -94,7 +94,7 @@ TEST_F(TestPanel, ButtonsDriveTheManagerWithItsOwnRules) {
   EXPECT_EQ(Loads(AdKind::Rewarded), rewarded + 1);
   press("Request\nBanner");
   EXPECT_EQ(m->bannerView, nullptr);
-  adsprefs::SetInt("RemoveAds", 1);
+  PrefsKeys::RemoveAds.Set(1);
   press("Request\nInterstitial");
   press("Show\nInterstitial");
   EXPECT_EQ(Loads(AdKind::Interstitial), 0);

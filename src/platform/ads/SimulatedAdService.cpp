@@ -53,6 +53,7 @@ SimulatedAdService* SimulatedAdService::Current() { return g_current; }
 
 void SimulatedAdService::Run() {
   std::unique_lock lock(m_);
+  serviceId_ = std::this_thread::get_id();
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || (!jobs_.empty() && jobs_.front().due <= now_); });
     if (stop_) return;
@@ -60,6 +61,7 @@ void SimulatedAdService::Run() {
     Job job = std::move(jobs_.back());
     jobs_.pop_back();
     busy_ = true;
+    jobNow_ = job.due;
     lock.unlock();
     job.run();
     lock.lock();
@@ -80,10 +82,17 @@ double SimulatedAdService::Now() const {
   return now_;
 }
 
+// A job sees the time it was due, not the frame's time that released it: a
+// video that starts at 0 earns at its length whichever frame lets it run, and
+// a later frame rate does not move what the service reports.
+double SimulatedAdService::Clock() const {
+  return std::this_thread::get_id() == serviceId_ ? jobNow_ : now_;
+}
+
 void SimulatedAdService::Schedule(double delay, std::function<void()> job) {
   {
     std::lock_guard lock(m_);
-    jobs_.push_back({now_ + std::max(0.0, delay), ++seq_, std::move(job)});
+    jobs_.push_back({Clock() + std::max(0.0, delay), ++seq_, std::move(job)});
     std::push_heap(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return Later(a, b); });
   }
   wake_.notify_all();
@@ -220,7 +229,7 @@ void SimulatedAdService::Show(const std::shared_ptr<AdState>& ad) {
         ad->loaded = false;  // a full-screen ad is shown once
         full_ = {};
         full_.ad = ad;
-        full_.start = now_;
+        full_.start = Clock();
         full_.view = {true, ad->kind, 0, config_.closeDelay,
                       ad->kind == AdKind::Rewarded ? config_.rewardedDuration : 0, false, std::max(ad->creative, 0)};
       }
@@ -271,7 +280,7 @@ void SimulatedAdService::CloseFullscreen() {
   Schedule(0, [this] {
     {
       std::lock_guard lock(m_);
-      if (!full_.view.active || now_ - full_.start + 1e-9 < full_.view.closeDelay) return;
+      if (!full_.view.active || Clock() - full_.start + 1e-9 < full_.view.closeDelay) return;
     }
     EndFullscreen(false);
   });
@@ -411,7 +420,7 @@ void SimulatedAdService::SecondAnswer(const AdLocation& location) {
     if (full_.view.active || it == secondState_.end() || it->second != 2) return;
     secondState_.erase(it);
     full_ = {};
-    full_.start = now_;
+    full_.start = Clock();
     full_.location = location;
     full_.view = {true, AdKind::SecondInterstitial, 0, config_.closeDelay, 0, false,
                   nextCreative_++ % static_cast<int>(config_.catalogue.size())};

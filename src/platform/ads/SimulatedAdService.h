@@ -133,6 +133,7 @@ class SimulatedAdService {
     std::function<void()> run;
   };
   void Run();
+  double Clock() const;  // m_ held: the due time of the running job, else the frame's
   void Deliver(const std::shared_ptr<mainads::AdState>& ad, bool fill, const std::string& message);
   bool Decide(AdKind kind, std::string& message);
   void EndFullscreen(bool clicked);
@@ -146,6 +147,8 @@ class SimulatedAdService {
   std::vector<Job> jobs_;  // heap on (due, seq)
   uint64_t seq_ = 0;
   double now_ = 0;
+  double jobNow_ = 0;
+  std::thread::id serviceId_;  // set by the service thread under m_  // service thread: the due time of the job it runs
   bool busy_ = false, stop_ = false;
   std::thread thread_;
 
