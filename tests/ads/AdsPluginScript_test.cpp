@@ -33,6 +33,7 @@ TEST_F(AdManager, HidingTheRectangleDestroysItAndBothViewsShareTheScreen) {
   m->RequestBanner(AdPosition::Top);
   m->RequestRectangle(AdPosition::BottomLeft);
   Report({"main", "banner", "loaded"});
+  EXPECT_FALSE(m->isRectangleLoaded);  // only the rectangle's own loaded event sets it
   Report({"main", "rectangle", "loaded"});
   EXPECT_TRUE(m->isRectangleLoaded);
   EXPECT_EQ(Service().Banners().size(), 2u);
@@ -139,6 +140,7 @@ TEST_F(AdManager, HandlersWriteTheirLinesToTheLetter) {
     const char* line;
   };
   const Case cases[] = {
+      {{"main", "banner", "loaded"}, "HandleAdLoaded event received"},
       {{"main", "banner", "failed", "No fill"}, "HandleFailedToReceiveAd event received with message: No fill"},
       {{"main", "banner", "opening"}, "HandleAdOpened event received"},
       {{"main", "banner", "closed"}, "HandleAdClosed event received"},
@@ -148,6 +150,7 @@ TEST_F(AdManager, HandlersWriteTheirLinesToTheLetter) {
       {{"main", "interstitial", "loaded"}, "HandleInterstitialLoaded event received"},
       {{"main", "interstitial", "opening"}, "HandleInterstitialOpened event received"},
       {{"main", "interstitial", "left"}, "HandleInterstitialLeftApplication event received"},
+      {{"main", "interstitial", "failed", "No fill"}, "HandleInterstitialFailedToLoad event received with message: No fill"},
       {{"main", "rewarded", "failed", "No fill"}, "HandleRewardedAdFailedToLoad event received with message: No fill"},
       {{"main", "rewarded", "loaded"}, "HandleRewardedAdLoaded event received"},
       {{"main", "rewarded", "opening"}, "HandleRewardedAdOpening event received"},
@@ -156,6 +159,7 @@ TEST_F(AdManager, HandlersWriteTheirLinesToTheLetter) {
       {{"second", "sdk", "initialized", "False"}, "didInitialize: False"},
       {{"second", "interstitial", "failed", "NoAdFound"}, "didFailToLoadInterstitial: NoAdFound at location Default"},
       {{"second", "interstitial", "dismissed"}, "didDismissInterstitial: Default"},
+      {{"second", "interstitial", "closed"}, "didCloseInterstitial: Default"},
       {{"second", "interstitial", "clicked"}, "didClickInterstitial: Default"},
       {{"second", "interstitial", "displayed"}, "didDisplayInterstitial: Default"},
       {{"second", "interstitial", "cached"}, "didCacheInterstitial: Default"},
@@ -199,6 +203,36 @@ TEST_F(AdManager, ClosingAnInterstitialRequestsTheNextUnlessAdsAreRemoved) {
     EXPECT_EQ(Loads(AdKind::Interstitial) - loads, removeAds == 1 ? 0 : 1);
     EXPECT_EQ(Log::Count("HandleInterstitialClosed event received"), 1);
   }
+}
+
+// Each way a rewarded ad ends without earning: the next ad is loaded, the
+// handler's line follows, and no listener hears of a reward.
+TEST_F(AdManager, ARewardedAdThatEndsUnearnedLoadsTheNextAndGrantsNothing) {
+  auto* m = NewManager();
+  int rewards = 0;
+  m->onRewardedAdComplete.Add([&] { ++rewards; });
+  struct Case {
+    std::vector<std::string> words;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"main", "rewarded", "closed"}, "HandleRewardedAdClosed event received"},
+      {{"main", "rewarded", "failed-to-show", "Expired"}, "HandleRewardedAdFailedToShow event received with message: Expired"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Report({"main", "rewarded", "loaded"});
+    m->ShowRewardedAd();
+    Frames(1);
+    uint64_t shown = m->rewardedAd->Id();
+    int loads = Loads(AdKind::Rewarded);
+    Log::Clear();
+    Report(c.words);
+    EXPECT_EQ(Log::Count(c.line), 1);
+    EXPECT_EQ(Loads(AdKind::Rewarded) - loads, 1);
+    EXPECT_NE(m->rewardedAd->Id(), shown);
+  }
+  EXPECT_EQ(rewards, 0);
 }
 
 TEST_F(AdManager, ASecondNetworkFailureAsksAgainWhileAdsAreOn) {
