@@ -47,7 +47,27 @@ void RegisterDeviceAndAdCommands() {
     d->PressBack();
     return R::Ok();
   });
-  cmds.Register("ad", 3, -1, [](const ScenarioCommand& c, bool) {
+  // What the ad service has on screen, as a player would see it.
+  cmds.Register("expect ad", 2, 2, [](const ScenarioCommand& c, bool) {
+    AdsSystem* ads = AdsSystem::Current();
+    if (!ads) return R::Failed("the ad service", "none installed");
+    const std::string& what = c.words[2];
+    const std::string& arg = c.words[3];
+    if (what == "banners") {
+      std::string got = std::to_string(ads->Service().Banners().size());
+      return got == arg ? R::Ok() : R::Failed(arg + " banner views on screen", got);
+    }
+    if (what == "fullscreen") {
+      auto f = ads->Service().Fullscreen();
+      std::string got = !f.active                              ? "none"
+                        : f.kind == AdKind::Rewarded           ? "rewarded"
+                        : f.kind == AdKind::SecondInterstitial ? "second"
+                                                               : "interstitial";
+      return got == arg ? R::Ok() : R::Failed("full-screen ad " + arg, got);
+    }
+    return R::Failed("banners N or fullscreen none|interstitial|rewarded|second", what);
+  });
+  cmds.Register("ad", 2, -1, [](const ScenarioCommand& c, bool) {
     AdsSystem* ads = AdsSystem::Current();
     if (!ads) return R::Failed("the ad service", "none installed");
     std::string err = ads->Service().Report({c.words.begin() + 1, c.words.end()});

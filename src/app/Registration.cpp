@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/device/ToastPresenter.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
 #include "platform/markers/OffscreenMarker.h"
@@ -162,7 +163,11 @@ void InstallSubsystems(AppHooks& hooks) {
     // The UI's own layer is drawn over the 3D picture each frame.
     render->SetLayer2DSource([]() -> const DrawList2D* {
       UiSystem* ui = UiSystem::Current();
-      return ui ? &ui->DrawList() : nullptr;
+      if (!ui) return nullptr;
+      // Ads and the toast go over everything the game drew, the toast on top.
+      if (AdsSystem* ads = AdsSystem::Current()) ads->Paint(ui->GuiLayer(), ui->ScreenSize());
+      if (DeviceServices* device = DeviceServices::Current()) PaintToast(*device, ui->GuiLayer(), ui->ScreenSize());
+      return &ui->DrawList();
     });
     engine.AddSystem(CreateAudioSystem(options.headless));
     engine.AddSystem(std::make_unique<PhysicsSystem>());

@@ -39,6 +39,19 @@ std::string SimulatedAdService::Report(const std::vector<std::string>& w) {
   static const char* usage =
       "ad main banner|rectangle|interstitial|rewarded|native EVENT [ARGS] or ad second interstitial|rewarded|sdk EVENT "
       "[ARGS]";
+  // "fill MODE": every kind of both networks fills that way from now on, so a
+  // script can take over from the configuration it was started with.
+  if (!w.empty() && w[0] == "fill") {
+    static const std::pair<const char*, FillMode> modes[] = {
+        {"always", FillMode::Always}, {"never", FillMode::Never}, {"manual", FillMode::Manual}};
+    for (auto& [name, mode] : modes)
+      if (w.size() == 2 && w[1] == name) {
+        std::lock_guard lock(m_);
+        for (auto& k : config_.kinds) k.fill = mode;
+        return {};
+      }
+    return "ad fill always|never|manual";
+  }
   if (w.size() < 3) return usage;
   const std::string &net = w[0], &kindWord = w[1], &event = w[2];
   std::vector<std::string> args(w.begin() + 3, w.end());

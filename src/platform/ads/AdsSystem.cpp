@@ -1,6 +1,8 @@
 #include "platform/ads/AdsSystem.h"
 
+#include "platform/ads/AdPresenter.h"
 #include "platform/ads/MainThreadQueue.h"
+#include "platform/input/InputSystem.h"
 #include "platform/core/Time.h"
 
 namespace hc {
@@ -24,6 +26,11 @@ AdsSystem* AdsSystem::Current() { return g_current; }
 void AdsSystem::OnInput() {
   service_->AdvanceTo(Time::UnscaledNow());
   MainThreadQueue::Global().Drain();
+  // The player's taps on what the service shows (close box, ad, banner).
+  if (InputSystem* in = InputSystem::Current())
+    if (in->State().PointerButton(0).up) TapAdPresentations(*service_, in->State().PointerPosition(), in->ScreenSize());
 }
+
+void AdsSystem::Paint(DrawList2D& layer, Vec2 screen) const { PaintAdPresentations(*service_, layer, screen); }
 
 }  // namespace hc

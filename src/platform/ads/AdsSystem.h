@@ -10,7 +10,9 @@
 
 #include "platform/ads/AdServiceConfig.h"
 #include "platform/ads/SimulatedAdService.h"
+#include "platform/core/Math.h"
 #include "platform/core/System.h"
+#include "platform/render/DrawList2D.h"
 
 namespace hc {
 
@@ -22,6 +24,9 @@ class AdsSystem : public System {
   SimulatedAdService& Service() { return *service_; }
 
   void OnInput() override;
+  // Draws what the service shows into `layer` (window pixels); call it after
+  // everything else was drawn, so the ads lie on top.
+  void Paint(DrawList2D& layer, Vec2 screen) const;
 
  private:
   std::unique_ptr<SimulatedAdService> service_;

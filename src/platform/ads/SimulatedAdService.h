@@ -101,6 +101,11 @@ class SimulatedAdService {
     int creative = 0;
   };
   std::vector<BannerOnScreen> Banners() const;
+  // The generated pictures of a catalogue entry; fixed for the service's life.
+  std::shared_ptr<const Texture> CreativeIcon(int creative) const {
+    return icons_[static_cast<size_t>(creative) % icons_.size()];
+  }
+  std::shared_ptr<const Texture> AdChoicesLogo() const { return adChoices_; }
   FullscreenOnScreen Fullscreen() const;
   // The player's actions on the presentations.
   void CloseFullscreen();   // honoured once the close delay has passed
