@@ -84,15 +84,13 @@ void PaintBanner(UiPainter& p, Font& font, const SimulatedAdService& s, const Si
          Style(10 * d, Color{0.45f, 0.42f, 0.4f, 1}));
 }
 
-// The close box: a countdown ring until it may be pressed, then an X.
+// The close box: a ring with the seconds left until it may be pressed, then an X.
 void PaintClose(UiPainter& p, Font& font, const Rect2D& box, double elapsed, double delay, float d) {
   Vec2 c = box.Center();
   float radius = box.w * 0.5f;
   if (elapsed + 1e-9 < delay) {
-    p.Circle(c, radius, Color{0, 0, 0, 0.55f});
-    float left = static_cast<float>((delay - elapsed) / std::max(delay, 1e-6));
-    p.RadialFill({c.x - radius * 0.8f, c.y - radius * 0.8f, radius * 1.6f, radius * 1.6f}, Color{1, 1, 1, 0.35f},
-                 left);
+    p.Circle(c, radius, Color{1, 1, 1, 0.3f});
+    p.Circle(c, radius * 0.85f, Color{0, 0, 0, 0.7f});
     int seconds = static_cast<int>(std::ceil(delay - elapsed));
     p.Text(font, std::to_string(seconds), box, Style(14 * d, Color{1, 1, 1, 1}, TextAlign::Center));
     return;
