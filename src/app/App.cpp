@@ -41,6 +41,7 @@ std::string UsageText() {
          "  --frames N              stop after N frames\n"
          "  --screenshot-at SECONDS FILE\n"
          "                          write a PNG of the screen after SECONDS of game time\n"
+         "  --ads-config FILE       run with another simulated ad service configuration\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
 }
@@ -86,6 +87,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
     else if (a == "--data-dir") { if (!value(a, o.dataDir)) return false; }
     else if (a == "--scene") { if (!value(a, o.scene)) return false; }
     else if (a == "--script") { if (!value(a, o.script)) return false; }
+    else if (a == "--ads-config") { if (!value(a, o.adsConfig)) return false; }
     else if (a == "--frame-time") {
       if (!value(a, v)) return false;
       if (!ParseFloat(v, o.frameTime) || !(o.frameTime > 0) || o.frameTime > 1) {

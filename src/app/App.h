@@ -23,6 +23,7 @@ struct AppOptions {
   long frames = -1;           // stop after this many frames (-1: run on)
   float screenshotAt = -1;    // seconds of game time
   std::string screenshotFile;
+  std::string adsConfig;      // --ads-config: another simulated ad service configuration
   std::vector<std::string> command;  // a tool command ("save dump FILE", ...)
   bool help = false;
   bool version = false;

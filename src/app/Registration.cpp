@@ -3,15 +3,20 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AdsCommands.h"
 #include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "app/Spinner.h"
+#include "ads/AdsTypes.h"
+#include "platform/ads/AdsSystem.h"
 #include "level/LevelTypes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/device/ToastPresenter.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
 #include "platform/markers/OffscreenMarker.h"
@@ -160,13 +165,26 @@ void InstallSubsystems(AppHooks& hooks) {
     // The UI's own layer is drawn over the 3D picture each frame.
     render->SetLayer2DSource([]() -> const DrawList2D* {
       UiSystem* ui = UiSystem::Current();
-      return ui ? &ui->DrawList() : nullptr;
+      if (!ui) return nullptr;
+      // Ads and the toast go over everything the game drew, the toast on top.
+      if (AdsSystem* ads = AdsSystem::Current()) ads->Paint(ui->GuiLayer(), ui->ScreenSize());
+      if (DeviceServices* device = DeviceServices::Current()) PaintToast(*device, ui->GuiLayer(), ui->ScreenSize());
+      return &ui->DrawList();
     });
     engine.AddSystem(CreateAudioSystem(options.headless));
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     // After physics, so root motion handed to a body counts in the next step.
     engine.AddSystem(std::make_unique<AnimationSystem>());
     engine.AddSystem(std::make_unique<TweenSystem>());
+  });
+  // Device services and ads: the manager asks the device for its toast.
+  hooks.registerTypes.push_back([] {
+    RegisterAdsTypes(TypeRegistry::Global());
+    RegisterDeviceAndAdCommands();
+  });
+  hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
+    engine.AddSystem(CreateDeviceServices(options.headless, LoadDeviceConfig()));
+    engine.AddSystem(std::make_unique<AdsSystem>(LoadAdServiceConfig(options.adsConfig)));
   });
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The ads subsystem in the frame loop: it owns the simulated ad service, moves
+// the service's clock each frame and then runs, on the main thread, whatever
+// SDK users handed over from the service's thread.
+//
+// The same system serves the window and headless runs: the service is the
+// headless twin of the real networks already, and what it presents is drawn
+// only when a renderer is there to take it.
+#include <memory>
+
+#include "platform/ads/AdServiceConfig.h"
+#include "platform/ads/SimulatedAdService.h"
+#include "platform/core/Math.h"
+#include "platform/core/System.h"
+#include "platform/render/DrawList2D.h"
+
+namespace hc {
+
+class AdsSystem : public System {
+ public:
+  explicit AdsSystem(AdServiceConfig config);
+  ~AdsSystem() override;
+  static AdsSystem* Current();
+  SimulatedAdService& Service() { return *service_; }
+
+  void OnInput() override;
+  // Draws what the service shows into `layer` (window pixels); call it after
+  // everything else was drawn, so the ads lie on top.
+  void Paint(DrawList2D& layer, Vec2 screen) const;
+
+ private:
+  std::unique_ptr<SimulatedAdService> service_;
+};
+
+}  // namespace hc

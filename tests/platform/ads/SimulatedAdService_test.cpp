@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/ads/SimulatedAdService.h"
+#include "platform/core/Log.h"
+
+namespace hc {
+namespace {
+
+TEST(AdServiceConfig, BadConfigurationsNameTheFieldAtFault) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[1]", "not a JSON object"},
+      {R"({"main": {"banner": {"fill": "sometimes"}}})",
+       "main.banner.fill must be \"always\", \"never\", \"manual\" or a probability from 0 to 1"},
+      {R"({"main": {"native": {"fill": 1.5}}})", "main.native.fill as a probability must lie from 0 to 1"},
+      {R"({"second": {"interstitial": {"latency": -1}}})", "second.interstitial.latency must be a number from 0 to 60"},
+      {R"({"main": {"rewarded": {"failures": []}}})", "main.rewarded.failures must be a non-empty list of texts"},
+      {R"({"main": {"catalogue": [{"headline": 3}]}})", "main.catalogue[0].headline must be a text"},
+      {R"({"seed": -4})", "seed must be a whole number of 0 or more"},
+  };
+  for (const Case& c : cases) {
+    AdServiceConfig config;
+    std::string error;
+    EXPECT_FALSE(ParseAdServiceConfig(c.text, config, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(AdServiceConfig, AMissingFileIsOneErrorAndTheDefaults) {
+  Log::SetEcho(false);
+  Log::Clear();
+  AdServiceConfig c = LoadAdServiceConfig("/nonexistent/ads.json");
+  EXPECT_EQ(Log::Entries().size(), 1u);
+  EXPECT_EQ(c.Kind(AdKind::Interstitial).fill, FillMode::Always);
+  EXPECT_FALSE(c.catalogue.empty());
+}
+
+// Loads answer after their latency, from the service's own thread, with the
+// configured failure messages in turn.
+TEST(SimulatedAdService, AnswersAfterTheLatencyFromItsOwnThread) {
+  AdServiceConfig c;
+  std::string error;
+  ASSERT_TRUE(ParseAdServiceConfig(
+      R"({"main": {"interstitial": {"latency": 1}, "banner": {"fill": "never", "latency": 0, "failures": ["A", "B"]}}})",
+      c, error));
+  SimulatedAdService s(c);
+  mainads::InterstitialAd ad("unit");
+  std::atomic<int> loaded{0};
+  std::thread::id on;
+  ad.OnAdLoaded().Add([&] {
+    on = std::this_thread::get_id();
+    ++loaded;
+  });
+  ad.LoadAd(mainads::AdRequest::Builder().AddTestDevice("T").Build());
+  s.AdvanceTo(0.5);
+  EXPECT_EQ(loaded, 0);
+  s.AdvanceTo(1.0);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(on, s.ThreadId());
+  EXPECT_TRUE(ad.IsLoaded());
+  EXPECT_EQ(s.GetRecord().lastTestDevices, std::vector<std::string>{"T"});
+
+  mainads::BannerView banner("unit", mainads::AdSize::Banner, mainads::AdPosition::Top);
+  std::vector<std::string> failures;
+  banner.OnAdFailedToLoad().Add([&](const mainads::AdFailedToLoadEventArgs& a) { failures.push_back(a.Message); });
+  for (int i = 0; i < 3; ++i) {
+    banner.LoadAd(mainads::AdRequest::Builder().Build());
+    s.AdvanceTo(1.0);
+  }
+  EXPECT_EQ(failures, (std::vector<std::string>{"A", "B", "A"}));
+}
+
+TEST(SimulatedAdService, ASeededProbabilityFillsTheSameWayEveryRun) {
+  AdServiceConfig c;
+  std::string error;
+  ASSERT_TRUE(ParseAdServiceConfig(R"({"seed": 3, "main": {"interstitial": {"fill": 0.5, "latency": 0}}})", c, error));
+  auto run = [&] {
+    SimulatedAdService s(c);
+    std::string fills;
+    for (int i = 0; i < 16; ++i) {
+      mainads::InterstitialAd ad("unit");
+      ad.LoadAd(mainads::AdRequest::Builder().Build());
+      s.AdvanceTo(i);
+      fills += ad.IsLoaded() ? '1' : '0';
+    }
+    return fills;
+  };
+  std::string first = run();
+  EXPECT_EQ(first, run());
+  EXPECT_NE(first.find('1'), std::string::npos);
+  EXPECT_NE(first.find('0'), std::string::npos);
+}
+
+TEST(SimulatedAdService, ARewardedVideoEarnsAtTheEndAndClosesOnlyAfterItsDelay) {
+  AdServiceConfig c;
+  std::string error;
+  ASSERT_TRUE(ParseAdServiceConfig(
+      R"({"main": {"closeDelay": 2, "rewarded": {"latency": 0, "duration": 5, "rewardAmount": 10}}})", c, error));
+  SimulatedAdService s(c);
+  mainads::RewardedAd ad("unit");
+  std::vector<std::string> events;
+  ad.OnAdOpening().Add([&] { events.push_back("opening"); });
+  ad.OnUserEarnedReward().Add([&](const mainads::Reward& r) { events.push_back("earned " + r.Type); });
+  ad.OnAdClosed().Add([&] { events.push_back("closed"); });
+  ad.LoadAd(mainads::AdRequest::Builder().Build());
+  s.AdvanceTo(0);
+  ad.Show();
+  s.AdvanceTo(1);
+  EXPECT_TRUE(s.Fullscreen().active);
+  s.CloseFullscreen();  // too early: the close box is not there yet
+  s.AdvanceTo(1.5);
+  EXPECT_TRUE(s.Fullscreen().active);
+  s.AdvanceTo(5);
+  s.CloseFullscreen();
+  s.AdvanceTo(5.1);
+  EXPECT_EQ(events, (std::vector<std::string>{"opening", "earned coins", "closed"}));
+  EXPECT_FALSE(ad.IsLoaded());
+}
+
+TEST(SimulatedAdService, ReportedEventsNeedAKnownKindAndAnObject) {
+  SimulatedAdService s(AdServiceConfig{});
+  EXPECT_EQ(s.Report({"main", "interstitial", "loaded"}), "no main-network interstitial exists to report 'loaded'");
+  EXPECT_EQ(s.Report({"main", "native", "opening"}), "a main native reports one of: loaded, failed");
+  EXPECT_NE(s.Report({"third", "banner", "loaded"}), "");
+  EXPECT_EQ(s.Report({"second", "interstitial", "failed", "Oops"}), "unknown impression error 'Oops'");
+  EXPECT_EQ(s.Report({"second", "sdk", "initialized", "True"}), "");
+}
+
+}  // namespace
+}  // namespace hc
