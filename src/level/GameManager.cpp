@@ -1,13 +1,14 @@
 #include "level/GameManager.h"
 
+#include "ads/AdsPluginScript.h"
 #include "frontend/LevelSelectionScript.h"
 #include "level/LevelManager.h"
-#include "level/LevelPorts.h"
 #include "level/LevelRules.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "platform/device/DeviceServices.h"
 #include "progress/DataManager.h"
 #include "progress/PrefsKeys.h"
 #include "tasks/AudioScript.h"
@@ -24,6 +25,15 @@ void Show(const Ref<T>& c, bool visible) {
 }
 void SetText(const Ref<UiText>& label, std::string text) {
   if (UiText* t = label.Get()) t->SetText(std::move(text));
+}
+
+// The ad manager may be missing (a scene run on its own before one was made);
+// play goes on without ads then.
+void HideBannerAd() {
+  if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->HideBanner();
+}
+void ShowInterstitialAd() {
+  if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
 }
 
 void Click() {
@@ -124,7 +134,8 @@ void GameManager::PlayButton() {
 }
 
 void GameManager::VibrationControl() {
-  if (PrefsKeys::VibrationOn()) ports::Vibrate();
+  if (!PrefsKeys::VibrationOn()) return;
+  if (DeviceServices* device = DeviceServices::Current()) device->Vibrate();
 }
 
 // --- lifecycle ----------------------------------------------------------------
@@ -141,7 +152,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
-  ports::HideBanner();
+  HideBannerAd();
   Show(circularImage, false);
   score = 0;
   Show(MsgDisplay, false);
@@ -231,7 +242,7 @@ void GameManager::RateUsButton(std::string /*url: the store page comes from the 
   const std::string_view key = "id=";
   if (storeDetailsPrefix.size() >= key.size() &&
       std::string_view(storeDetailsPrefix).substr(storeDetailsPrefix.size() - key.size()) == key) {
-    ports::OpenUrl(storeDetailsPrefix + ports::PackageId());
+    if (DeviceServices* device = DeviceServices::Current()) device->OpenUrl(storeDetailsPrefix + device->PackageId());
   } else {
     Log::Error("GameManager: storeDetailsPrefix must end with \"id=\"; the store page was not opened");
   }
@@ -252,7 +263,7 @@ void GameManager::PauseButton() {
 
 void GameManager::ResumeButton() {
   AudioListener::SetMasterVolume(1);
-  ports::ShowInterstitial();
+  ShowInterstitialAd();
   Time::SetTimeScale(1);
   Show(pausePanel, false);
   isgamePaused = false;
@@ -261,7 +272,7 @@ void GameManager::ResumeButton() {
 
 void GameManager::RestartButton() {
   AudioListener::SetMasterVolume(1);
-  ports::ShowInterstitial();
+  ShowInterstitialAd();
   Show(loadingPanel, true);
   isgamePaused = false;
   Click();
@@ -271,7 +282,7 @@ void GameManager::RestartButton() {
 
 void GameManager::HomeButton() {
   AudioListener::SetMasterVolume(1);
-  ports::ShowInterstitial();
+  ShowInterstitialAd();
   Show(loadingPanel, true);
   isgamePaused = false;
   Click();
@@ -280,7 +291,7 @@ void GameManager::HomeButton() {
 }
 
 void GameManager::NextButton() {
-  ports::ShowInterstitial();
+  ShowInterstitialAd();
   Show(loadingPanel, true);
   Click();
   LevelsData* record = SelectedRecord();

@@ -66,7 +66,7 @@ class GameManager : public Behaviour {
   Tween ringFill;  // the progress ring's running fill
   // The app's store page is this prefix followed by the package identifier;
   // it must end with the "id=" query key.
-  std::string storeDetailsPrefix = "market://details?id=";
+  std::string storeDetailsPrefix = "appstore://details?id=";
 
   // --- display ------------------------------------------------------------
   void CurrentLevelNoDisplay(int v);

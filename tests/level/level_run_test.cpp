@@ -8,7 +8,10 @@
 #include "frontend/LevelSelectionScript.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
-#include "level/LevelPorts.h"
+#include "ads/AdsPluginScript.h"
+#include "ads/AdsTypes.h"
+#include "platform/ads/AdsSystem.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/rig/OrbitRig.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/StoredSettings.h"
@@ -66,7 +69,6 @@ class LevelRun : public ::testing::Test {
     Log::SetEcho(false);
     Log::Clear();
     RegisterLevelTypes(TypeRegistry::Global());
-    ports::Reset();
     StoredSettings::UseInMemory();
     SetPersistentDataPath(dir.path());
     DataManager::instance = nullptr;
@@ -77,7 +79,19 @@ class LevelRun : public ::testing::Test {
     engine->AddSystem(CreateAudioSystem(true));
     engine->AddSystem(std::make_unique<TweenSystem>());
     engine->SetBuildList({"Home", "GamePlay"});
+    device = engine->AddSystem(CreateDeviceServices(true, DeviceConfig{}));
+    // Ads fill only when a test says so: an interstitial asked for is "not ready".
+    AdServiceConfig manual;
+    std::string error;
+    ParseAdServiceConfig(R"({"main": {"banner": {"fill": "manual"}, "rectangle": {"fill": "manual"},
+        "interstitial": {"fill": "manual"}, "rewarded": {"fill": "manual"}, "native": {"fill": "manual"}},
+        "second": {"initializeAfter": -1, "interstitial": {"fill": "manual"}}})", manual, error);
+    adService = &engine->AddSystem(std::make_unique<AdsSystem>(std::move(manual)))->Service();
+    ads = engine->CreateObject("Ads")->AddComponent<AdsPluginScript>();
+    engine->Frame(0.1f);  // the ad manager's start step
+    Log::Clear();
   }
+  static int InterstitialRequests() { return Log::Count("Interstitial is not ready yet"); }
 
   void Build(int levels, int selected, int saved = 10) {
     LevelSelectionScript::selectedLevelIndex = selected;
@@ -180,6 +194,9 @@ class LevelRun : public ::testing::Test {
   LevelManager* manager = nullptr;
   AudioScript* audio = nullptr;
   OrbitRig* rig = nullptr;
+  DeviceServices* device = nullptr;
+  SimulatedAdService* adService = nullptr;
+  AdsPluginScript* ads = nullptr;
   int hud = 0;
   test::TempDir dir;
 };
@@ -187,6 +204,10 @@ class LevelRun : public ::testing::Test {
 TEST_F(LevelRun, StartBuildsTheSelectedLevel) {
   StoredSettings::SetInt("sound", 0);
   StoredSettings::SetInt("coin", 35);
+  ads->RequestBanner(AdsPluginScript::AdPosition::Top);
+  ASSERT_EQ(adService->Report({"main", "banner", "loaded"}), "");
+  engine->Frame(0.1f);
+  ASSERT_EQ(adService->Banners().size(), 1u);
   Build(5, 3);
   EXPECT_EQ(manager->levelno, 3);
   EXPECT_EQ(Text(game->currentLevelText), "Level NO 4");
@@ -211,7 +232,7 @@ TEST_F(LevelRun, StartBuildsTheSelectedLevel) {
   EXPECT_TRUE(Shown(game->soundOffLine));
   EXPECT_EQ(AudioListener::MasterVolume(), 0);
   EXPECT_EQ(Text(game->coins), "35");
-  EXPECT_EQ(ports::BannerHides(), 1);
+  EXPECT_TRUE(adService->Banners().empty());
 }
 
 TEST_F(LevelRun, AnIndexPastTheEndBuildsLevelOneAndRecordsUnderTheIndex) {
@@ -251,7 +272,7 @@ TEST_F(LevelRun, CountdownWaitsForPlayStandsStillWhilePausedAndFailsAtZero) {
   EXPECT_EQ(Time::TimeScale(), 1);
   EXPECT_EQ(AudioListener::MasterVolume(), 1);
   EXPECT_FALSE(Shown(game->pausePanel));
-  EXPECT_EQ(ports::InterstitialRequests(), 1);
+  EXPECT_EQ(InterstitialRequests(), 1);
   Frames(7, 1.0f);  // 0.5 s left
   EXPECT_FALSE(game->isLevelFailed);
   Frames(1, 1.0f);  // the frame that passes zero
@@ -318,7 +339,7 @@ TEST_F(LevelRun, CompletionScoresStarsAndRecordsTheFirstTimeOnly) {
     EXPECT_TRUE(d.levels[2].isLevelCompleted);
     EXPECT_EQ(d.levels[2].startsCollected, c.stars);
     EXPECT_TRUE(d.levels[3].islevelUnlocked);
-    EXPECT_EQ(ports::VibrationCount(), 1);
+    EXPECT_EQ(device->Vibrations(), 1);
     EXPECT_EQ(Log::Count("********* LevelCompleted ********"), 1);
   }
 }
@@ -432,7 +453,7 @@ TEST_F(LevelRun, HomeShowsTheBarePercentage) {
   game->HomeButton();
   Frames(3);  // prepared: 0.45
   EXPECT_EQ(Text(game->loadingPercentageText), "50%");
-  EXPECT_EQ(ports::InterstitialRequests(), 1);
+  EXPECT_EQ(InterstitialRequests(), 1);
 }
 
 TEST_F(LevelRun, HalfWayThroughALoadTheBarShows56) {
@@ -510,7 +531,7 @@ TEST_F(LevelRun, NextOnAnUncompletedLevelOnlyAsksForTheAdAndShowsTheOverlay) {
   Build(10, 3);
   Unwrite();
   game->NextButton();
-  EXPECT_EQ(ports::InterstitialRequests(), 1);
+  EXPECT_EQ(InterstitialRequests(), 1);
   EXPECT_TRUE(Shown(game->loadingPanel));
   EXPECT_EQ(LevelSelectionScript::selectedLevelIndex, 3);
   EXPECT_FALSE(Written());
@@ -531,13 +552,13 @@ TEST_F(LevelRun, RatingOpensTheStorePageThroughTheDeviceAndRemembersIt) {
   Build(3, 0);
   game->RateUsButton("ignored");
   game->RateUsButton("ignored");
-  EXPECT_EQ(ports::OpenedUrls(), (std::vector<std::string>{"market://details?id=io.housecat.game",
-                                                           "market://details?id=io.housecat.game"}));
+  EXPECT_EQ(device->OpenedUrls(), (std::vector<std::string>{"appstore://details?id=com.housecat.havoc",
+                                                            "appstore://details?id=com.housecat.havoc"}));
   EXPECT_EQ(StoredSettings::GetInt("RateUs", 0), 1);
   EXPECT_FALSE(Shown(game->rateUsPanel));
   game->storeDetailsPrefix = "javascript:alert(1)//";
   game->RateUsButton("");
-  EXPECT_EQ(ports::OpenedUrls().size(), 2u);
+  EXPECT_EQ(device->OpenedUrls().size(), 2u);
 }
 
 TEST_F(LevelRun, DoingIndicatorAndRing) {
@@ -576,11 +597,11 @@ TEST_F(LevelRun, VibratesOnlyWhenTheSwitchIsExactlyOne) {
     int vibrations;
   };
   for (const Case& c : {Case{-1, 1}, Case{1, 1}, Case{0, 0}, Case{2, 0}}) {
-    ports::Reset();
     StoredSettings::UseInMemory();
     if (c.stored >= 0) StoredSettings::SetInt("vibration", c.stored);
+    const int before = device->Vibrations();
     game->VibrationControl();
-    EXPECT_EQ(ports::VibrationCount(), c.vibrations) << c.stored;
+    EXPECT_EQ(device->Vibrations() - before, c.vibrations) << c.stored;
   }
 }
 
