@@ -183,6 +183,13 @@ void InstallSubsystems(AppHooks& hooks) {
   hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
     engine.AddSystem(CreateDeviceServices(options.headless, LoadDeviceConfig()));
     engine.AddSystem(std::make_unique<AdsSystem>(LoadAdServiceConfig(options.adsConfig)));
+    // A shown ad takes the pointer: taps on it never reach the game's buttons.
+    if (UiSystem* ui = engine.GetSystem<UiSystem>())
+      ui->SetOverlay([](Vec2 p) {
+        AdsSystem* ads = AdsSystem::Current();
+        UiSystem* ui = UiSystem::Current();
+        return ads && ui && ads->Covers(p, ui->ScreenSize());
+      });
   });
 }
 
