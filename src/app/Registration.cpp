@@ -1,7 +1,9 @@
 #include "app/Registration.h"
 
+#include <iostream>
 #include <memory>
 
+#include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "app/Spinner.h"
 #include "cameras/CameraTypes.h"
@@ -13,13 +15,80 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
+#include "platform/markers/OffscreenMarker.h"
 #include "platform/paths/PathsTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/rig/OrbitRig.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+#include "progress/SaveCommands.h"
 
 namespace hc {
+namespace {
+
+// The headless screen: the UI's reference resolution, so layouts read 1:1.
+constexpr int kHeadlessWidth = 1920;
+constexpr int kHeadlessHeight = 1080;
+
+std::string JoinWords(const ScenarioCommand& c) {
+  std::string line;
+  for (auto& w : c.words) line += (line.empty() ? "" : " ") + w;
+  return line;
+}
+
+void RegisterInputAndUiCommands() {
+  auto& cmds = ScenarioCommands::Global();
+  using R = StepResult;
+  // Input commands are handed to the scripted twin as written.
+  auto toInput = [](const ScenarioCommand& c, bool) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return R::Failed("an input system", "none");
+    std::string err = input->Command(JoinWords(c));
+    return err.empty() ? R::Ok() : R::Failed(JoinWords(c), err);
+  };
+  cmds.Register("axis", 2, 2, toInput);
+  cmds.Register("key", 2, 2, toInput);
+  cmds.Register("button", 2, 2, toInput);
+  cmds.Register("pointer", 1, 3, toInput);
+  cmds.Register("press", 1, 1, [](const ScenarioCommand& c, bool) {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) return R::Failed("a UI system", "none");
+    std::string why;
+    auto t = ResolveTarget(c.words[1], why);
+    if (!t) return R::Failed("a button at " + c.words[1], why);
+    std::string err = ui->Press(*t->object);
+    return err.empty() ? R::Ok() : R::Failed("a press on " + c.words[1], err);
+  });
+  cmds.Register("press-gui", 1, 1, [](const ScenarioCommand& c, bool) {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) return R::Failed("a UI system", "none");
+    std::string err = ui->PressGui(c.words[1]);
+    return err.empty() ? R::Ok() : R::Failed("a GUI button " + c.words[1], err);
+  });
+  // A toggle is switched the way a player does it: by clicking it.
+  cmds.Register("toggle", 2, 2, [](const ScenarioCommand& c, bool) {
+    if (c.words[2] != "on" && c.words[2] != "off") return R::Failed("on or off", c.words[2]);
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) return R::Failed("a UI system", "none");
+    std::string why;
+    auto t = ResolveTarget(c.words[1], why);
+    if (!t) return R::Failed("a toggle at " + c.words[1], why);
+    auto* toggle = t->object->GetComponent<Toggle>();
+    if (!toggle) return R::Failed("a toggle at " + c.words[1], "no Toggle there");
+    bool want = c.words[2] == "on";
+    if (toggle->IsOn() != want) {
+      std::string err = ui->Press(*t->object);
+      if (!err.empty()) return R::Failed("a click on " + c.words[1], err);
+    }
+    return toggle->IsOn() == want ? R::Ok() : R::Failed(c.words[2], toggle->IsOn() ? "on" : "off");
+  });
+}
+
+}  // namespace
 
 void InstallSubsystems(AppHooks& hooks) {
   hooks.registerTypes.push_back([] {
@@ -30,28 +99,35 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterAnimationTypes(r);
     RegisterTweenTypes(r);
     RegisterInputTypes(r);
+    RegisterUiTypes(r);
     RegisterAudioTypes(r);
     RegisterCatTypes(r);
     RegisterCameraTypes(r);
-    // Scenario lines "input ..." go to the scripted twin as they stand.
-    ScenarioCommands::Global().Register("input", 2, -1, [](const ScenarioCommand& c, bool) {
-      InputSystem* in = InputSystem::Current();
-      if (!in) return StepResult::Failed("an input system", "none");
-      std::string line;
-      for (size_t i = 1; i < c.words.size(); ++i) line += (i > 1 ? " \"" : "\"") + c.words[i] + "\"";
-      std::string error = in->Command(line);
-      return error.empty() ? StepResult::Ok() : StepResult::Failed("a valid input line", error);
-    });
+    RegisterProgressTypes();
+    RegisterInputAndUiCommands();
+    r.Add<OrbitRig>();
+    r.Add<OffscreenMarker>();
+    RegisterProgressCommands();
   });
+  // The data directory and stored settings come first: scenes read both.
+  hooks.startUp.push_back([](const AppOptions& o, std::string& error) { return StartStorage(o.dataDir, error); });
+  hooks.tools["save"] = [](const AppOptions& o, const std::vector<std::string>& args) {
+    return SaveCommand(args, o.dataDir, std::cout, std::cerr);
+  };
+  hooks.tools["prefs"] = [](const AppOptions& o, const std::vector<std::string>& args) {
+    return PrefsCommand(args, o.dataDir, std::cout, std::cerr);
+  };
   // Systems sign components up in their enable hooks, so they must exist
-  // before the first scene loads.
+  // before the first scene loads. Input comes first: everything else reads it.
   hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
-    engine.AddSystem(CreateInputSystem(options.headless));
+    auto* input = engine.AddSystem(CreateInputSystem(options.headless));
+    if (options.headless) input->SetScreenSize(kHeadlessWidth, kHeadlessHeight);
+    engine.AddSystem(std::make_unique<UiSystem>());
+    engine.AddSystem(CreateAudioSystem(options.headless));
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     // After physics, so root motion handed to a body counts in the next step.
     engine.AddSystem(std::make_unique<AnimationSystem>());
     engine.AddSystem(std::make_unique<TweenSystem>());
-    engine.AddSystem(CreateAudioSystem(options.headless));
   });
 }
 

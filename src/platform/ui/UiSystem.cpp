@@ -74,6 +74,7 @@ UiSystem* UiSystem::Current() {
 const DrawList2D& UiSystem::DrawList() const { return s_->list; }
 Vec2 UiSystem::ScreenSize() const { return s_->screen; }
 GuiStyle& UiSystem::ButtonStyle() { return s_->style; }
+DrawList2D& UiSystem::GuiLayer() { return s_->list; }
 const std::vector<GuiButtonRecord>& UiSystem::GuiButtons() const { return s_->guiDone; }
 
 void UiSystem::Layout(bool paint) {

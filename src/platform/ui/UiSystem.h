@@ -75,6 +75,9 @@ class UiSystem : public System {
   // frame (pointer went down and up inside it, or a scripted press).
   bool GuiButton(const Rect2D& r, std::string_view label);
   void GuiLabel(const Rect2D& r, std::string_view text, Color color);
+  // The layer the immediate GUI paints into, for OnGui hooks that draw their
+  // own shapes (screen-edge markers); window pixels, over the retained UI.
+  DrawList2D& GuiLayer();
   // Presses the immediate button of that label in the next GUI pass; fails
   // when the last pass drew none.
   std::string PressGui(std::string_view label);

@@ -1,0 +1,30 @@
+#pragma once
+// Where an off-screen marker goes: on the edge of the picture, on the line
+// from the picture's centre toward the object, pointing at it.
+//
+// The direction comes from the object's sideways and vertical offset in the
+// camera's frame, not from its projected point: a point behind the camera
+// projects mirrored (and one level with the camera does not project at all),
+// while its offset still says which way to turn to bring it into view. For an
+// object in front the two agree, since the projection only scales the offset.
+#include "platform/core/Math.h"
+
+namespace hc {
+
+enum class ScreenEdge { None, Left, Right, Bottom, Top };
+
+struct MarkerPlacement {
+  bool offScreen = false;     // false: the object is in view (or the input was unusable), no marker
+  Vec2 position{0};           // the marker's centre, pixels from the bottom-left corner, y up
+  Vec2 direction{0};          // unit, y up: where the arrow points
+  float angle = 0;            // degrees counter-clockwise from screen right (atan2 of direction)
+  ScreenEdge edge = ScreenEdge::None;
+};
+
+// `view`: the object in the camera's frame, metres (x right, y up, z forward).
+// `fieldOfView`: vertical, degrees, of a perspective camera. `screen`: the
+// picture, pixels. `margin`: pixels kept between the marker's centre and the
+// picture's edge.
+MarkerPlacement PlaceOffscreenMarker(Vec3 view, float fieldOfView, Vec2 screen, float margin);
+
+}  // namespace hc

@@ -1,0 +1,54 @@
+#include "platform/render/GlRenderSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/core/Engine.h"
+
+namespace hc {
+
+std::unique_ptr<GlRenderSystem> GlRenderSystem::Create(const RenderConfig& config, std::string* error) {
+  std::unique_ptr<GlRenderSystem> r(new GlRenderSystem());
+  WindowConfig w;
+  w.width = std::max(config.width, 1);
+  w.height = std::max(config.height, 1);
+  w.title = config.title;
+  w.fullscreen = config.fullscreen;
+  w.offscreen = config.mode == RenderMode::Offscreen;
+  w.vsync = config.vsync;
+  w.drainEvents = config.drainEvents;
+  if (!r->window_.Init(w, error)) return nullptr;
+  if (!r->renderer_.Init(error)) return nullptr;
+  return r;
+}
+
+GlRenderSystem::~GlRenderSystem() {
+  renderer_.Shutdown();
+  window_.Shutdown();
+}
+
+void GlRenderSystem::BeginFrame() {
+  window_.NewFrame();
+  if (window_.TakeCloseRequest())
+    if (Engine* engine = Engine::CurrentOrNull()) engine->Quit();
+  renderer_.NewFrame(window_.PixelWidth(), window_.PixelHeight());
+}
+
+void GlRenderSystem::Present(const DrawList2D& layer, const DrawList2D* over) {
+  renderer_.Draw2D(layer, window_.PixelScale());
+  if (over) renderer_.Draw2D(*over, window_.PixelScale());
+  renderer_.PresentToWindow();
+  window_.Swap();
+}
+
+bool CanOpenWindow(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = std::string("no video device: ") + SDL_GetError();
+    return false;
+  }
+  bool any = SDL_GetNumVideoDisplays() > 0;
+  if (!any) why = "no display";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return any;
+}
+
+}  // namespace hc

@@ -1,0 +1,87 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderSystem.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullRenderSystem.h"
+#include "platform/render/ParticleEmitter.h"
+
+namespace hc {
+
+bool RenderSystem::Screenshot(const std::string& file, std::string* error) {
+  Texture image;
+  if (!ReadPixels(image)) {
+    if (error) *error = IsHeadless() ? "the headless renderer draws no picture" : "no frame has been drawn yet";
+    return false;
+  }
+  return WritePng(file, image, error);
+}
+
+void RenderSystem::OnAnimate(float dt) {
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+  for (ParticleEmitter* e : engine->FindComponents<ParticleEmitter>())
+    if (e->IsEnabled()) e->Simulate(dt);
+}
+
+void RenderSystem::Gather() {
+  frame_.views.clear();
+  frame_.items.clear();
+  frame_.particles.clear();
+  frame_.light = {};
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+
+  std::vector<Camera*> cameras;
+  for (Camera* c : engine->FindComponents<Camera>())
+    if (c->IsEnabled()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : cameras) frame_.views.push_back(c->MakeView());
+
+  for (MeshRenderer* m : engine->FindComponents<MeshRenderer>()) {
+    if (!m->IsEnabled()) continue;
+    DrawItem d;
+    d.shape = m->mesh;
+    d.model = m->Owner().LocalToWorld();
+    d.color = m->color;
+    d.texture = m->texture;
+    d.layer = m->Owner().layer;
+    d.castShadows = m->castShadows;
+    d.receiveShadows = m->receiveShadows;
+    frame_.items.push_back(std::move(d));
+  }
+  if (Light* l = Light::Main()) frame_.light = l->MakeLight();
+  for (ParticleEmitter* e : engine->FindComponents<ParticleEmitter>())
+    if (e->IsEnabled()) e->AppendPoints(frame_.particles);
+}
+
+void RenderSystem::OnRender() {
+  BeginFrame();
+  Gather();
+  DrawFrame(frame_);
+}
+
+void RenderSystem::OnPresent() {
+  Present(frame2D_, layerSource_ ? layerSource_() : nullptr);
+  // The UI fills a fresh layer each frame; the shown one stays for tests.
+  std::swap(presented2D_, frame2D_);
+  frame2D_.Clear();
+}
+
+std::unique_ptr<RenderSystem> CreateRenderSystem(const RenderConfig& config, std::string* error) {
+  if (config.mode != RenderMode::Headless) {
+    std::string why;
+    if (auto gl = GlRenderSystem::Create(config, &why)) return gl;
+    Log::Error("Rendering: " + why + "; running without a picture");
+    if (error) *error = why;
+  }
+  return std::make_unique<NullRenderSystem>(config);
+}
+
+}  // namespace hc

@@ -1,0 +1,96 @@
+#pragma once
+// The render system: each frame it gathers the scene's cameras, mesh
+// renderers, light and particle emitters into a RenderFrame and has its
+// backend draw it (OnRender), then draws the 2D layer the UI filled and shows
+// the picture (OnPresent). The 2D layer is drawn at OnPresent, not OnRender,
+// so the immediate GUI, which runs between the two, lands in the same frame.
+//
+// Two backends share this interface: OpenGL 3.3 in a window or offscreen,
+// and a headless twin that draws nothing but keeps every getter truthful.
+// CreateRenderSystem picks one at start-up.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/System.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Texture.h"
+
+namespace hc {
+
+enum class RenderMode {
+  Window,     // a desktop window
+  Offscreen,  // a hidden window on SDL's offscreen driver: real GL, no display needed
+  Headless,   // nothing drawn
+};
+
+struct RenderConfig {
+  RenderMode mode = RenderMode::Window;
+  int width = 1280;   // window size in screen coordinates; the headless screen in pixels
+  int height = 720;
+  std::string title = "Housecat Havoc";
+  bool fullscreen = false;
+  bool vsync = true;
+  // True when no input system drains SDL's events (tools, benchmarks).
+  bool drainEvents = false;
+};
+
+class RenderSystem : public System {
+ public:
+  virtual bool IsHeadless() const = 0;
+  // The screen in window coordinates: what pointer positions, the UI's
+  // layout, the 2D layer and screen points are measured in.
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+  // The drawn picture in pixels (larger on high-DPI screens).
+  virtual int PixelWidth() const { return ScreenWidth(); }
+  virtual int PixelHeight() const { return ScreenHeight(); }
+  // Pixels per window coordinate (above 1 on high-DPI screens).
+  virtual float PixelScale() const { return 1; }
+  virtual void SetFullscreen(bool fullscreen) = 0;
+  virtual bool IsFullscreen() const = 0;
+  // The last shown frame, rows top to bottom; false when there is none.
+  virtual bool ReadPixels(Texture& out) = 0;
+  // Writes the last shown frame as a PNG; false with `error` set otherwise.
+  bool Screenshot(const std::string& file, std::string* error = nullptr);
+
+  // The 2D layer being filled this frame (owned here), drawn at OnPresent.
+  DrawList2D& Frame2D() { return frame2D_; }
+  // Another 2D layer drawn over Frame2D at OnPresent, asked for each frame
+  // (the UI system keeps its own list); null or returning null: none.
+  void SetLayer2DSource(std::function<const DrawList2D*()> source) { layerSource_ = std::move(source); }
+  // The 2D layer shown by the last OnPresent.
+  const DrawList2D& Presented2D() const { return presented2D_; }
+  // What the last OnRender gathered from the scene.
+  const RenderFrame& LastFrame() const { return frame_; }
+  virtual RenderStats Stats() const { return {}; }
+  // Blocks until the GPU has finished the frame (benchmarks, frame timing).
+  virtual void WaitForGpu() {}
+
+  void OnAnimate(float dt) override;
+  void OnRender() override;
+  void OnPresent() override;
+
+ protected:
+  virtual void BeginFrame() = 0;
+  virtual void DrawFrame(const RenderFrame& frame) = 0;
+  // Draws `layer` and then `over` (may be null), and shows the frame.
+  virtual void Present(const DrawList2D& layer, const DrawList2D* over) = 0;
+
+ private:
+  void Gather();
+  RenderFrame frame_;
+  DrawList2D frame2D_;
+  DrawList2D presented2D_;
+  std::function<const DrawList2D*()> layerSource_;
+};
+
+// The backend `config` asks for. When a window or GL context cannot be had,
+// logs one clear error, sets `error`, and returns the headless twin so the
+// game goes on without a picture.
+std::unique_ptr<RenderSystem> CreateRenderSystem(const RenderConfig& config, std::string* error = nullptr);
+// Whether a window (or offscreen surface) can be opened; `why` says why not.
+bool CanOpenWindow(std::string& why);
+
+}  // namespace hc

@@ -1,0 +1,153 @@
+#include "platform/render/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+namespace hc {
+namespace {
+
+// Once loaded, the GL driver stack stays mapped for the rest of the run.
+// Loading it again for every window (each test opens one) costs a tenth of a
+// second, and once unmapped, the driver's own allocations it never frees show
+// up as anonymous leaks in sanitizer builds.
+int PinIfGlDriver(dl_phdr_info* info, size_t, void*) {
+  const char* name = info->dlpi_name;
+  if (!name || !*name) return 0;
+  for (const char* part : {"_dri.so", "libEGL", "libGL", "libgbm", "libLLVM"})
+    if (std::strstr(name, part)) {
+      dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // takes no new library in
+      break;
+    }
+  return 0;
+}
+
+}  // namespace
+
+struct SdlWindow::State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoInitialised = false;
+  bool forcedDriver = false;
+  bool drainEvents = false;
+  int pixelWidth = 0, pixelHeight = 0;
+  int windowWidth = 0, windowHeight = 0;
+  float pixelScale = 1;
+  // Set from the event watch, applied on the main thread in NewFrame.
+  bool toggleFullscreen = false;
+  bool closeRequested = false;
+};
+
+SdlWindow::SdlWindow() : s_(std::make_unique<State>()) {}
+SdlWindow::~SdlWindow() { Shutdown(); }
+
+bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    Shutdown();
+    return false;
+  };
+  if (config.offscreen) {
+    // Override the environment too: an offscreen request must never open a
+    // visible window on a desktop that happens to be there.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    s_->forcedDriver = true;
+  }
+  // Focus loss pauses nothing, and a fullscreen game stays on screen.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+  s_->videoInitialised = true;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The scene is drawn into the renderer's own framebuffer; the window's only
+  // receives the finished picture, so it needs no depth buffer.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.width, config.height, flags);
+  if (!s_->window) return fail("cannot open a window");
+  s_->context = SDL_GL_CreateContext(s_->window);
+  if (!s_->context) return fail("cannot create an OpenGL 3.3 core context");
+  SDL_GL_MakeCurrent(s_->window, s_->context);
+  dl_iterate_phdr(&PinIfGlDriver, nullptr);
+  SDL_GL_SetSwapInterval(config.vsync && !config.offscreen ? 1 : 0);
+  s_->drainEvents = config.drainEvents;
+  SDL_AddEventWatch(&SdlWindow::EventWatch, s_.get());
+  NewFrame();
+  return true;
+}
+
+void SdlWindow::Shutdown() {
+  if (s_->window) SDL_DelEventWatch(&SdlWindow::EventWatch, s_.get());
+  if (s_->context) SDL_GL_DeleteContext(s_->context);
+  if (s_->window) SDL_DestroyWindow(s_->window);
+  if (s_->videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (s_->forcedDriver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  *s_ = State{};
+}
+
+int SdlWindow::EventWatch(void* userdata, SDL_Event* event) {
+  auto* s = static_cast<State*>(userdata);
+  // Watching rather than polling leaves the queue to the input system.
+  if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F11 && !event->key.repeat)
+    s->toggleFullscreen = true;
+  if (event->type == SDL_QUIT) s->closeRequested = true;
+  return 0;
+}
+
+void SdlWindow::NewFrame() {
+  if (!s_->window) return;
+  if (s_->drainEvents) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+  }
+  if (s_->toggleFullscreen) {
+    s_->toggleFullscreen = false;
+    SetFullscreen(!IsFullscreen());
+  }
+  int w = 0, h = 0, lw = 0, lh = 0;
+  SDL_GL_GetDrawableSize(s_->window, &w, &h);
+  SDL_GetWindowSize(s_->window, &lw, &lh);
+  s_->pixelWidth = w > 0 ? w : 1;
+  s_->pixelHeight = h > 0 ? h : 1;
+  s_->windowWidth = lw > 0 ? lw : s_->pixelWidth;
+  s_->windowHeight = lh > 0 ? lh : s_->pixelHeight;
+  s_->pixelScale = float(s_->pixelWidth) / float(s_->windowWidth);
+}
+
+void SdlWindow::Swap() {
+  if (s_->window) SDL_GL_SwapWindow(s_->window);
+}
+
+int SdlWindow::PixelWidth() const { return s_->pixelWidth; }
+int SdlWindow::PixelHeight() const { return s_->pixelHeight; }
+float SdlWindow::PixelScale() const { return s_->pixelScale; }
+int SdlWindow::WindowWidth() const { return s_->windowWidth; }
+int SdlWindow::WindowHeight() const { return s_->windowHeight; }
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+  if (s_->window) SDL_SetWindowFullscreen(s_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::IsFullscreen() const {
+  return s_->window && (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlWindow::TakeCloseRequest() {
+  bool r = s_->closeRequested;
+  s_->closeRequested = false;
+  return r;
+}
+
+}  // namespace hc

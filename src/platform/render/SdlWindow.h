@@ -1,0 +1,61 @@
+#pragma once
+// The game window and its OpenGL 3.3 core context. Resizable, high-DPI aware,
+// F11 toggles desktop fullscreen, and losing focus changes nothing (the game
+// keeps running and a fullscreen window is not minimised). With `offscreen`
+// it uses SDL's offscreen driver (Mesa EGL, no display needed) and stays
+// hidden, so tests and screenshots work on a server.
+//
+// SDL is only included by SdlWindow.cpp; this header forward-declares.
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace hc {
+
+struct WindowConfig {
+  int width = 1280;  // window size in screen coordinates
+  int height = 720;
+  std::string title = "Housecat Havoc";
+  bool fullscreen = false;
+  bool offscreen = false;
+  bool vsync = true;
+  // When nothing else drains SDL's event queue (tools, benchmarks, the demo),
+  // the window pumps and drains it itself each frame.
+  bool drainEvents = false;
+};
+
+class SdlWindow {
+ public:
+  SdlWindow();
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Opens the window and makes its context current; false with `error` set.
+  bool Init(const WindowConfig& config, std::string* error);
+  void Shutdown();
+  // Applies a pending fullscreen toggle and refreshes the drawable size.
+  void NewFrame();
+  void Swap();
+
+  // The drawable in pixels (larger than the window size on high-DPI screens).
+  int PixelWidth() const;
+  int PixelHeight() const;
+  // The window in screen coordinates: what pointer events and the UI use.
+  int WindowWidth() const;
+  int WindowHeight() const;
+  // Drawable pixels per window coordinate (2 on a typical high-DPI screen).
+  float PixelScale() const;
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+  // The user asked to close the window since the last call.
+  bool TakeCloseRequest();
+
+ private:
+  struct State;
+  static int EventWatch(void* userdata, SDL_Event* event);
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace hc

@@ -1,0 +1,26 @@
+#pragma once
+
+// The persistent data directory: where the save file and the stored settings
+// live. The app resolves it once at start-up; everything else asks
+// PersistentDataPath().
+
+#include <filesystem>
+#include <string_view>
+
+#include "platform/storage/Expected.h"
+
+namespace hc {
+
+// Picks the directory, first match wins: `dataDirFlag` (the --data-dir value,
+// empty when not given), $HOUSECAT_DATA_DIR, $XDG_DATA_HOME/housecat,
+// $HOME/.local/share/housecat. Creates it (and its parents) when missing.
+// Fails when none of these can be formed or the directory cannot be created.
+Expected<std::filesystem::path> ResolveDataDirectory(std::string_view dataDirFlag = {});
+
+// The process-wide directory, set by the app (or a test) at start-up.
+void SetPersistentDataPath(std::filesystem::path directory);
+// The directory set above; when nothing was set, resolves it from the
+// environment on first use.
+const std::filesystem::path& PersistentDataPath();
+
+}  // namespace hc

@@ -1,0 +1,325 @@
+#include "platform/storage/NrbfWriter.h"
+
+#include <bit>
+#include <deque>
+#include <limits>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/storage/NrbfWire.h"
+
+namespace hc::nrbf {
+
+namespace {
+
+using wire::Record;
+
+class Writer {
+ public:
+  explicit Writer(const Graph& graph) : graph_(graph) {}
+
+  Expected<std::vector<std::uint8_t>> Run() {
+    const Object* root = graph_.Find(graph_.Root());
+    if (root == nullptr) return Expected<std::vector<std::uint8_t>>::Fail("the graph has no root object");
+    FileId(root->id);
+    queue_.push_back(root->id);
+
+    U8(Record::SerializedStreamHeader);
+    I32(1);   // root id
+    I32(-1);  // header id
+    I32(1);   // major version
+    I32(0);   // minor version
+    while (ok() && !queue_.empty()) {
+      const ObjectId id = queue_.front();
+      queue_.pop_front();
+      WriteObject(*graph_.Find(id));
+    }
+    U8(Record::MessageEnd);
+    if (!ok()) return Expected<std::vector<std::uint8_t>>::Fail(error_);
+    return std::move(out_);
+  }
+
+ private:
+  bool ok() const { return error_.empty(); }
+  void Fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+  }
+
+  // --- bytes ---------------------------------------------------------------
+  void U8(std::uint8_t v) { out_.push_back(v); }
+  void U8(Record r) { U8(static_cast<std::uint8_t>(r)); }
+  template <class T>
+  void Le(T v) {
+    using U = std::make_unsigned_t<T>;
+    auto u = static_cast<U>(v);
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+      out_.push_back(static_cast<std::uint8_t>(u & 0xFF));
+      u = static_cast<U>(u >> 8);
+    }
+  }
+  void I32(std::int32_t v) { Le(v); }
+  void Text(std::string_view s) {
+    if (!wire::IsValidUtf8(s)) return Fail("string is not valid UTF-8");
+    if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      return Fail("string is too long");
+    }
+    auto n = static_cast<std::uint32_t>(s.size());
+    do {
+      std::uint8_t b = n & 0x7F;
+      n >>= 7;
+      if (n != 0) b |= 0x80;
+      U8(b);
+    } while (n != 0);
+    out_.insert(out_.end(), s.begin(), s.end());
+  }
+
+  void Raw(const Primitive& p) {
+    std::visit(
+        [this](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            U8(v ? 1 : 0);
+          } else if constexpr (std::is_same_v<T, Char>) {
+            std::string s;
+            if (!wire::EncodeUtf8(v.code, s)) return Fail("Char value is not a Unicode scalar value");
+            out_.insert(out_.end(), s.begin(), s.end());
+          } else if constexpr (std::is_same_v<T, Decimal>) {
+            Text(v.text);
+          } else if constexpr (std::is_same_v<T, float>) {
+            Le(std::bit_cast<std::uint32_t>(v));
+          } else if constexpr (std::is_same_v<T, double>) {
+            Le(std::bit_cast<std::uint64_t>(v));
+          } else if constexpr (std::is_same_v<T, TimeSpan>) {
+            Le(v.ticks);
+          } else if constexpr (std::is_same_v<T, DateTime>) {
+            Le(v.raw);
+          } else {
+            Le(v);
+          }
+        },
+        p);
+  }
+
+  // --- ids -----------------------------------------------------------------
+  std::int32_t NextId() { return next_++; }
+  // The stream id of a graph object, given out at first sight.
+  std::int32_t FileId(ObjectId graphId) {
+    auto [it, fresh] = ids_.try_emplace(graphId, 0);
+    if (fresh) it->second = NextId();
+    return it->second;
+  }
+  bool Seen(ObjectId graphId) const { return ids_.count(graphId) != 0; }
+
+  std::int32_t Library(const std::string& name) {
+    auto it = libraries_.find(name);
+    if (it != libraries_.end()) return it->second;
+    const std::int32_t id = NextId();
+    libraries_.emplace(name, id);
+    U8(Record::BinaryLibrary);
+    I32(id);
+    Text(name);
+    return id;
+  }
+
+  // --- objects ------------------------------------------------------------
+  void WriteObject(const Object& object) {
+    const std::int32_t id = FileId(object.id);
+    if (const auto* cls = std::get_if<ClassObject>(&object.body)) return WriteClass(id, *cls);
+    if (const auto* str = std::get_if<StringObject>(&object.body)) {
+      U8(Record::BinaryObjectString);
+      I32(id);
+      Text(str->value);
+      return;
+    }
+    WriteArray(id, std::get<ArrayObject>(object.body));
+  }
+
+  static std::string LayoutKey(const ClassObject& cls) {
+    std::string key = cls.name;
+    key += '\0';
+    key += cls.library ? "L" + *cls.library : std::string("S");
+    key += '\0';
+    key += cls.typed ? 'T' : 'U';
+    for (const Member& m : cls.members) {
+      key += '\0' + m.name + '\0' + static_cast<char>(m.type.binaryType) + static_cast<char>(m.type.primitive) +
+             m.type.className + '\0' + m.type.library.value_or("");
+    }
+    return key;
+  }
+
+  void WriteClass(std::int32_t id, const ClassObject& cls) {
+    // Libraries first: the class's own and any named by member types.
+    std::int32_t libraryId = 0;
+    if (cls.library) libraryId = Library(*cls.library);
+    std::map<std::string, std::int32_t> memberLibraries;
+    if (cls.typed) {
+      for (const Member& m : cls.members) {
+        if (m.type.binaryType == BinaryType::Class) {
+          if (!m.type.library) return Fail("member '" + m.name + "' of class '" + cls.name + "' names no library");
+          memberLibraries[*m.type.library] = Library(*m.type.library);
+        }
+      }
+    }
+
+    const std::string key = LayoutKey(cls);
+    if (auto it = layouts_.find(key); it != layouts_.end()) {
+      U8(Record::ClassWithId);
+      I32(id);
+      I32(it->second);
+    } else {
+      layouts_.emplace(key, id);
+      if (cls.typed) {
+        U8(cls.library ? Record::ClassWithMembersAndTypes : Record::SystemClassWithMembersAndTypes);
+      } else {
+        U8(cls.library ? Record::ClassWithMembers : Record::SystemClassWithMembers);
+      }
+      I32(id);
+      Text(cls.name);
+      I32(static_cast<std::int32_t>(cls.members.size()));
+      for (const Member& m : cls.members) Text(m.name);
+      if (cls.typed) {
+        for (const Member& m : cls.members) U8(static_cast<std::uint8_t>(m.type.binaryType));
+        for (const Member& m : cls.members) {
+          switch (m.type.binaryType) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+              if (!IsValuePrimitive(static_cast<std::uint8_t>(m.type.primitive))) {
+                return Fail("member '" + m.name + "' has no value primitive type");
+              }
+              U8(static_cast<std::uint8_t>(m.type.primitive));
+              break;
+            case BinaryType::SystemClass: Text(m.type.className); break;
+            case BinaryType::Class:
+              Text(m.type.className);
+              I32(memberLibraries[*m.type.library]);
+              break;
+            default: break;
+          }
+        }
+      }
+      if (cls.library) I32(libraryId);
+    }
+
+    for (const Member& m : cls.members) {
+      const std::string where = "member '" + m.name + "' of class '" + cls.name + "'";
+      if (cls.typed && m.type.binaryType == BinaryType::Primitive) {
+        const auto* p = std::get_if<Primitive>(&m.value);
+        if (p == nullptr || TypeOf(*p) != m.type.primitive) {
+          return Fail(where + " must hold a " + std::string(Name(m.type.primitive)));
+        }
+        Raw(*p);
+        continue;
+      }
+      Slot(m.value, cls.typed ? m.type : MemberType::OfKind(BinaryType::Object), where);
+      if (!ok()) return;
+    }
+  }
+
+  // True when `target` may sit in a slot declared as `type`.
+  bool Fits(const MemberType& type, const Object& target) const {
+    const auto* array = std::get_if<ArrayObject>(&target.body);
+    switch (type.binaryType) {
+      case BinaryType::Object: return true;
+      case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
+      case BinaryType::SystemClass:
+      case BinaryType::Class: return std::holds_alternative<ClassObject>(target.body);
+      case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
+      case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
+      case BinaryType::PrimitiveArray:
+        return array && array->kind == ArrayKind::Primitive && array->primitive == type.primitive;
+      case BinaryType::Primitive: return false;
+    }
+    return false;
+  }
+
+  // One non-primitive slot: a null, a typed primitive, or a reference.
+  void Slot(const Value& value, const MemberType& type, const std::string& where) {
+    if (std::holds_alternative<Null>(value)) return U8(Record::ObjectNull);
+    if (const auto* p = std::get_if<Primitive>(&value)) {
+      if (type.binaryType != BinaryType::Object) return Fail(where + " cannot hold a primitive");
+      U8(Record::MemberPrimitiveTyped);
+      U8(static_cast<std::uint8_t>(TypeOf(*p)));
+      return Raw(*p);
+    }
+    const ObjectId target = std::get<Ref>(value).id;
+    const Object* object = graph_.Find(target);
+    if (object == nullptr) return Fail(where + " refers to unknown object " + std::to_string(target));
+    if (!Fits(type, *object)) return Fail(where + " refers to an object that does not fit its declared type");
+    const bool seen = Seen(target);
+    const std::int32_t id = FileId(target);
+    if (!seen) {
+      if (const auto* str = std::get_if<StringObject>(&object->body)) {
+        U8(Record::BinaryObjectString);
+        I32(id);
+        return Text(str->value);
+      }
+      queue_.push_back(target);
+    }
+    U8(Record::MemberReference);
+    I32(id);
+  }
+
+  void NullRun(std::size_t count) {
+    if (count == 1) return U8(Record::ObjectNull);
+    U8(Record::ObjectNullMultiple);
+    I32(static_cast<std::int32_t>(count));
+  }
+
+  void WriteArray(std::int32_t id, const ArrayObject& array) {
+    if (array.elements.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      return Fail("array is too long");
+    }
+    const auto length = static_cast<std::int32_t>(array.elements.size());
+    const std::string where = "element of array " + std::to_string(id);
+    if (array.kind == ArrayKind::Primitive) {
+      if (!IsValuePrimitive(static_cast<std::uint8_t>(array.primitive))) {
+        return Fail("primitive array has no value primitive type");
+      }
+      U8(Record::ArraySinglePrimitive);
+      I32(id);
+      I32(length);
+      U8(static_cast<std::uint8_t>(array.primitive));
+      for (const Value& v : array.elements) {
+        const auto* p = std::get_if<Primitive>(&v);
+        if (p == nullptr || TypeOf(*p) != array.primitive) {
+          return Fail(where + " must hold a " + std::string(Name(array.primitive)));
+        }
+        Raw(*p);
+      }
+      return;
+    }
+    const bool strings = array.kind == ArrayKind::String;
+    U8(strings ? Record::ArraySingleString : Record::ArraySingleObject);
+    I32(id);
+    I32(length);
+    const MemberType type = MemberType::OfKind(strings ? BinaryType::String : BinaryType::Object);
+    std::size_t nulls = 0;
+    for (const Value& v : array.elements) {
+      if (std::holds_alternative<Null>(v)) {
+        ++nulls;
+        continue;
+      }
+      if (nulls != 0) NullRun(nulls);
+      nulls = 0;
+      Slot(v, type, where);
+      if (!ok()) return;
+    }
+    if (nulls != 0) NullRun(nulls);
+  }
+
+  const Graph& graph_;
+  std::vector<std::uint8_t> out_;
+  std::string error_;
+  std::int32_t next_ = 1;
+  std::unordered_map<ObjectId, std::int32_t> ids_;
+  std::map<std::string, std::int32_t> libraries_;
+  std::map<std::string, std::int32_t> layouts_;
+  std::deque<ObjectId> queue_;
+};
+
+}  // namespace
+
+Expected<std::vector<std::uint8_t>> Encode(const Graph& graph) { return Writer(graph).Run(); }
+
+}  // namespace hc::nrbf

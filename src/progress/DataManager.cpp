@@ -1,0 +1,119 @@
+#include "progress/DataManager.h"
+
+#include <filesystem>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/storage/DataDirectory.h"
+#include "progress/PlayerDataCodec.h"
+#include "progress/SaveFile.h"
+
+namespace hc {
+
+namespace {
+
+// The app's package identifier; the device layer will own it once it exists.
+constexpr std::string_view kPackageIdentifier = "io.housecat.game";
+
+Expected<PlayerData> ReadSave(const std::string& file) {
+  const auto bytes = savefile::ReadAll(file);
+  if (!bytes) return Expected<PlayerData>::Fail(bytes.Error());
+  return DecodePlayerData(*bytes);
+}
+
+bool Exists(const std::string& file) {
+  std::error_code ec;
+  return std::filesystem::exists(file, ec) || std::filesystem::is_symlink(file, ec);
+}
+
+}  // namespace
+
+Ref<DataManager> DataManager::instance;
+
+void DataManager::Describe(TypeBuilder<DataManager>& t) {
+  t.Field("playerData", &DataManager::playerData)
+      .Field("path", &DataManager::path)
+      .Static("instance", &DataManager::instance)
+      .Operation("CreateSave", &DataManager::CreateSave);
+}
+
+std::string DataManager::SavePath() {
+  return PersistentDataPath().string() + "/" + std::string(kPackageIdentifier) + ".dat";
+}
+
+DataManager* DataManager::Instance() {
+  if (DataManager* published = instance.Get()) return published;
+  Engine* engine = Engine::CurrentOrNull();
+  DataManager* found = engine ? engine->FindComponent<DataManager>() : nullptr;
+  if (found == nullptr) {
+    Log::Error("Cannnot Find Object With datamanager Attached");
+    return nullptr;
+  }
+  instance = found;
+  return found;
+}
+
+const std::string& DataManager::Path() {
+  if (path.empty()) path = SavePath();
+  return path;
+}
+
+void DataManager::OnCreate() {
+  path = SavePath();
+  DataManager* published = instance.Get();
+  if (published == nullptr) {
+    Engine::Current().KeepAcrossScenes(&Owner());
+  } else if (&published->Owner() != &Owner()) {
+    Engine::Current().Remove(&Owner());
+  }
+  CreateSave();
+}
+
+void DataManager::CreateSave() {
+  const std::string& file = Path();
+  savefile::RemoveStaleTemporaries(file);
+  if (Exists(file)) {
+    const auto existing = ReadSave(file);
+    if (existing) return;
+    // Progress the game cannot read is still the player's: keep it for a
+    // tool or a later version, and start from the default record.
+    const auto aside = savefile::MoveAside(file);
+    if (!aside) {
+      Log::Error("save file " + file + " cannot be read (" + existing.Error() + ") nor moved aside (" +
+                 aside.Error() + "); left as it is");
+      return;
+    }
+    Log::Error("save file " + file + " cannot be read (" + existing.Error() + "); kept it as " + aside->string() +
+               " and wrote the default record");
+  }
+  std::string error;
+  const PlayerData fresh = playerData ? *playerData : PlayerData{};
+  if (!savefile::WriteAtomically(file, EncodePlayerData(fresh), error)) {
+    Log::Error("cannot create save file " + file + ": " + error);
+    return;
+  }
+  Log::Info("File Created");
+}
+
+void DataManager::Save(const PlayerData& data) {
+  std::string error;
+  if (!savefile::WriteAtomically(Path(), EncodePlayerData(data), error)) {
+    Log::Error("cannot save " + Path() + ": " + error + "; the previous save is kept");
+  }
+}
+
+std::optional<PlayerData> DataManager::Load() {
+  const std::string& file = Path();
+  if (!Exists(file)) {
+    Log::Info("No file is Saved");
+    return std::nullopt;
+  }
+  auto record = ReadSave(file);
+  if (!record) {
+    Log::Error("cannot load save file " + file + ": " + record.Error());
+    return std::nullopt;
+  }
+  return std::move(*record);
+}
+
+}  // namespace hc

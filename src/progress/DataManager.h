@@ -1,0 +1,53 @@
+#pragma once
+
+// Owns the save file: computes its path, writes the default record when there
+// is no file, saves a record and loads it back. One DataManager survives scene
+// loads; later copies remove themselves once the instance is published.
+//
+// Beyond the plain steps, a save never leaves a half-written file (it replaces
+// the old one in one step), and a file that exists but cannot be read is kept
+// aside under a name saying so, never overwritten in place.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "progress/PlayerData.h"
+
+namespace hc {
+
+class DataManager : public Behaviour {
+  HC_COMPONENT(DataManager)
+ public:
+  // The published single instance; empty until Instance() is first used.
+  static Ref<DataManager> instance;
+  // The default record, set in the scene data (an asset of kind PlayerData);
+  // written to the file only when no readable file exists. Empty reads as a
+  // record with two empty lists.
+  std::shared_ptr<const PlayerData> playerData;
+  // Full path of the save file, computed when the object is created.
+  std::string path;
+
+  // The published instance; when none, finds an active DataManager in the
+  // loaded scenes and publishes it. Null (and logged) when there is none.
+  static DataManager* Instance();
+  // Where the save file lives: the persistent data directory, "/", the
+  // package identifier, ".dat".
+  static std::string SavePath();
+
+  void CreateSave();
+  // Replaces the file with `data`; a failure is logged and keeps the old file.
+  void Save(const PlayerData& data);
+  // The saved record; none (and logged) when there is no file or it cannot be read.
+  std::optional<PlayerData> Load();
+
+  void OnCreate() override;
+  static void Describe(TypeBuilder<DataManager>& t);
+
+ private:
+  const std::string& Path();
+};
+
+}  // namespace hc

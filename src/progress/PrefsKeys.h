@@ -1,0 +1,67 @@
+#pragma once
+
+// The one table of stored-settings keys: names (case-sensitive, spelled as the
+// game has always spelled them) and the default each reader uses. Every user
+// of a key goes through these constants instead of repeating the text.
+//
+//   PrefsKeys::coin.Get()            the balance, 0 on a fresh install
+//   PrefsKeys::coin.Set(balance + 5)
+//   PrefsKeys::SoundOn()             exactly 1 means on; 0, 2 or -1 mean muted
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/StoredSettings.h"
+
+namespace hc {
+
+// An integer key with the default its readers pass.
+struct IntPref {
+  std::string_view name;
+  std::int32_t defaultValue;
+  std::int32_t Get() const { return StoredSettings::GetInt(name, defaultValue); }
+  void Set(std::int32_t value) const { StoredSettings::SetInt(name, value); }
+};
+// An integer key that is written and never read.
+struct WriteOnlyPref {
+  std::string_view name;
+  void Set(std::int32_t value) const { StoredSettings::SetInt(name, value); }
+};
+struct FloatPref {
+  std::string_view name;
+  float defaultValue;
+  float Get() const { return StoredSettings::GetFloat(name, defaultValue); }
+};
+
+namespace PrefsKeys {
+
+inline constexpr IntPref coin{"coin", 0};                   // the coin balance
+inline constexpr IntPref sound{"sound", 1};                 // 1 on; anything else muted
+inline constexpr IntPref vibration{"vibration", 1};         // 1 on, 0 off
+inline constexpr IntPref index{"index", 0};                 // cat last shown in the shop, from 0
+inline constexpr WriteOnlyPref catSelected{"catSelected"};  // copy of index on select
+inline constexpr IntPref task{"task", 0};                   // targets the running level asks for
+inline constexpr WriteOnlyPref RateUs{"RateUs"};            // 1 once the store page was opened from a level
+inline constexpr IntPref UnlockedLevel{"UnlockedLevel", 0}; // the level menu controller's own count
+inline constexpr WriteOnlyPref Level{"Level"};              // last level number chosen there
+inline constexpr WriteOnlyPref unlockleveladd{"unlockleveladd"};
+inline constexpr IntPref TotalEarning{"TotalEarning", 0};   // never written: reads as 0
+inline constexpr FloatPref cash{"cash", 0.0f};              // never written: reads as 0
+inline constexpr IntPref RemoveAds{"RemoveAds", 0};         // exactly 1 turns ad requests off
+
+// Per-cat unlock flags of the cat selection screen: position p uses "cat<p+1>".
+inline constexpr int kCatKeyCount = 8;
+inline constexpr std::int32_t kCatKeyDefault = 0;
+// "cat1" for position 0 ... "cat8" for position 7.
+std::string CatKeyName(int position);
+inline std::int32_t GetCat(int position) { return StoredSettings::GetInt(CatKeyName(position), kCatKeyDefault); }
+inline void SetCat(int position, std::int32_t value) { StoredSettings::SetInt(CatKeyName(position), value); }
+
+inline bool SoundOn() { return sound.Get() == 1; }
+inline bool VibrationOn() { return vibration.Get() == 1; }
+inline bool AdsRemoved() { return RemoveAds.Get() == 1; }
+
+}  // namespace PrefsKeys
+
+}  // namespace hc

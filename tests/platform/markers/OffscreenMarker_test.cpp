@@ -1,0 +1,114 @@
+// Markers through a real frame loop and the real UI layer.
+#include "platform/markers/OffscreenMarker.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hc {
+namespace {
+
+class OffscreenMarkerTest : public ::testing::Test {
+ protected:
+  OffscreenMarkerTest() {
+    Log::SetEcho(false);
+    ui = engine.AddSystem(std::make_unique<UiSystem>());
+    cam = engine.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    target = engine.CreateObject("key");
+    marker = target->AddComponent<OffscreenMarker>();
+  }
+  void Frame() { engine.Frame(0.02f); }
+  // The arrow of the last marker drawn: its tip and the middle of its base, layer pixels.
+  std::pair<Vec2, Vec2> Arrow() const {
+    const DrawList2D& l = ui->DrawList();
+    const DrawCommand2D& c = l.commands.back();
+    auto at = [&](uint32_t i) { const Vertex2D& v = l.vertices[l.indices[c.firstIndex + i]]; return Vec2(v.x, v.y); };
+    return {at(0), (at(1) + at(2)) * 0.5f};
+  }
+
+  Engine engine;
+  UiSystem* ui = nullptr;
+  SceneObject* cam = nullptr;
+  SceneObject* target = nullptr;
+  OffscreenMarker* marker = nullptr;
+};
+
+TEST_F(OffscreenMarkerTest, ShowsOnlyWhileItsObjectIsOutOfView) {
+  target->SetPosition({0, 0, 5});
+  Frame();
+  EXPECT_FALSE(marker->IsShowing());
+  EXPECT_TRUE(ui->DrawList().commands.empty()) << "nothing drawn for an object in view";
+
+  target->SetPosition({0, 0, -5});
+  Frame();
+  EXPECT_TRUE(marker->IsShowing());
+  EXPECT_EQ(marker->Placement().edge, ScreenEdge::Bottom);
+  EXPECT_FALSE(ui->DrawList().commands.empty());
+
+  // The camera turns round to face it: the marker goes.
+  cam->SetEulerAngles({0, 180, 0});
+  Frame();
+  EXPECT_FALSE(marker->IsShowing());
+}
+
+TEST_F(OffscreenMarkerTest, ArrowPointsTowardTheObjectInTheLayer) {
+  struct Case {
+    Vec3 at;
+    ScreenEdge edge;
+    Vec2 pointing;  // layer pixels, y down
+  } cases[] = {
+      {{20, 0, 5}, ScreenEdge::Right, {1, 0}},
+      {{-20, 0, 5}, ScreenEdge::Left, {-1, 0}},
+      {{0, 20, 5}, ScreenEdge::Top, {0, -1}},
+      {{0, -20, 5}, ScreenEdge::Bottom, {0, 1}},
+      {{3, 0, -5}, ScreenEdge::Right, {1, 0}},  // behind, to the right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.at.x << " " << c.at.y << " " << c.at.z);
+    target->SetPosition(c.at);
+    Frame();
+    ASSERT_TRUE(marker->IsShowing());
+    EXPECT_EQ(marker->Placement().edge, c.edge);
+    auto [tip, base] = Arrow();
+    Vec2 way = glm::normalize(tip - base);
+    EXPECT_NEAR(way.x, c.pointing.x, 1e-4f);
+    EXPECT_NEAR(way.y, c.pointing.y, 1e-4f);
+    Vec2 screen = ui->ScreenSize();
+    EXPECT_TRUE(tip.x >= 0 && tip.y >= 0 && tip.x <= screen.x && tip.y <= screen.y) << "the whole arrow stays on screen";
+  }
+}
+
+TEST_F(OffscreenMarkerTest, HiddenByItsFlagOrByDisablingIt) {
+  target->SetPosition({0, 0, -5});
+  Frame();
+  ASSERT_TRUE(marker->IsShowing());
+
+  marker->visible = false;
+  Frame();
+  EXPECT_FALSE(marker->IsShowing());
+  EXPECT_TRUE(ui->DrawList().commands.empty());
+
+  marker->visible = true;
+  marker->SetEnabled(false);
+  EXPECT_FALSE(marker->IsShowing()) << "at once, not only from the next frame";
+  Frame();
+  EXPECT_FALSE(marker->IsShowing());
+  EXPECT_TRUE(ui->DrawList().commands.empty());
+
+  marker->SetEnabled(true);
+  Frame();
+  EXPECT_TRUE(marker->IsShowing());
+}
+
+TEST_F(OffscreenMarkerTest, NoMainCameraNoMarker) {
+  cam->tag = "Untagged";
+  target->SetPosition({0, 0, -5});
+  Frame();
+  EXPECT_FALSE(marker->IsShowing());
+}
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,206 @@
+// The rig through a real frame loop with real physics: orbit input, damping,
+// and the way it keeps out of walls.
+#include "platform/rig/OrbitRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace hc {
+namespace {
+
+constexpr float kDt = 0.02f;
+
+class OrbitRigTest : public ::testing::Test {
+ protected:
+  OrbitRigTest() {
+    Log::SetEcho(false);
+    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    OrbitRig::axisHook = [this](const std::string& name) { return axes.count(name) ? axes[name] : 0.0f; };
+    auto* floor = engine.CreateObject("floor");
+    floor->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    cat = engine.CreateObject("cat");
+    // The look point lies inside the target's own body, which must not push
+    // the camera.
+    auto* body = cat->AddComponent<SphereCollider>();
+    body->center = {0, 0.3f, 0};
+    body->radius = 0.45f;
+    auto* holder = engine.CreateObject("Freelook");
+    rig = holder->AddComponent<OrbitRig>();
+    cam = engine.CreateObject("Main Camera", holder);
+    rig->follow = cat;
+    rig->lookAt = cat;
+  }
+  ~OrbitRigTest() override { OrbitRig::axisHook = &OrbitRig::DefaultAxis; }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(kDt);
+  }
+  Vec3 Look() const { return cat->Position() + rig->lookAtOffset; }
+  float CamDistance() const { return glm::length(cam->Position() - Look()); }
+  float OrbitDistance() const {
+    Vec2 ring = rig->RingAt(rig->verticalValue);
+    return glm::length(Vec3(0, ring.x, 0) + Vec3(0, 0, ring.y) - rig->lookAtOffset);
+  }
+  SceneObject* Wall(Vec3 at, Vec3 size) {
+    auto* w = engine.CreateObject("wall");
+    w->SetPosition(at);
+    w->AddComponent<BoxCollider>()->size = size;
+    return w;
+  }
+
+  Engine engine;
+  std::map<std::string, float> axes;
+  SceneObject* cat = nullptr;
+  SceneObject* cam = nullptr;
+  OrbitRig* rig = nullptr;
+};
+
+TEST_F(OrbitRigTest, SitsOnTheMiddleRingBehindTheTargetAndFacesTheLookPoint) {
+  Frames(1);
+  Vec2 ring = rig->RingAt(0.5f);
+  EXPECT_NEAR(cam->Position().x, 0, 1e-4f);
+  EXPECT_NEAR(cam->Position().y, ring.x, 1e-4f);
+  EXPECT_NEAR(cam->Position().z, -ring.y, 1e-4f);
+  Vec3 toLook = glm::normalize(Look() - cam->Position());
+  EXPECT_GT(glm::dot(cam->Forward(), toLook), 0.9999f);
+}
+
+TEST_F(OrbitRigTest, HorizontalAxisTurnsTheHeadingThroughTheHook) {
+  struct Case {
+    float axis;
+    bool invert;
+    float expectHeading;  // after 0.5 s at 300 degrees per second per unit
+  } cases[] = {{0, false, 0}, {0.5f, false, 75}, {1, false, 150}, {-1, false, 210}, {1, true, 210}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "axis " << c.axis << " invert " << c.invert);
+    rig->heading = 0;
+    rig->xSpeed = 300;
+    rig->invertX = c.invert;
+    axes["Orbit X"] = c.axis;
+    Frames(25);
+    EXPECT_NEAR(rig->heading, c.expectHeading, 0.05f);
+    // The camera stands on the orbit at that heading, as seen from above.
+    Vec3 flat = cam->Position() - cat->Position();
+    float h = glm::radians(rig->heading);
+    float r = rig->RingAt(rig->verticalValue).y;
+    EXPECT_NEAR(flat.x, -std::sin(h) * r, 1e-3f);
+    EXPECT_NEAR(flat.z, -std::cos(h) * r, 1e-3f);
+  }
+}
+
+TEST_F(OrbitRigTest, VerticalAxisBlendsBetweenTheRingsAndStopsAtTheEnds) {
+  rig->invertY = false;
+  rig->ySpeed = 1;
+  rig->xAxisName = "Mouse X";  // names come from the rig; the hook answers whatever it is asked
+  rig->yAxisName = "Mouse Y";
+  axes["Mouse Y"] = 1;
+  Frames(10);  // 0.2 s: from 0.5 to 0.7, two fifths of the way to the top ring
+  EXPECT_NEAR(rig->verticalValue, 0.7f, 1e-4f);
+  float mid = rig->middleHeight, top = rig->topHeight;
+  EXPECT_NEAR(cam->Position().y - cat->Position().y, mid + 0.4f * (top - mid), 1e-3f);
+  Frames(50);
+  EXPECT_FLOAT_EQ(rig->verticalValue, 1);
+  EXPECT_NEAR(cam->Position().y - cat->Position().y, top, 1e-3f);
+  axes["Mouse Y"] = -1;
+  Frames(100);
+  EXPECT_FLOAT_EQ(rig->verticalValue, 0);
+  EXPECT_NEAR(cam->Position().y - cat->Position().y, rig->bottomHeight, 1e-3f);
+}
+
+TEST_F(OrbitRigTest, TrailsAMovingTargetByItsDampingAndTakesANewTargetAtOnce) {
+  rig->damping = 0.2f;
+  Frames(1);
+  Vec3 before = cam->Position();
+  cat->SetPosition(cat->Position() + Vec3(1, 0, 0));
+  Frames(10);  // exactly one time constant
+  EXPECT_NEAR(cam->Position().x - before.x, 1 - std::exp(-1.0f), 0.01f);
+  Frames(100);
+  EXPECT_NEAR(cam->Position().x - before.x, 1, 1e-3f);
+
+  auto* other = engine.CreateObject("other");
+  other->SetPosition({10, 0, 10});
+  rig->SetFollow(other);
+  rig->SetLookAt(other);
+  Frames(1);
+  EXPECT_NEAR(cam->Position().x, 10, 1e-3f);
+}
+
+TEST_F(OrbitRigTest, TheDefaultHookReadsTheEngineInputOrbitAxes) {
+  OrbitRig::axisHook = &OrbitRig::DefaultAxis;
+  Frames(1);
+  EXPECT_FLOAT_EQ(rig->heading, 0) << "no input system: the axes read 0";
+  auto* input = engine.AddSystem(std::make_unique<ScriptedInputSystem>());
+  ASSERT_EQ(input->Command("axis \"Orbit X\" 0.5"), "");
+  Frames(10);
+  EXPECT_NEAR(rig->heading, 0.5f * rig->xSpeed * 10 * kDt, 1e-3f);
+}
+
+TEST_F(OrbitRigTest, NoHookOrABadAxisValueLeavesTheOrbitAlone) {
+  OrbitRig::axisHook = nullptr;
+  Frames(5);
+  EXPECT_FLOAT_EQ(rig->heading, 0);
+  OrbitRig::axisHook = [](const std::string&) { return std::nanf(""); };
+  Frames(5);
+  EXPECT_FLOAT_EQ(rig->heading, 0);
+  EXPECT_FLOAT_EQ(rig->verticalValue, 0.5f);
+}
+
+TEST_F(OrbitRigTest, PullsInAtAWallAtOnceAndEasesBackOutWhenItIsGone) {
+  Frames(2);
+  const float full = CamDistance();
+  ASSERT_NEAR(full, OrbitDistance(), 1e-3f) << "the floor and the target's own collider leave the camera alone";
+
+  // A wall across the way out: its near face is 1 m behind the target.
+  SceneObject* wall = Wall({0, 1, -1.2f}, {6, 3, 0.4f});
+  Frames(1);
+  const float radius = 0.12f;  // no camera component: the fallback ball
+  EXPECT_NEAR(cam->Position().z, -1 + radius, 0.02f) << "the ball rests against the face, the camera in front of it";
+  const float pulled = CamDistance();
+  Frames(20);
+  EXPECT_NEAR(CamDistance(), pulled, 1e-3f) << "it stays in while the wall stands";
+
+  rig->recoverTime = 0.4f;
+  engine.Remove(wall);
+  Frames(1);  // the wall goes at the end of this frame
+  Frames(1);
+  EXPECT_GT(CamDistance(), pulled);
+  EXPECT_LT(CamDistance(), full - 0.5f) << "no jump back out";
+  Frames(19);  // one time constant after the wall went
+  EXPECT_NEAR(CamDistance(), full - (full - pulled) * std::exp(-1.0f), 1e-3f);
+  Frames(150);
+  EXPECT_NEAR(CamDistance(), full, 1e-3f);
+}
+
+TEST_F(OrbitRigTest, ABallNotARayMeetsAnEdgeBesideTheLineOfSight) {
+  Frames(2);
+  const float full = CamDistance();
+  // A thin post 8 cm to the side of the line from the look point to the
+  // camera: a ray passes it, the camera's near plane would not.
+  Wall({0.08f + 0.01f, 1, -1.5f}, {0.02f, 3, 0.02f});
+  Frames(1);
+  EXPECT_LT(CamDistance(), full - 0.5f);
+  rig->collisionRadius = 0.05f;  // a ball that fits past it
+  Frames(200);
+  EXPECT_NEAR(CamDistance(), full, 1e-3f);
+}
+
+TEST_F(OrbitRigTest, AvoidanceOffLetsTheCameraStandInTheWall) {
+  rig->avoidObstacles = false;
+  Wall({0, 1, -1.2f}, {6, 3, 0.4f});
+  Frames(2);
+  EXPECT_NEAR(CamDistance(), OrbitDistance(), 1e-3f);
+}
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,190 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "ProgressFixture.h"
+#include "platform/storage/NrbfWriter.h"
+#include "progress/PlayerDataCodec.h"
+
+namespace hc::test {
+namespace {
+
+struct EmptySource : SceneSource {
+  struct Job : SceneLoadJob {
+    float Advance(std::string&) override { return 1; }
+    bool Instantiate(Engine&, Scene&, std::string&) override { return true; }
+  };
+  std::unique_ptr<SceneLoadJob> Begin(std::string_view, std::string&) override { return std::make_unique<Job>(); }
+};
+
+TEST_F(ProgressTest, FirstRunWritesTheDefaultAndLaterRunsLeaveTheFileAlone) {
+  const PlayerData first = Record(20, 8), other = Record(3, 2, 1);
+  {
+    Engine engine;
+    DataManager* dm = Make(engine, first);
+    EXPECT_EQ(dm->path, File());
+    EXPECT_EQ(Log::Count("File Created"), 1);
+    EXPECT_EQ(dm->Load(), first);
+  }
+  const std::string bytes = ReadBytes(File());
+  {
+    Engine engine;  // the next run of the app, with a different default record
+    DataManager::instance = nullptr;
+    DataManager* dm = Make(engine, other);
+    EXPECT_EQ(Log::Count("File Created"), 1);
+    EXPECT_EQ(dm->Load(), first);
+  }
+  EXPECT_EQ(ReadBytes(File()), bytes);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ProgressTest, TheSurvivorIsPublishedOnFirstUseAndLaterCopiesRemoveThemselves) {
+  Engine engine;
+  engine.SetSceneSource(std::make_unique<EmptySource>());
+  Ref<DataManager> first = Make(engine, Record(2, 1));
+  EXPECT_FALSE(DataManager::instance) << "creation does not publish";
+  EXPECT_EQ(DataManager::Instance(), first.Get());
+  const PlayerData progress = Record(2, 1, 1);
+  first->Save(progress);
+
+  engine.LoadScene("Home");
+  engine.Frame(0.02f);
+  ASSERT_TRUE(first) << "survives scene loads";
+  Ref<DataManager> copy = Make(engine, Record(5, 5));
+  engine.Frame(0.02f);
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(DataManager::Instance(), first.Get());
+  EXPECT_EQ(first->Load(), progress);
+  EXPECT_EQ(Log::Count("File Created"), 1);
+}
+
+TEST_F(ProgressTest, InstanceWithoutADataManagerLogsAndGivesNothing) {
+  Engine engine;
+  EXPECT_EQ(DataManager::Instance(), nullptr);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Cannnot Find Object With datamanager Attached"});
+}
+
+TEST_F(ProgressTest, SaveThenLoadGivesAnEqualRecord) {
+  Engine engine;
+  DataManager* dm = Make(engine, Record(1, 1));
+  PlayerData odd = Record(1, 1);
+  odd.levels[0].startsCollected = -2147483647 - 1;
+  odd.cats[0].speed = -0.0f;
+  odd.cats[0].price = 2147483647;
+  for (const PlayerData& data : {Record(20, 8), PlayerData{}, Record(33, 0), Record(0, 9), odd}) {
+    dm->Save(data);
+    EXPECT_EQ(dm->Load(), data) << data.levels.size() << " levels, " << data.cats.size() << " cats";
+  }
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ProgressTest, AnUnreadableFileIsKeptAsideAndTheDefaultWritten) {
+  PlayerData other = Record(2, 2);
+  std::string otherRoot = [] {
+    // A well-formed stream whose root is some other class.
+    nrbf::Graph g;
+    g.SetRoot(g.AddClass({"Settings", "X", true, {}}));
+    const auto bytes = nrbf::Encode(g);
+    return std::string(bytes->begin(), bytes->end());
+  }();
+  const std::string save = [&] {
+    const auto b = EncodePlayerData(other);
+    return std::string(b.begin(), b.end());
+  }();
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"garbage", std::string(64, '\x7F')},
+      {"empty", ""},
+      {"another root class", otherRoot},
+      {"cut short", save.substr(0, save.size() / 2)},
+      {"trailing bytes", save + "x"},
+  };
+  const PlayerData fallback = Record(20, 8);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& [name, content] = cases[i];
+    WriteBytes(File(), content);
+    Log::Clear();
+    DataManager::instance = nullptr;
+    Engine engine;
+    DataManager* dm = Make(engine, fallback);
+    const std::string aside = File() + (i == 0 ? ".unreadable" : ".unreadable-" + std::to_string(i + 1));
+    EXPECT_EQ(ReadBytes(aside), content) << name;
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u) << name;
+    EXPECT_NE(errors[0].find(File() + " cannot be read ("), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("kept it as " + aside), std::string::npos) << errors[0];
+    EXPECT_EQ(Log::Count("File Created"), 1) << name;
+    EXPECT_EQ(dm->Load(), fallback) << name;
+  }
+}
+
+TEST_F(ProgressTest, LoadSaysWhyWhenThereIsNothingToLoad) {
+  Engine engine;
+  DataManager* dm = Make(engine, Record(1, 1));
+  std::filesystem::remove(File());
+  EXPECT_EQ(dm->Load(), std::nullopt);
+  EXPECT_EQ(Log::Count("No file is Saved"), 1);
+
+  WriteBytes(File(), "not a save");
+  Log::Clear();
+  EXPECT_EQ(dm->Load(), std::nullopt);
+  const auto errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("cannot load save file " + File() + ": not an NRBF stream", 0), 0u) << errors[0];
+  EXPECT_EQ(ReadBytes(File()), "not a save");
+}
+
+TEST_F(ProgressTest, AFailedSaveIsLoggedAndKeepsThePreviousFile) {
+  Engine engine;
+  DataManager* dm = Make(engine, Record(1, 1));
+  const std::string before = ReadBytes(File());
+
+  // A disk that fills up half way through the write.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Log::Clear();
+    dm->Save(Record(20, 8));
+    const auto errors = Errors();
+    _exit(errors.size() == 1 && errors[0].find("cannot save " + File()) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child saw no single save error";
+  EXPECT_EQ(ReadBytes(File()), before);
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(e.path().filename(), "io.housecat.game.dat") << "no temporary is left behind";
+  }
+}
+
+// Kill a process that saves over and over at random moments: whatever is on
+// disk afterwards loads, and is one of the records it was writing.
+TEST_F(ProgressTest, KilledWhileSavingNeverLeavesAFileThatFailsToLoad) {
+  Engine engine;
+  DataManager* dm = Make(engine, Record(20, 8));
+  const PlayerData a = Record(20, 8, 1), b = Record(20, 8, 2);
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) dm->Save(i % 2 ? a : b);
+    }
+    usleep(1000 + rng() % 20000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Log::Clear();
+    const auto loaded = dm->Load();
+    ASSERT_TRUE(loaded) << "round " << round << ": " << (Errors().empty() ? "" : Errors()[0]);
+    EXPECT_TRUE(*loaded == a || *loaded == b || *loaded == Record(20, 8)) << round;
+  }
+}
+
+}  // namespace
+}  // namespace hc::test
