@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/CatCommands.h"
 #include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "app/Spinner.h"
@@ -134,6 +135,7 @@ void InstallSubsystems(AppHooks& hooks) {
     r.Add<OrbitRig>();
     r.Add<OffscreenMarker>();
     RegisterProgressCommands();
+    RegisterCatCommands();
   });
   hooks.canOpenWindow = [](std::string& why) { return CanOpenWindow(why); };
   hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/rig/OrbitRig.h"
 
 namespace hc {
 
@@ -75,8 +76,9 @@ SceneObject* AnimalController::FindMainCamera() {
 }
 
 void AnimalController::InstallRigAxisSource() {
-  // The orbiting rig reads its axes through a global hook; it is wired here
-  // once the rig is part of the build.
+  // The rig's orbit axes then come from the same touch controls that steer
+  // the cat, so a drag outside the stick turns the view on every device.
+  OrbitRig::axisHook = &AnimalController::GetAxisCustom;
 }
 
 void AnimalController::OnStart() {
