@@ -1,9 +1,11 @@
 #include "cat/AnimalController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/rig/OrbitRig.h"
 
@@ -156,6 +158,15 @@ void AnimalController::CheckGroundStatus() {
     groundNormal = hit.normal;
     isGrounded = true;
     o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
+    // A cat coming down from the counter meets the floor at several metres a
+    // second: the contact alone would let its feet sink into the floor for a
+    // few frames. Falling no faster than reaches the hit point this step
+    // lands it on the surface, the way the ray already says it stands.
+    if (PhysicsBody* body = rigidBody.Get()) {
+      float dt = Time::DeltaTime();
+      float gap = std::max(hit.distance - kRayStartHeight, 0.0f);
+      if (dt > 0 && body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
+    }
   } else {
     isGrounded = false;
     groundNormal = kUp;
@@ -213,9 +224,29 @@ void AnimalController::ResetCat() {
   if (isGrounded) return;
   resetTime += Time::DeltaTime();
   if (resetTime > kNudgeAfter) {
-    Owner().SetPosition(Owner().Position() + Owner().Forward() * kNudgeDistance);
+    Owner().SetPosition(Owner().Position() + Owner().Forward() * FreeAhead(kNudgeDistance));
     resetTime = 0;
   }
+}
+
+// The nudge is a jump of the position, not a push: unchecked, a cat in the air
+// next to a wall would land on its far side. A ball the size of the cat's
+// front end is swept ahead, and the nudge stops just short of what it meets.
+float AnimalController::FreeAhead(float distance) {
+  SceneObject& o = Owner();
+  constexpr float kSkin = 0.02f;  // metres kept between the cat and what stops it
+  float radius = 0.15f;
+  Vec3 from = o.Position() + kUp * radius;
+  if (auto* capsule = GetComponent<CapsuleCollider>()) {
+    Vec3 scale = glm::abs(o.LossyScale());
+    radius = capsule->radius * std::max({scale.x, scale.y, scale.z});
+    Vec3 local = capsule->center;
+    if (capsule->direction == 2) local.z += std::max(capsule->height * 0.5f - capsule->radius, 0.0f);
+    from = o.TransformPoint(local);
+  }
+  RaycastHit hit;
+  if (Physics::SphereCast(from, radius, o.Forward(), distance, hit)) return std::max(hit.distance - kSkin, 0.0f);
+  return distance;
 }
 
 }  // namespace hc

@@ -78,6 +78,8 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   void HandleGroundMovement();
   void HandleAirMovement();
   void ResetCat();
+  // Metres the cat can move ahead, up to `distance`, before it meets a solid.
+  float FreeAhead(float distance);
   Sequence WaitForAttackFinish();
   static SceneObject* FindMainCamera();
   void InstallRigAxisSource();
