@@ -370,3 +370,68 @@ TEST_F(AnimalControllerTest, SlopeTiltsTheCatAndKeepsItsHeading) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+TEST_F(AnimalControllerTest, TheNudgeStopsShortOfWhatIsAhead) {
+  // The test cat's capsule reaches 0.36 m ahead of its position.
+  constexpr float kFront = 0.36f;
+  struct Case {
+    const char* what;
+    float gap;    // metres from the cat's front to the wall; negative: no wall
+    float moved;  // expected nudge
+  } cases[] = {
+      {"open air", -1, 0.5f},
+      {"wall 0.3 m ahead", 0.3f, 0.28f},
+      {"wall touching", 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AnimalController* cat = Cat(Vec3(0, 50, 0));
+    Step();
+    cat->rigidBody->useGravity = false;
+    cat->gravityMultiplier = 1;
+    cat->rigidBody->velocity = Vec3(0);
+    cat->Owner().SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));  // facing +X
+    SceneObject* wall = nullptr;
+    if (c.gap >= 0) {
+      wall = engine.CreateObject("Wall");
+      wall->SetPosition(Vec3(kFront + c.gap + 0.1f, 50, 0));
+      wall->AddComponent<BoxCollider>()->size = Vec3(0.2f, 4, 4);
+    }
+    Step();
+    float before = cat->Owner().Position().x;
+    cat->resetTime = 2.995f;
+    Step();
+    EXPECT_NEAR(cat->resetTime, 0, 1e-6f);
+    EXPECT_NEAR(cat->Owner().Position().x - before, c.moved, 0.03f);
+    if (wall) {
+      EXPECT_LE(cat->Owner().Position().x + kFront, wall->Position().x - 0.1f + 1e-3f);
+    }
+    engine.Remove(&cat->Owner());
+    if (wall) engine.Remove(wall);
+    Step();
+  }
+}
+
+TEST_F(AnimalControllerTest, LandingsFromAnyHeightStayOnTheFloorsSurface) {
+  Floor();
+  for (float height : {0.5f, 0.9f, 2.0f, 6.0f}) {
+    SCOPED_TRACE(height);
+    AnimalController* cat = Cat(Vec3(0, height, 0));
+    float lowest = 1;
+    for (int i = 0; i < 250; ++i) {
+      Step();
+      lowest = std::min(lowest, cat->Owner().Position().y);
+    }
+    EXPECT_TRUE(cat->isGrounded);
+    EXPECT_GT(lowest, -0.01f) << "paws never sink into the floor";
+    EXPECT_NEAR(cat->Owner().Position().y, 0, 0.005f);
+    engine.Remove(&cat->Owner());
+    Step();
+  }
+}
+
+}  // namespace
+}  // namespace hc::test
