@@ -13,8 +13,8 @@ cp -r "$root/assets" "$scratch/assets"
 python3 - "$scratch/assets/scenes/CatLineup.json" <<'PY'
 import json, sys
 objs = [
-    {"name": "MainCamera", "tag": "MainCamera", "position": [0, 0.95, -4.3], "rotation": [9, 0, 0],
-     "components": [{"type": "Camera", "fieldOfView": 40, "skyTopColor": "#BFD9F0", "skyHorizonColor": "#F8EBD8"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "position": [0, 0.8, -3.7], "rotation": [8, 0, 0],
+     "components": [{"type": "Camera", "fieldOfView": 45, "skyTopColor": "#BFD9F0", "skyHorizonColor": "#F8EBD8"}]},
     {"name": "Sun", "rotation": [45, -35, 0],
      "components": [{"type": "Light", "color": "#FFF4E0", "intensity": 1.1, "shadows": True, "shadowStrength": 0.45}]},
     {"name": "Floor", "tag": "Ground", "position": [0, -0.1, 0], "scale": [12, 0.2, 8],
@@ -23,7 +23,7 @@ objs = [
 ]
 for i in range(8):
     objs.append({"template": "Prefabs/Cat%d" % (i + 1), "name": "Cat%d" % (i + 1),
-                 "position": [(i - 3.5) * 0.7, 0, 0], "rotation": [0, 200, 0]})
+                 "position": [(i - 3.5) * 0.62, 0, 0], "rotation": [0, 200, 0]})
 json.dump({"objects": objs}, open(sys.argv[1], "w"), indent=1)
 PY
 data=$(mktemp -d)
