@@ -3,11 +3,14 @@
 #include <iostream>
 #include <memory>
 
+#include "ads/AdsTypes.h"
 #include "app/AdsCommands.h"
+#include "app/CatCommands.h"
 #include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "app/Spinner.h"
-#include "ads/AdsTypes.h"
+#include "cameras/CameraTypes.h"
+#include "cat/CatTypes.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -129,12 +132,15 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterInputTypes(r);
     RegisterUiTypes(r);
     RegisterAudioTypes(r);
+    RegisterCatTypes(r);
+    RegisterCameraTypes(r);
     RegisterProgressTypes();
     RegisterInputAndUiCommands();
     RegisterRenderCommands();
     r.Add<OrbitRig>();
     r.Add<OffscreenMarker>();
     RegisterProgressCommands();
+    RegisterCatCommands();
   });
   hooks.canOpenWindow = [](std::string& why) { return CanOpenWindow(why); };
   hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };
