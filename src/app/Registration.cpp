@@ -3,11 +3,14 @@
 #include <iostream>
 #include <memory>
 
+#include "ads/AdsTypes.h"
 #include "app/AdsCommands.h"
+#include "app/CatCommands.h"
 #include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "app/Spinner.h"
-#include "ads/AdsTypes.h"
+#include "cameras/CameraTypes.h"
+#include "cat/CatTypes.h"
 #include "platform/ads/AdsSystem.h"
 #include "level/LevelTypes.h"
 #include "platform/animation/AnimationSystem.h"
@@ -130,6 +133,8 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterInputTypes(r);
     RegisterUiTypes(r);
     RegisterAudioTypes(r);
+    RegisterCatTypes(r);
+    RegisterCameraTypes(r);
     RegisterProgressTypes();
     RegisterInputAndUiCommands();
     RegisterRenderCommands();
@@ -137,6 +142,7 @@ void InstallSubsystems(AppHooks& hooks) {
     r.Add<OffscreenMarker>();
     RegisterProgressCommands();
     RegisterLevelTypes(r);
+    RegisterCatCommands();
   });
   hooks.canOpenWindow = [](std::string& why) { return CanOpenWindow(why); };
   hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };
@@ -185,6 +191,13 @@ void InstallSubsystems(AppHooks& hooks) {
   hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
     engine.AddSystem(CreateDeviceServices(options.headless, LoadDeviceConfig()));
     engine.AddSystem(std::make_unique<AdsSystem>(LoadAdServiceConfig(options.adsConfig)));
+    // A shown ad takes the pointer: taps on it never reach the game's buttons.
+    if (UiSystem* ui = engine.GetSystem<UiSystem>())
+      ui->SetOverlay([](Vec2 p) {
+        AdsSystem* ads = AdsSystem::Current();
+        UiSystem* ui = UiSystem::Current();
+        return ads && ui && ads->Covers(p, ui->ScreenSize());
+      });
   });
 }
 

@@ -16,11 +16,15 @@ namespace hc {
 std::string ScenarioCommand::Text() const {
   std::string s;
   for (size_t i = 0; i < words.size(); ++i) {
-    bool quote = words[i].empty() || words[i].find_first_of(" \t\"") != std::string::npos;
+    bool quote = words[i].empty() || words[i].find_first_of(" \t\"\n") != std::string::npos;
     std::string w = words[i];
     if (quote) {
       std::string q = "\"";
       for (char c : w) {
+        if (c == '\n') {
+          q += "\\n";
+          continue;
+        }
         if (c == '"' || c == '\\') q += '\\';
         q += c;
       }
@@ -47,8 +51,13 @@ bool SplitScenarioLine(const std::string& line, std::vector<std::string>& words,
         if (d == '\\') {
           if (i >= line.size()) break;
           char e = line[i++];
+          // \n lets a script name a label that breaks over two lines.
+          if (e == 'n') {
+            w += '\n';
+            continue;
+          }
           if (e != '"' && e != '\\') {
-            error = std::string("unknown escape \\") + e + " (only \\\" and \\\\)";
+            error = std::string("unknown escape \\") + e + " (only \\\", \\\\ and \\n)";
             return false;
           }
           w += e;

@@ -19,6 +19,7 @@ TEST(ScenarioParsing, WordsQuotesAndEscapes) {
       {"  set-pref coin 10   # a comment", {"set-pref", "coin", "10"}},
       {R"(expect log "say \"hi\" \\ bye")", {"expect", "log", R"(say "hi" \ bye)"}},
       {"expect text A \"\"", {"expect", "text", "A", ""}},
+      {R"(press-gui "Show\nRewarded Ad")", {"press-gui", "Show\nRewarded Ad"}},
       {"# only a comment", {}},
   };
   for (const Case& c : cases) {
@@ -31,6 +32,13 @@ TEST(ScenarioParsing, WordsQuotesAndEscapes) {
   std::string error;
   EXPECT_FALSE(SplitScenarioLine("expect log \"open", words, error));
   EXPECT_EQ(error, "unterminated quote");
+  EXPECT_FALSE(SplitScenarioLine(R"(expect log "a\tb")", words, error));
+  EXPECT_EQ(error, R"(unknown escape \t (only \", \\ and \n))");
+  // A command prints back as a line that parses to the same words.
+  ScenarioCommand c;
+  c.words = {"press-gui", "Show\nRewarded \"Ad\""};
+  ASSERT_TRUE(SplitScenarioLine(c.Text(), words, error));
+  EXPECT_EQ(words, c.words);
 }
 
 TEST(ScenarioParsing, UnknownCommandsAndWrongArityAreReportedWithTheirLine) {

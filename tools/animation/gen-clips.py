@@ -82,6 +82,10 @@ def cat_clips():
     out.append(gait("cat_trot", 0.6, 35, [0.0, 0.5, 0.5, 0.0], 1.8, 0.03))
     # Run: a bounding gallop, front pair then hind pair, with a rocking body.
     out.append(gait("cat_run", 0.45, 50, [0.0, 0.1, 0.5, 0.6], 4.0, 0.05, pitch=8))
+    # Turning on the spot: quick short steps, no ground speed, so a standing
+    # cat asked to go sideways or back swings round first and then walks.
+    out.append(gait("cat_turn_left", 0.5, 14, [0.0, 0.5, 0.5, 0.0], 0.0, 0.01, turn=-180, yaw_lean=-6))
+    out.append(gait("cat_turn_right", 0.5, 14, [0.0, 0.5, 0.5, 0.0], 0.0, 0.01, turn=180, yaw_lean=6))
     out.append(clip("cat_jump_up", 0.4, False, [
         ("Body", {"rotation": ramp([(0, 0, 0, 0), (0.15, -20, 0, 0), (0.4, -15, 0, 0)])}),
         ("LegFL", {"rotation": ramp([(0, 0, 0, 0), (0.2, -40, 0, 0)])}),
@@ -90,6 +94,17 @@ def cat_clips():
         ("LegBR", {"rotation": ramp([(0, 0, 0, 0), (0.15, 45, 0, 0)])}),
         ("Tail", {"rotation": ramp([(0, 0, 0, 0), (0.3, 25, 0, 0)])}),
     ]))
+    # Leaps off a running start: the body stretched out, the leading front
+    # leg reaching (which one follows "JumpRun"), the hind legs pushed back.
+    for side, lead, trail in (("left", "LegFL", "LegFR"), ("right", "LegFR", "LegFL")):
+        out.append(clip("cat_leap_" + side, 0.4, False, [
+            ("Body", {"rotation": ramp([(0, 0, 0, 0), (0.15, -12, 0, 0), (0.4, -4, 0, 0)])}),
+            (lead, {"rotation": ramp([(0, 0, 0, 0), (0.15, -70, 0, 0), (0.4, -60, 0, 0)])}),
+            (trail, {"rotation": ramp([(0, 0, 0, 0), (0.15, -45, 0, 0), (0.4, -40, 0, 0)])}),
+            ("LegBL", {"rotation": ramp([(0, 0, 0, 0), (0.15, 60, 0, 0), (0.4, 50, 0, 0)])}),
+            ("LegBR", {"rotation": ramp([(0, 0, 0, 0), (0.15, 55, 0, 0), (0.4, 45, 0, 0)])}),
+            ("Tail", {"rotation": ramp([(0, 0, 0, 0), (0.3, 35, 0, 0)])}),
+        ]))
     out.append(clip("cat_fall", 0.5, True, [
         ("Body", {"rotation": ramp([(0, 10, 0, 0), (0.5, 10, 0, 0)])}),
         ("LegFL", {"rotation": wave(0.5, 6, 0.0, offset=-35)}),

@@ -212,4 +212,11 @@ bool TapAdPresentations(SimulatedAdService& service, Vec2 p, Vec2 screen) {
   return false;
 }
 
+bool AdPresentationsCover(const SimulatedAdService& service, Vec2 p, Vec2 screen) {
+  if (service.Fullscreen().active) return true;
+  for (const auto& b : service.Banners())
+    if (PlaceBanner(b.size, b.position, screen).Contains(p)) return true;
+  return false;
+}
+
 }  // namespace hc

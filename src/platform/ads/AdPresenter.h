@@ -37,5 +37,8 @@ void PaintAdPresentations(const SimulatedAdService& service, DrawList2D& layer, 
 // on its action button or a banner counts as a click. True when an ad took the
 // tap (a full-screen ad takes every tap while it is up).
 bool TapAdPresentations(SimulatedAdService& service, Vec2 p, Vec2 screen);
+// Whether what the service shows covers `p`: anywhere while a full-screen ad
+// is up, else on a banner or rectangle. The game's UI takes no pointer there.
+bool AdPresentationsCover(const SimulatedAdService& service, Vec2 p, Vec2 screen);
 
 }  // namespace hc

@@ -32,5 +32,6 @@ void AdsSystem::OnInput() {
 }
 
 void AdsSystem::Paint(DrawList2D& layer, Vec2 screen) const { PaintAdPresentations(*service_, layer, screen); }
+bool AdsSystem::Covers(Vec2 p, Vec2 screen) const { return AdPresentationsCover(*service_, p, screen); }
 
 }  // namespace hc

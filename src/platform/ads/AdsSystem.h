@@ -27,6 +27,8 @@ class AdsSystem : public System {
   // Draws what the service shows into `layer` (window pixels); call it after
   // everything else was drawn, so the ads lie on top.
   void Paint(DrawList2D& layer, Vec2 screen) const;
+  // Whether a shown ad covers `p` (window pixels) on a screen of that size.
+  bool Covers(Vec2 p, Vec2 screen) const;
 
  private:
   std::unique_ptr<SimulatedAdService> service_;

@@ -61,6 +61,8 @@ struct UiSystem::State {
   bool pointerDownThisFrame = false, pointerUpThisFrame = false;
   Vec2 pointer{0}, pointerDownAt{-1};
   bool blockerInstalled = false;
+  std::function<bool(Vec2)> overlay;  // what is drawn over the UI covers this point
+  bool pointerCovered = false;         // this frame's pointer is on such an overlay
 };
 
 UiSystem::UiSystem() : s_(std::make_shared<State>()) {}
@@ -218,7 +220,10 @@ UiSystem::Hit UiSystem::HitTest(Vec2 p) {
   return hit;
 }
 
+void UiSystem::SetOverlay(std::function<bool(Vec2)> covers) { s_->overlay = std::move(covers); }
+
 bool UiSystem::IsOverUi(Vec2 p) const {
+  if (s_->overlay && s_->overlay(p)) return true;
   for (const auto& g : s_->guiDone)
     if (g.rect.Contains(p)) return true;
   for (const auto& n : s_->nodes)
@@ -241,9 +246,10 @@ void UiSystem::OnInput() {
   s.pointerDownThisFrame = b.down;
   s.pointerUpThisFrame = b.up;
   if (b.down) s.pointerDownAt = s.pointer;
+  s.pointerCovered = s.overlay && s.overlay(s.pointer);
 
   bool overGui = std::any_of(s.guiDone.begin(), s.guiDone.end(), [&](auto& g) { return g.rect.Contains(s.pointer); });
-  Hit hit = overGui ? Hit{} : HitTest(s.pointer);
+  Hit hit = overGui || s.pointerCovered ? Hit{} : HitTest(s.pointer);
   Component* target = hit.interactable ? hit.control : nullptr;
 
   if (Button* old = s.hovered.Get()) old->hovered_ = false;
@@ -297,6 +303,7 @@ std::string UiSystem::Press(SceneObject& target) {
   if (visible.w <= 0 || visible.h <= 0) return "press: " + name + " lies outside the window";
   if (!node->blocks) return "press: " + name + " lets the pointer through (a group does not block it)";
   Vec2 at = visible.Center();
+  if (s_->overlay && s_->overlay(at)) return "press: " + name + " is covered by an overlay (an ad?)";
   for (const auto& g : s_->guiDone)
     if (g.rect.Contains(at)) return "press: " + name + " is covered by the immediate button '" + g.label + "'";
   Hit hit = HitTest(at);
@@ -311,7 +318,7 @@ std::string UiSystem::Press(SceneObject& target) {
 bool UiSystem::GuiButton(const Rect2D& r, std::string_view label) {
   State& s = *s_;
   s.guiBuilding.push_back({r, std::string(label)});
-  bool inside = r.Contains(s.pointer);
+  bool inside = !s.pointerCovered && r.Contains(s.pointer);
   bool held = inside && r.Contains(s.pointerDownAt) && !s.pointerUpThisFrame &&
               InputSystem::Current() && InputSystem::Current()->State().PointerButton(0).held;
   UiPainter painter(s.list);

@@ -6,6 +6,7 @@
 // Hit testing walks what was drawn from the top down: the first element that
 // catches the pointer wins, and only the button or toggle it belongs to (it
 // or an ancestor) is pressed, so a dialog blocks whatever lies under it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ class UiSystem : public System {
   Hit HitTest(Vec2 p);
   // Whether a retained element or immediate button catches `p` (last layout).
   bool IsOverUi(Vec2 p) const;
+  // Something drawn over the whole UI (the ads) that takes the pointer where
+  // `covers` says so: nothing under it hovers or presses there, scripted
+  // presses included, and touches there do not reach the on-screen controls.
+  void SetOverlay(std::function<bool(Vec2)> covers);
 
   // The scenario's press: clicks the Button or Toggle of `target` (a path
   // from a scene root, or an object name) at its centre, through hit testing.

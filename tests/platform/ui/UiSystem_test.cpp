@@ -307,5 +307,29 @@ TEST_F(UiSystemTest, ImmediateButtonsDrawAtPixelRectsAndReportPresses) {
   EXPECT_TRUE(ui->IsOverUi(Vec2(200, 180)));
 }
 
+TEST_F(UiSystemTest, AnOverlayTakesThePointerFromButtonsAndImmediateButtons) {
+  Button* under = MakeButton("Play", CanvasObject(), Vec2(960, 540));
+  int presses = 0;
+  under->AddListener([&] { ++presses; });
+  auto* panel = engine.CreateObject("Panel")->AddComponent<GuiPanel>();
+  bool covering = true;  // stands for a full-screen ad
+  ui->SetOverlay([&](Vec2) { return covering; });
+  Frame();
+
+  Tap(CenterOf(*under));
+  Tap(Vec2(200, 180));  // on an immediate button
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(panel->pressed.empty());
+  EXPECT_EQ(ui->Press("Canvas/Play"), "press: Canvas/Play is covered by an overlay (an ad?)");
+  EXPECT_TRUE(ui->IsOverUi(Vec2(5, 1075)));  // the touch stick stays away too
+
+  covering = false;
+  Tap(CenterOf(*under));
+  Tap(Vec2(200, 180));
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(panel->pressed.size(), 1u);
+  EXPECT_FALSE(ui->IsOverUi(Vec2(5, 1075)));
+}
+
 }  // namespace
 }  // namespace hc

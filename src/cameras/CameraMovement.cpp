@@ -1,0 +1,11 @@
+#include "cameras/CameraMovement.h"
+
+namespace hc {
+
+void CameraMovement::OnFrame() {
+  Quat turn = glm::angleAxis(glm::radians(kDegreesPerSecond * Time::DeltaTime()), Vec3(0, 1, 0));
+  SceneObject& o = Owner();
+  o.SetPositionAndRotation(turn * o.Position(), turn * o.Rotation());
+}
+
+}  // namespace hc

@@ -1,0 +1,16 @@
+#include "cameras/MiniMap.h"
+
+namespace hc {
+
+void MiniMap::Describe(TypeBuilder<MiniMap>& t) { t.Field("player", &MiniMap::player); }
+
+void MiniMap::OnCreate() { instance = this; }
+
+void MiniMap::OnLateFrame() {
+  SceneObject* p = player.Get();
+  if (!p) return;
+  Vec3 at = p->Position();
+  Owner().SetPosition(Vec3(at.x, Owner().Position().y, at.z));
+}
+
+}  // namespace hc

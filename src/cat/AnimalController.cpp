@@ -1,0 +1,252 @@
+#include "cat/AnimalController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/rig/OrbitRig.h"
+
+namespace hc {
+
+namespace {
+
+constexpr Vec3 kUp{0, 1, 0};
+
+float Repeat(float t, float length) { return t - std::floor(t / length) * length; }
+
+// Rotation whose forward is `forward` and whose up leans towards `up`.
+Quat LookRotation(Vec3 forward, Vec3 up) {
+  Vec3 z = glm::normalize(forward);
+  Vec3 x = glm::cross(up, z);
+  if (glm::dot(x, x) < 1e-12f) x = glm::cross(Vec3(1, 0, 0), z);  // forward along up
+  x = glm::normalize(x);
+  Vec3 y = glm::cross(z, x);
+  return glm::quat_cast(glm::mat3(x, y, z));
+}
+
+Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) {
+  float n2 = glm::dot(normal, normal);
+  if (n2 < 1e-12f) return v;
+  return v - normal * (glm::dot(v, normal) / n2);
+}
+
+}  // namespace
+
+void AnimalController::Describe(TypeBuilder<AnimalController>& t) {
+  t.Field("jumpPower", &AnimalController::jumpPower)
+      .Field("groundCheckDistance", &AnimalController::groundCheckDistance)
+      .Field("groundCheckOffset", &AnimalController::groundCheckOffset)
+      .Field("movingTurnSpeed", &AnimalController::movingTurnSpeed)
+      .Field("stationaryTurnSpeed", &AnimalController::stationaryTurnSpeed)
+      .Field("originalGroundCheckDistance", &AnimalController::originalGroundCheckDistance)
+      .Field("moveSpeedMultiplier", &AnimalController::moveSpeedMultiplier)
+      .Field("animSpeedMultiplier", &AnimalController::animSpeedMultiplier)
+      .Field("resetTime", &AnimalController::resetTime)
+      .Field("gravityMultiplier", &AnimalController::gravityMultiplier)
+      .Field("turnAmount", &AnimalController::turnAmount)
+      .Field("forwardAmount", &AnimalController::forwardAmount)
+      .Field("horizontal", &AnimalController::horizontal)
+      .Field("vertical", &AnimalController::vertical)
+      .Field("isGrounded", &AnimalController::isGrounded)
+      .Field("jump", &AnimalController::jump)
+      .Field("camForward", &AnimalController::camForward)
+      .Field("moveDirection", &AnimalController::moveDirection)
+      .Field("groundNormal", &AnimalController::groundNormal)
+      .Field("attackHappense", &AnimalController::attackHappense)
+      .Operation("DrinkingAnimation", &AnimalController::DrinkingAnimation)
+      .Operation("DrinkingStop", &AnimalController::DrinkingStop);
+}
+
+void AnimalController::DrinkingAnimation() {
+  if (Animator* a = animator.Get()) a->SetBool("Drink", true);
+}
+
+void AnimalController::DrinkingStop() {
+  if (Animator* a = animator.Get()) a->SetBool("Drink", false);
+}
+
+float AnimalController::GetAxisCustom(const std::string& axisName) { return TouchInput::GetAxis(axisName); }
+
+void AnimalController::OnCreate() { instance = this; }
+
+SceneObject* AnimalController::FindMainCamera() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->FindWithTag("MainCamera") : nullptr;
+}
+
+void AnimalController::InstallRigAxisSource() {
+  // The rig's orbit axes then come from the same touch controls that steer
+  // the cat, so a drag outside the stick turns the view on every device.
+  OrbitRig::axisHook = &AnimalController::GetAxisCustom;
+}
+
+void AnimalController::OnStart() {
+  attackHappense = false;
+  animator = GetComponent<Animator>();
+  rigidBody = GetComponent<PhysicsBody>();
+  if (SceneObject* cam = FindMainCamera()) {
+    mainCamera = cam;
+  } else {
+    Log::Warning("Warning: no main camera found.  needs a Camera tagged \"MainCamera\", for camera-relative controls.");
+    mainCamera = nullptr;
+  }
+  InstallRigAxisSource();
+  if (PhysicsBody* body = rigidBody.Get()) body->FreezeRotation(true);
+  originalGroundCheckDistance = groundCheckDistance;
+}
+
+void AnimalController::OnFrame() {
+  if (!jump) jump = TouchInput::GetButtonDown("Jump");
+  attackPressed_ = attackPressed_ || TouchInput::GetMouseButtonDown(0);
+  meowPressed_ = meowPressed_ || TouchInput::GetKeyDown(Key::F);
+}
+
+void AnimalController::OnPhysicsStep() {
+  horizontal = TouchInput::GetAxis("Horizontal");
+  vertical = TouchInput::GetAxis("Vertical");
+  if (SceneObject* cam = mainCamera.Get()) {
+    // The flattened forward keeps its 1/sqrt(2) scale on purpose: straight
+    // ahead walks while sideways trots, which is how the cat is tuned.
+    constexpr float k = 0.70710678f;
+    Vec3 f = cam->Forward();
+    camForward = Vec3(f.x * k, 0, f.z * k);
+    moveDirection = vertical * camForward + horizontal * cam->Right();
+  } else {
+    moveDirection = vertical * Vec3(0, 0, 1) + horizontal * Vec3(1, 0, 0);
+  }
+  if (TouchInput::GetKey(Key::LeftShift)) moveDirection *= kRunMultiplier;
+  Move(moveDirection);
+  jump = false;
+
+  Animator* a = animator.Get();
+  bool attack = std::exchange(attackPressed_, false);
+  bool meow = std::exchange(meowPressed_, false);
+  if (a && attack && !a->IsName("kitt_Attack") && isGrounded) {
+    a->SetTrigger("Attack");
+    attackHappense = true;
+    StartSequence(WaitForAttackFinish());
+  }
+  if (a && meow && !a->IsName("kitt_Meow") && isGrounded) a->SetTrigger("Meow");
+  ResetCat();
+}
+
+Sequence AnimalController::WaitForAttackFinish() {
+  co_await Wait(5);
+  attackHappense = false;
+}
+
+void AnimalController::Move(Vec3 move) {
+  if (glm::length(move) > 1) move = glm::normalize(move);
+  move = Owner().InverseTransformDirection(move);
+  CheckGroundStatus();
+  move = ProjectOnPlane(move, groundNormal);
+  turnAmount = std::atan2(move.x, move.z);
+  forwardAmount = move.z;
+  ApplyExtraTurnRotation();
+  if (isGrounded) HandleGroundMovement();
+  else HandleAirMovement();
+  UpdateAnimator(move);
+}
+
+void AnimalController::CheckGroundStatus() {
+  SceneObject& o = Owner();
+  RaycastHit hit;
+  if (Physics::Raycast(o.Position() + kUp * kRayStartHeight, -kUp, groundCheckDistance, hit)) {
+    groundNormal = hit.normal;
+    isGrounded = true;
+    o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
+    // A cat coming down from the counter meets the floor at several metres a
+    // second: the contact alone would let its feet sink into the floor for a
+    // few frames. Falling no faster than reaches the hit point this step
+    // lands it on the surface, the way the ray already says it stands.
+    if (PhysicsBody* body = rigidBody.Get()) {
+      float dt = Time::DeltaTime();
+      float gap = std::max(hit.distance - kRayStartHeight, 0.0f);
+      if (dt > 0 && body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
+    }
+  } else {
+    isGrounded = false;
+    groundNormal = kUp;
+  }
+}
+
+void AnimalController::ApplyExtraTurnRotation() {
+  float rate = glm::mix(stationaryTurnSpeed, movingTurnSpeed, glm::clamp(forwardAmount, 0.0f, 1.0f));
+  Owner().Rotate(Vec3(0, turnAmount * rate * Time::DeltaTime(), 0));
+}
+
+void AnimalController::HandleGroundMovement() {
+  Animator* a = animator.Get();
+  PhysicsBody* body = rigidBody.Get();
+  if (!jump || !a || !body || !a->IsName("Grounded")) return;
+  body->velocity = Vec3(body->velocity.x, jumpPower, body->velocity.z);
+  isGrounded = false;
+  groundCheckDistance = 0.1f;
+}
+
+void AnimalController::HandleAirMovement() {
+  PhysicsBody* body = rigidBody.Get();
+  if (!body) return;
+  Vec3 g = Physics::Gravity();
+  body->AddForce(g * gravityMultiplier - g);
+  // A body at rest counts as falling: with the short rising ray, a cat that
+  // starts out airborne while touching the floor would never land.
+  groundCheckDistance = body->velocity.y <= 0 ? originalGroundCheckDistance : 0.01f;
+}
+
+void AnimalController::UpdateAnimator(Vec3 move) {
+  Animator* a = animator.Get();
+  if (!a) return;
+  float dt = Time::DeltaTime();
+  a->SetFloat("Forward", forwardAmount, 0.01f, dt);
+  a->SetFloat("Turn", turnAmount, 0.1f, dt);
+  a->SetBool("OnGround", isGrounded);
+  if (!isGrounded)
+    if (PhysicsBody* body = rigidBody.Get()) a->SetFloat("Jump", body->velocity.y);
+  float runCycle = Repeat(a->NormalizedTime() + 0.2f, 1);
+  float jumpLeg = (runCycle < 0.5f ? 1.0f : -1.0f) * forwardAmount;
+  if (isGrounded) a->SetFloat("JumpRun", jumpLeg);
+  a->speed = (isGrounded && glm::length(move) > 0) ? animSpeedMultiplier : 1.0f;
+}
+
+void AnimalController::OnRootMotion(Animator& a) {
+  float dt = Time::DeltaTime();
+  PhysicsBody* body = rigidBody.Get();
+  if (!isGrounded || !(dt > 0) || !body) return;
+  Vec3 v = a.deltaPosition() * moveSpeedMultiplier / dt;
+  body->velocity = Vec3(v.x, body->velocity.y, v.z);
+}
+
+void AnimalController::ResetCat() {
+  if (isGrounded) return;
+  resetTime += Time::DeltaTime();
+  if (resetTime > kNudgeAfter) {
+    Owner().SetPosition(Owner().Position() + Owner().Forward() * FreeAhead(kNudgeDistance));
+    resetTime = 0;
+  }
+}
+
+// The nudge is a jump of the position, not a push: unchecked, a cat in the air
+// next to a wall would land on its far side. A ball the size of the cat's
+// front end is swept ahead, and the nudge stops just short of what it meets.
+float AnimalController::FreeAhead(float distance) {
+  SceneObject& o = Owner();
+  constexpr float kSkin = 0.02f;  // metres kept between the cat and what stops it
+  float radius = 0.15f;
+  Vec3 from = o.Position() + kUp * radius;
+  if (auto* capsule = GetComponent<CapsuleCollider>()) {
+    Vec3 scale = glm::abs(o.LossyScale());
+    radius = capsule->radius * std::max({scale.x, scale.y, scale.z});
+    Vec3 local = capsule->center;
+    if (capsule->direction == 2) local.z += std::max(capsule->height * 0.5f - capsule->radius, 0.0f);
+    from = o.TransformPoint(local);
+  }
+  RaycastHit hit;
+  if (Physics::SphereCast(from, radius, o.Forward(), distance, hit)) return std::max(hit.distance - kSkin, 0.0f);
+  return distance;
+}
+
+}  // namespace hc

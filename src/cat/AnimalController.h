@@ -1,0 +1,93 @@
+#pragma once
+// The player's cat: turns the touch-controls input into movement relative to
+// the main camera, keeps the cat on the ground with one downward ray per
+// physics step, turns it, starts jumps, adds extra gravity in the air, fires
+// attack and meow, and drives the cat's animation. Ground speed comes from the
+// running clips' root motion, turned into the body's horizontal velocity, so
+// the legs and the ground speed always agree.
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/RootMotionHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/PhysicsBody.h"
+
+namespace hc {
+
+class AnimalController : public Behaviour, public RootMotionHandler {
+  HC_COMPONENT(AnimalController)
+ public:
+  // --- configured per cat template -----------------------------------------
+  float jumpPower = 12;                  // metres per second upwards at take-off
+  float groundCheckDistance = 0.6f;      // metres; the ray's current length, changed in flight
+  float groundCheckOffset = 0.01f;       // metres; kept for the data, the ray starts 0.4 up
+  float movingTurnSpeed = 360;           // degrees per second per radian of turn, at full forward
+  float stationaryTurnSpeed = 180;       // the same, standing
+  float originalGroundCheckDistance = 0; // metres; copied from groundCheckDistance at the start step
+  float moveSpeedMultiplier = 1;         // scale of the root-motion ground speed
+  float animSpeedMultiplier = 1;         // playback speed while moving on the ground
+  float resetTime = 0;                   // seconds airborne since the last forward nudge
+  float gravityMultiplier = 2;           // gravity factor in the air, 1..4
+  // --- state of the last physics step --------------------------------------
+  float turnAmount = 0;     // radians: heading of the local wish
+  float forwardAmount = 0;  // the local wish's forward part
+  Ref<Animator> animator;        // the cat's own, found at the start step
+  Ref<PhysicsBody> rigidBody;    // the cat's own, found at the start step
+  Ref<SceneObject> mainCamera;   // empty without a main camera: world axes
+  float horizontal = 0;     // touch-controls "Horizontal"
+  float vertical = 0;       // touch-controls "Vertical"
+  bool isGrounded = false;  // the ground ray hit in the last check
+  bool jump = false;        // latched by the frame loop, consumed by the next physics step
+  Vec3 camForward{0};       // flattened camera forward, not renormalised
+  Vec3 moveDirection{0};    // world-space wish
+  Vec3 groundNormal{0, 1, 0};
+  bool attackHappense = false;  // an attack is under way (cleared 5 s after it starts)
+
+  // The most recently created cat controller.
+  static inline Ref<AnimalController> instance;
+
+  static constexpr float kRayStartHeight = 0.4f;  // metres above the cat's feet
+  static constexpr float kNudgeAfter = 3;         // seconds of airborne time
+  static constexpr float kNudgeDistance = 0.5f;   // metres along the cat's forward
+  static constexpr float kRunMultiplier = 5;      // Left Shift
+
+  static void Describe(TypeBuilder<AnimalController>& t);
+
+  void DrinkingAnimation();
+  void DrinkingStop();
+  // The touch-controls axis of that name: the camera rig's orbit axes read it.
+  static float GetAxisCustom(const std::string& axisName);
+
+  // One movement step with a world-space wish (normally from the input).
+  void Move(Vec3 move);
+  // Writes the animation parameters and playback speed from the local move.
+  void UpdateAnimator(Vec3 move);
+  void OnRootMotion(Animator& animator) override;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+
+ private:
+  void CheckGroundStatus();
+  void ApplyExtraTurnRotation();
+  void HandleGroundMovement();
+  void HandleAirMovement();
+  void ResetCat();
+  // Metres the cat can move ahead, up to `distance`, before it meets a solid.
+  float FreeAhead(float distance);
+  Sequence WaitForAttackFinish();
+  static SceneObject* FindMainCamera();
+  void InstallRigAxisSource();
+
+  // Presses arrive per frame and a frame may run no physics step at all, so
+  // they wait here for the next step rather than getting lost.
+  bool attackPressed_ = false;
+  bool meowPressed_ = false;
+};
+
+}  // namespace hc
