@@ -552,8 +552,8 @@ TEST_F(LevelRun, RatingOpensTheStorePageThroughTheDeviceAndRemembersIt) {
   Build(3, 0);
   game->RateUsButton("ignored");
   game->RateUsButton("ignored");
-  EXPECT_EQ(device->OpenedUrls(), (std::vector<std::string>{"appstore://details?id=com.housecat.havoc",
-                                                            "appstore://details?id=com.housecat.havoc"}));
+  EXPECT_EQ(device->OpenedUrls(), (std::vector<std::string>{"appstore://details?id=io.housecat.game",
+                                                            "appstore://details?id=io.housecat.game"}));
   EXPECT_EQ(StoredSettings::GetInt("RateUs", 0), 1);
   EXPECT_FALSE(Shown(game->rateUsPanel));
   game->storeDetailsPrefix = "javascript:alert(1)//";

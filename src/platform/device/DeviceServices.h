@@ -21,7 +21,7 @@
 namespace hc {
 
 struct DeviceConfig {
-  std::string packageId = "com.housecat.havoc";  // the app's package identifier
+  std::string packageId = "io.housecat.game";  // the app's package identifier
   std::string storeScheme = "appstore";          // the app store's own link scheme
 };
 
