@@ -30,6 +30,8 @@ std::string UsageText() {
          "\n"
          "options:\n"
          "  --headless              run without a window or sound device\n"
+         "  --offscreen             headless, but draw real frames without a display\n"
+         "                          (for screenshots; implied by --screenshot-at)\n"
          "  --data-dir DIR          where the save file and stored settings live\n"
          "  --scene NAME            start in this scene (default: the first of the build list)\n"
          "  --frame-time SECONDS    seconds per frame when headless (default 1/60)\n"
@@ -38,7 +40,7 @@ std::string UsageText() {
          "                          1 at the first that failed, 2 when it cannot be read\n"
          "  --frames N              stop after N frames\n"
          "  --screenshot-at SECONDS FILE\n"
-         "                          write a PNG of the window after SECONDS of game time\n"
+         "                          write a PNG of the screen after SECONDS of game time\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
 }
@@ -78,6 +80,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
     const std::string& a = args[i];
     std::string v;
     if (a == "--headless") o.headless = true;
+    else if (a == "--offscreen") o.headless = o.offscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--data-dir") { if (!value(a, o.dataDir)) return false; }
@@ -115,6 +118,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         error = "--screenshot-at takes seconds, got '" + v + "'";
         return false;
       }
+      // A picture needs something that draws; headless runs draw offscreen.
+      o.offscreen = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;

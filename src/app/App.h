@@ -13,6 +13,7 @@ class Engine;
 
 struct AppOptions {
   bool headless = false;
+  bool offscreen = false;     // when headless: draw real frames on an offscreen surface
   std::string dataDir;        // empty: the default data directory
   std::string scene;          // empty: the first scene of the build list
   float frameTime = 1.0f / 60.0f;  // headless seconds per frame

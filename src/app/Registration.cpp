@@ -18,6 +18,8 @@
 #include "platform/paths/PathsTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/rig/OrbitRig.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenSystem.h"
@@ -37,6 +39,28 @@ std::string JoinWords(const ScenarioCommand& c) {
   std::string line;
   for (auto& w : c.words) line += (line.empty() ? "" : " ") + w;
   return line;
+}
+
+RenderSystem* CurrentRenderSystem() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->GetSystem<RenderSystem>() : nullptr;
+}
+
+bool WriteScreenshot(const std::string& file, std::string& why) {
+  RenderSystem* render = CurrentRenderSystem();
+  if (!render || render->IsHeadless()) {
+    why = "nothing is drawn in a headless run; add --offscreen";
+    return false;
+  }
+  return render->Screenshot(file, &why);
+}
+
+void RegisterRenderCommands() {
+  // screenshot FILE: a PNG of the last frame shown (needs --offscreen or a window).
+  ScenarioCommands::Global().Register("screenshot", 1, 1, [](const ScenarioCommand& c, bool) {
+    std::string why;
+    return WriteScreenshot(c.words[1], why) ? StepResult::Ok() : StepResult::Failed("a screenshot in " + c.words[1], why);
+  });
 }
 
 void RegisterInputAndUiCommands() {
@@ -93,6 +117,7 @@ void InstallSubsystems(AppHooks& hooks) {
   hooks.registerTypes.push_back([] {
     auto& r = TypeRegistry::Global();
     r.Add<Spinner>();
+    RegisterRenderTypes(r);
     RegisterPhysicsTypes(r);
     RegisterPathsTypes(r);
     RegisterAnimationTypes(r);
@@ -102,11 +127,14 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterAudioTypes(r);
     RegisterProgressTypes();
     RegisterInputAndUiCommands();
+    RegisterRenderCommands();
     r.Add<OrbitRig>();
     r.Add<OffscreenMarker>();
     RegisterProgressCommands();
     RegisterLevelTypes(r);
   });
+  hooks.canOpenWindow = [](std::string& why) { return CanOpenWindow(why); };
+  hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };
   // The data directory and stored settings come first: scenes read both.
   hooks.startUp.push_back([](const AppOptions& o, std::string& error) { return StartStorage(o.dataDir, error); });
   hooks.tools["save"] = [](const AppOptions& o, const std::vector<std::string>& args) {
@@ -118,9 +146,22 @@ void InstallSubsystems(AppHooks& hooks) {
   // Systems sign components up in their enable hooks, so they must exist
   // before the first scene loads. Input comes first: everything else reads it.
   hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
+    // The window first: the input backend reads its size and events.
+    RenderConfig rc;
+    rc.mode = !options.headless ? RenderMode::Window : options.offscreen ? RenderMode::Offscreen : RenderMode::Headless;
+    if (options.headless) {
+      rc.width = kHeadlessWidth;
+      rc.height = kHeadlessHeight;
+    }
+    auto* render = engine.AddSystem(CreateRenderSystem(rc));
     auto* input = engine.AddSystem(CreateInputSystem(options.headless));
-    if (options.headless) input->SetScreenSize(kHeadlessWidth, kHeadlessHeight);
+    input->SetScreenSize(render->ScreenWidth(), render->ScreenHeight());
     engine.AddSystem(std::make_unique<UiSystem>());
+    // The UI's own layer is drawn over the 3D picture each frame.
+    render->SetLayer2DSource([]() -> const DrawList2D* {
+      UiSystem* ui = UiSystem::Current();
+      return ui ? &ui->DrawList() : nullptr;
+    });
     engine.AddSystem(CreateAudioSystem(options.headless));
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     // After physics, so root motion handed to a body counts in the next step.

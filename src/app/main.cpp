@@ -3,6 +3,11 @@
 #include "app/App.h"
 #include "app/Registration.h"
 
+// Sanitizer builds: the desktop session bus library keeps a buffer for the
+// life of the process, which the leak checker would report at every exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv) {
   hc::AppOptions options;
   std::string error;

@@ -1,5 +1,7 @@
 #include "platform/render/GlRenderSystem.h"
 
+#include <string>
+
 #include <SDL2/SDL.h>
 
 #include "platform/core/Engine.h"
@@ -46,6 +48,11 @@ bool CanOpenWindow(std::string& why) {
     return false;
   }
   bool any = SDL_GetNumVideoDisplays() > 0;
+  // With no display SDL falls back to its offscreen driver, which would hide
+  // the window from the player; only an explicit request may choose it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) any = false;
   if (!any) why = "no display";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return any;
