@@ -18,7 +18,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/markers/OffscreenMarker.h"
+#include "platform/paths/PathFollower.h"
 #include "platform/paths/PathsTypes.h"
+#include "platform/paths/WaypointPath.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
@@ -191,6 +193,11 @@ TEST_F(House, EveryLevelIsPlacedToBeFinished) {
       if (info->taskKeyword != "milk") {
         EXPECT_NE(t->GetComponent<OffscreenMarker>(), nullptr) << t->Path();
       }
+    }
+    if (info->taskKeyword == "mouse") {
+      // Replacement mice are handed the scene's path; running mice already ride it.
+      ASSERT_NE(level->GetComponentInChildren<WaypointPath>(), nullptr);
+      for (auto* f : level->GetComponentsInChildren<PathFollower>()) EXPECT_TRUE(f->path) << f->Owner().Path();
     }
     if (info->taskKeyword == "key") {
       auto gates = engine.FindAllWithTag("gate");

@@ -206,14 +206,14 @@ def trims():
         fr = [w + 0.12, hgt + 0.12, 0.22] if along_x else [0.22, hgt + 0.12, w + 0.12]
         k.append(part(name + "Frame", "Box", [x, y, z], fr, C["trim"]))
         k.append(part(name, "Box", [x, y, z], sz, "#BFE3F5"))
-    window("WindowLiving", -4.5, 6, True, 2.0)
+    window("WindowLiving", -5.0, 6, True, 1.6)
     window("WindowKitchen", 4.0, 6, True)
     window("WindowLivingWest", -8, 3.2, False)
     window("WindowKitchenEast", 8, 3.4, False, 1.2)
     window("WindowBed", -8, -3.0, False)
     window("WindowBedSouth", -5.0, -6, True, 1.4)
     window("WindowBath", 8, -2.0, False, 1.0, 1.7, 0.7)
-    window("WindowBathSouth", 5.0, -6, True, 1.2)
+    window("WindowBathSouth", 6.4, -6, True, 1.0)
     return group("Windows", [0, 0, 0], kids=k)
 
 
@@ -378,7 +378,8 @@ def living_room():
     k.append(plant("PlantLiving", [-7.55, 0, 5.5], 0.9))
     k.append(plant("PlantLiving2", [-0.5, 0, 1.5], 0.6))
     # Pictures on the north wall (flat boards, visual only).
-    k.append(part("Picture", "Box", [-4.5, 1.9, 5.88], [0.9, 0.6, 0.03], "#6C8EBF"))
+    k.append(part("Picture", "Box", [-3.4, 1.75, 5.88], [0.7, 0.5, 0.03], "#6C8EBF"))
+    k.append(part("PictureFrame", "Box", [-3.4, 1.75, 5.885], [0.8, 0.6, 0.02], C["trim"]))
     k.append(part("Picture2", "Box", [-6.9, 1.7, 5.88], [0.5, 0.5, 0.03], "#E3A857"))
     # A cat bed by the sofa.
     k.append(part("CatBed", "Cylinder", [-1.2, 0.08, 1.2], [0.8, 0.16, 0.8], "#C0392B", solid=True))
@@ -515,6 +516,20 @@ def bathroom():
         k.append(part("Towel", "RoundedBox", [2.35, 0.54 + i * 0.08, -0.78], [0.34, 0.08, 0.26], col))
     k.append(part("TowelStack", "RoundedBox", [2.35, 0.16, -0.85], [0.34, 0.18, 0.3], "#F2D98C"))
     k.append(plant("PlantBath", [7.55, 0, -0.5], 0.5))
+    # A round rug, a laundry basket and a cabinet with bottles fill the room.
+    k.append(part("BathRug", "Cylinder", [4.6, 0.01, -3.0], [1.8, 0.02, 1.8], "#F2A7B5", cast=False))
+    k.append(part("BathRugInner", "Cylinder", [4.6, 0.02, -3.0], [1.3, 0.02, 1.3], "#F7C9D2", cast=False))
+    k.append(group("Basket", [3.0, 0, -4.4], 0, [
+        part("Body", "Cylinder", [0, 0.25, 0], [0.45, 0.5, 0.45], "#D6A772", solid=True),
+        part("Rim", "Cylinder", [0, 0.5, 0], [0.48, 0.04, 0.48], "#B07A4A"),
+        part("Shirt", "Sphere", [0.05, 0.5, 0.02], [0.34, 0.12, 0.3], "#8CC0F2")]))
+    k.append(group("BathCabinet", [7.62, 0, -2.6], -90, [
+        part("Body", "RoundedBox", [0, 0.4, 0], [0.8, 0.8, 0.4], "#7FB7BE", solid=True),
+        part("Top", "Box", [0, 0.81, 0], [0.84, 0.03, 0.42], C["white"], solid=True),
+        part("Bottle", "Cylinder", [-0.25, 0.93, 0], [0.08, 0.2, 0.08], "#E74C3C"),
+        part("Bottle2", "Cylinder", [-0.1, 0.91, 0.02], [0.07, 0.16, 0.07], "#27AE60"),
+        part("Soap", "RoundedBox", [0.2, 0.85, 0], [0.12, 0.05, 0.08], "#F7C9D2")]))
+    surface("bathCabinet", 7.62, 0.825, -2.45, 0.1, 0.15)
     return group("Bathroom", [0, 0, 0], kids=k)
 
 
@@ -658,7 +673,7 @@ def garden():
 def environment():
     sun = node("Sun", rot=[52, -35, 0], comps=[{"type": "Light", "color": "#FFF4E0", "intensity": 1.1,
                                                   "shadows": True, "shadowStrength": 0.5, "shadowDistance": 22,
-                                                  "ambientColor": "#D8E4F0", "ambientIntensity": 0.45}])
+                                                  "ambientColor": "#E2DCD2", "ambientIntensity": 0.9}])
     return node("MainEnviornment", kids=[sun, floors(), walls(), trims(), skirting(), living_room(), kitchen(),
                                           bathroom(), bedroom(), hallway(), garden()])
 
@@ -922,7 +937,8 @@ def define_levels():
     level("milk", "milk", 1, 90, "Drink the milk", "kitchen", [place(milk_bowl(), [3.0, 0.0, 4.6])],
           "Prefabs/Broken/EmptyBowl")
     level("mouse", "mouse", 2, 90, "Catch 2 mice", "living",
-          [place(mouse(), [-4.2, 0, 1.6], 40), place(mouse(), [-1.6, 0, 4.2], 200)])
+          [place(mouse(), [-4.2, 0, 1.6], 40), place(mouse(), [-1.6, 0, 4.2], 200)],
+          extra=[mouse_path("living")])  # the replacement mice run it
     level("break", "vase", 2, 90, "Knock down and break 2 vases", "living",
           [place(vase(), on("coffeeTable", -0.5, 0.6)), place(vase("vase", "#E3A857"), on("coffeeTable", 0.5, -0.6))],
           "Prefabs/Broken/BrokenVase")

@@ -28,6 +28,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/markers/OffscreenMarker.h"
 #include "platform/paths/PathsTypes.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageFile.h"
@@ -114,7 +116,10 @@ struct Studio {
       return false;
     }
     render = engine.AddSystem(std::move(system));
-    if (tweens) engine.AddSystem(std::make_unique<TweenSystem>());
+    if (tweens) {
+      engine.AddSystem(std::make_unique<TweenSystem>());
+      engine.AddSystem(std::make_unique<PhysicsSystem>());
+    }
     SceneObject* eye = engine.CreateObject("MainCamera");
     eye->tag = "MainCamera";
     camera = eye->AddComponent<Camera>();
@@ -300,7 +305,14 @@ int MakeView(const std::string& mode, const std::string& file, const std::vector
     Vec3 back{-std::sin(glm::radians(yaw)), 0, -std::cos(glm::radians(yaw))};
     s.camera->fieldOfView = 55;
     s.camera->nearClipPlane = 0.05f;
-    s.camera->Owner().SetPosition(at + back * 2.2f + Vec3(0, 1.5f, 0));
+    // Like the rig, the camera comes forward when a wall stands behind the cat.
+    for (int i = 0; i < 2; ++i) s.engine.Frame(0.02f);  // a physics step places the colliders
+    Vec3 head = at + Vec3(0, 0.4f, 0);
+    Vec3 eye = at + back * 2.2f + Vec3(0, 1.5f, 0);
+    RaycastHit hit;
+    if (Physics::Raycast(head, glm::normalize(eye - head), glm::length(eye - head), hit))
+      eye = head + glm::normalize(eye - head) * std::max(0.3f, hit.distance - 0.2f);
+    s.camera->Owner().SetPosition(eye);
     s.camera->Owner().LookAt(at + Vec3(0, 0.3f, 0) - back * 1.2f);
   }
   Texture shot;
