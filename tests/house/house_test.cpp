@@ -190,9 +190,7 @@ TEST_F(House, EveryLevelIsPlacedToBeFinished) {
       // Things to knock down or push along move; milk and the volumes stay put.
       bool moves = !volume && info->taskKeyword != "milk";
       EXPECT_EQ(t->GetComponent<PhysicsBody>() != nullptr, moves) << t->Path();
-      if (info->taskKeyword != "milk") {
-        EXPECT_NE(t->GetComponent<OffscreenMarker>(), nullptr) << t->Path();
-      }
+      EXPECT_NE(t->GetComponent<OffscreenMarker>(), nullptr) << t->Path();
     }
     if (info->taskKeyword == "mouse") {
       // Replacement mice are handed the scene's path; running mice already ride it.

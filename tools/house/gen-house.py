@@ -344,7 +344,7 @@ def living_room():
         part("Screen", "RoundedBox", [0, 0.55, 0], [1.3, 0.76, 0.07], C["tvBlack"]),
         part("Glass", "Box", [0, 0.55, 0.037], [1.2, 0.66, 0.01], C["screen"]),
         part("Glow", "Box", [-0.25, 0.65, 0.043], [0.4, 0.2, 0.005], "#4F6E8A"),
-    ], comps=[body(6.0), box_col([1.3, 0.9, 0.25], [0, 0.45, 0]),
+    ], comps=[body(3.0), box_col([1.3, 0.9, 0.25], [0, 0.45, 0]),
               {"type": "AudioSource", "clip": "Sounds/break"}], tag="TV"))
     # Sofa facing the TV.
     sofa = [part("Base", "RoundedBox", [0, 0.22, 0], [2.4, 0.36, 0.9], C["sofaDark"], solid=True),
@@ -673,7 +673,7 @@ def garden():
 def environment():
     sun = node("Sun", rot=[52, -35, 0], comps=[{"type": "Light", "color": "#FFF4E0", "intensity": 1.1,
                                                   "shadows": True, "shadowStrength": 0.5, "shadowDistance": 22,
-                                                  "ambientColor": "#E2DCD2", "ambientIntensity": 0.9}])
+                                                  "ambientColor": "#E2DCD2", "ambientIntensity": 0.8}])
     return node("MainEnviornment", kids=[sun, floors(), walls(), trims(), skirting(), living_room(), kitchen(),
                                           bathroom(), bedroom(), hallway(), garden()])
 
@@ -764,7 +764,7 @@ def milk_bowl():
         part("Bowl", "Cylinder", [0, 0.05, 0], [0.34, 0.1, 0.34], C["bowl"]),
         part("Rim", "Cylinder", [0, 0.1, 0], [0.36, 0.015, 0.36], "#2E86C1"),
         part("MilkSurface", "Cylinder", [0, 0.105, 0], [0.29, 0.01, 0.29], C["milk"], cast=False),
-        part("Fish", "RoundedBox", [0, 0.03, 0.175], [0.1, 0.04, 0.01], C["white"])])
+        part("Drip", "Sphere", [0.16, 0.07, 0.06], [0.04, 0.07, 0.04], C["milk"])])
 
 
 def bath_foam():
@@ -862,7 +862,7 @@ BROKEN = {
 
 # The picture each kind of task shows, made from its own target.
 TARGETS = {"milk": milk_bowl, "mouse": mouse, "vase": vase, "plate": plate, "cup": cup, "glass": glass,
-           "book": book, "bath": bath_foam, "key": key, "trash": lambda: trash("paper")}
+           "book": book, "bath": bath_foam, "key": key, "trash": lambda: trash("can")}
 
 
 # ---------------------------------------------------------------- levels
