@@ -146,6 +146,9 @@ TEST_F(House, HasItsRoomsFloorsWallsAndGarbageArea) {
 
 TEST_F(House, EveryLevelIsPlacedToBeFinished) {
   auto walls = WallBoxes();
+  std::vector<std::pair<std::string, Box>> furniture;
+  for (auto* c : house->GetComponentsInChildren<Collider>())
+    if (!c->isTrigger && !IsWall(c->Owner())) furniture.emplace_back(c->Owner().Path(), Bounds(*c));
   std::set<std::string> keywords;
   for (int n = 1; n <= kLevels; ++n) {
     std::string name = "Level" + std::to_string(n);
@@ -215,10 +218,13 @@ TEST_F(House, EveryLevelIsPlacedToBeFinished) {
     ASSERT_TRUE(Physics::Raycast(start + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), 2, hit));
     EXPECT_EQ(hit.object->tag, "Ground") << hit.object->Path();
 
-    // Nothing of the level stands in a wall.
+    // Nothing of the level stands in a wall, and no solid target is sunk
+    // into the furniture (the first physics step would shoot it out).
     for (auto* c : level->GetComponentsInChildren<Collider>()) {
       Box b = Bounds(*c);
       for (const Box& w : walls) EXPECT_FALSE(b.Overlaps(w)) << c->Owner().Path();
+      if (c->isTrigger) continue;
+      for (auto& [where, f] : furniture) EXPECT_FALSE(b.Overlaps(f)) << c->Owner().Path() << " in " << where;
     }
     engine.Remove(level);
     engine.Frame(0.02f);
