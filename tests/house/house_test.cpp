@@ -12,6 +12,8 @@
 
 #include "level/LevelInfo.h"
 #include "level/LevelTypes.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -82,6 +84,7 @@ class House : public ::testing::Test {
     RegisterPhysicsTypes(r);
     RegisterPathsTypes(r);
     RegisterTweenTypes(r);
+    RegisterAnimationTypes(r);
     RegisterAudioTypes(r);
     r.Add<OffscreenMarker>();
     RegisterLevelTypes(r);
@@ -136,6 +139,15 @@ TEST_F(House, HasItsRoomsFloorsWallsAndGarbageArea) {
   SceneObject* tv = engine.FindWithTag("TV");
   ASSERT_NE(tv, nullptr);
   EXPECT_NE(tv->GetComponent<PhysicsBody>(), nullptr);
+  // The resident sits on the sofa; its walk waits until it is woken.
+  SceneObject* resident = engine.FindWithTag("Humen");
+  ASSERT_NE(resident, nullptr);
+  EXPECT_NE(resident->GetComponent<Collider>(), nullptr);
+  EXPECT_NE(resident->GetComponent<AudioSource>(), nullptr);
+  auto* walk = resident->GetComponent<PathFollower>();
+  ASSERT_NE(walk, nullptr);
+  EXPECT_FALSE(walk->IsEnabled());
+  EXPECT_TRUE(walk->path);
   // Nothing of the furniture stands in a wall.
   for (auto* c : house->GetComponentsInChildren<Collider>()) {
     if (IsWall(c->Owner())) continue;

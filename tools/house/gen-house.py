@@ -381,10 +381,53 @@ def living_room():
     k.append(part("Picture", "Box", [-3.4, 1.75, 5.88], [0.7, 0.5, 0.03], "#6C8EBF"))
     k.append(part("PictureFrame", "Box", [-3.4, 1.75, 5.885], [0.8, 0.6, 0.02], C["trim"]))
     k.append(part("Picture2", "Box", [-6.9, 1.7, 5.88], [0.5, 0.5, 0.03], "#E3A857"))
+    k.append(resident())
+    k.append(node("ResidentPath", comps=[{"type": "WaypointPath"}],
+                  kids=[node(f"Point{i}", [x, 0, z]) for i, (x, z) in enumerate(RESIDENT_WALK)]))
     # A cat bed by the sofa.
     k.append(part("CatBed", "Cylinder", [-1.2, 0.08, 1.2], [0.8, 0.16, 0.8], "#C0392B", solid=True))
     k.append(part("CatBedCushion", "Cylinder", [-1.2, 0.15, 1.2], [0.66, 0.06, 0.66], "#F5D6C6"))
     return group("LivingRoom", [0, 0, 0], kids=k)
+
+
+# Where the resident walks once woken: off the sofa, round it and out into
+# the hallway, where it stops.
+RESIDENT_WALK = [(-4.4, 3.0), (-4.5, 1.5), (-2.4, 1.2), (-1.1, 1.0), (-1.0, 0.0), (-0.9, -1.6), (-0.8, -2.4)]
+
+
+def resident():
+    """The human resident, built standing (the animator seats it on the sofa).
+
+    Parts are the ones the resident's clips animate: Torso (the hips' pivot,
+    carrying everything), Head, ArmL, ArmR (shoulder pivots), LegL, LegR (hip
+    pivots). Sitting lowers the torso and swings the legs forward.
+    """
+    skin, shirt, trousers, hair = "#F1C27D", "#3F8FD2", "#34495E", "#5A3A24"
+    head = node("Head", [0, 0.62, 0], kids=[
+        part("Face", "Sphere", [0, 0.13, 0], [0.26, 0.28, 0.26], skin),
+        part("Hair", "Sphere", [0, 0.2, -0.03], [0.28, 0.2, 0.27], hair),
+        part("EyeL", "Sphere", [-0.055, 0.15, 0.12], [0.035] * 3, "#2B2B2B"),
+        part("EyeR", "Sphere", [0.055, 0.15, 0.12], [0.035] * 3, "#2B2B2B"),
+        part("Nose", "Sphere", [0, 0.11, 0.13], [0.04] * 3, "#E0A872")])
+    def arm(name, x):
+        return node(name, [x, 0.55, 0], kids=[
+            part("Sleeve", "Capsule", [0, -0.24, 0], [0.11, 0.24, 0.11], shirt),
+            part("Hand", "Sphere", [0, -0.5, 0], [0.09] * 3, skin)])
+    def leg(name, x):
+        return node(name, [x, 0, 0], kids=[
+            part("Trouser", "Capsule", [0, -0.44, 0], [0.15, 0.42, 0.15], trousers),
+            part("Shoe", "RoundedBox", [0, -0.9, 0.05], [0.13, 0.08, 0.24], "#2B2B2B")])
+    torso = node("Torso", [0, 0.95, 0], kids=[
+        part("Chest", "RoundedBox", [0, 0.3, 0], [0.46, 0.6, 0.26], shirt),
+        part("Belt", "Box", [0, 0.02, 0], [0.44, 0.06, 0.25], "#7A5233"),
+        head, arm("ArmL", -0.3), arm("ArmR", 0.3), leg("LegL", -0.12), leg("LegR", 0.12)])
+    # The walk waits until the resident is woken: the follower starts disabled.
+    return node("Resident", [-3.55, 0, 3.0], [0, -90, 0], tag="Humen", comps=[
+        {"type": "Animator", "controller": "Animation/resident"},
+        {"type": "AudioSource", "clip": "Sounds/resident_cry"},
+        box_col([0.55, 1.3, 0.6], [0, 0.65, 0.1]),
+        {"type": "PathFollower", "enabled": False, "path": {"ref": "MainEnviornment/LivingRoom/ResidentPath"},
+         "speed": 0.8, "loop": False}], kids=[torso])
 
 
 def crockery_shelf(name, pos, yaw, key):

@@ -21,6 +21,7 @@
 
 #include "level/LevelInfo.h"
 #include "level/LevelTypes.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -53,6 +54,7 @@ void RegisterTypes() {
   RegisterPhysicsTypes(r);
   RegisterPathsTypes(r);
   RegisterTweenTypes(r);
+  RegisterAnimationTypes(r);
   RegisterAudioTypes(r);
   r.Add<OffscreenMarker>();
   RegisterLevelTypes(r);
@@ -119,6 +121,7 @@ struct Studio {
     if (tweens) {
       engine.AddSystem(std::make_unique<TweenSystem>());
       engine.AddSystem(std::make_unique<PhysicsSystem>());
+      engine.AddSystem(std::make_unique<AnimationSystem>());
     }
     SceneObject* eye = engine.CreateObject("MainCamera");
     eye->tag = "MainCamera";
