@@ -611,13 +611,14 @@ def hallway():
     # counts task objects pushed onto it.
     bins = []
     for i, x in enumerate((-0.22, 0.22)):
-        bins.append(part(f"Bin{i}", "Cylinder", [x, 0.3, 0.28], [0.36, 0.6, 0.36], C["bin"] if i else "#3E6E9E", solid=True))
-        bins.append(part(f"Lid{i}", "Cylinder", [x, 0.62, 0.28], [0.38, 0.04, 0.38], C["binLid"] if i else "#2F5A85"))
-    bins.append(part("Mat", "Box", [0, 0.012, -0.1], [1.1, 0.024, 0.75], C["mat"], cast=False))
+        bins.append(part(f"Bin{i}", "Cylinder", [x, 0.3, -0.4], [0.36, 0.6, 0.36], C["bin"] if i else "#3E6E9E", solid=True))
+        bins.append(part(f"Lid{i}", "Cylinder", [x, 0.62, -0.4], [0.38, 0.04, 0.38], C["binLid"] if i else "#2F5A85"))
+    # The bins stand against the wall; the striped mat in front of them is
+    # the area, open on three sides for pushing things onto it.
+    bins.append(part("Mat", "Box", [0, 0.012, 0.2], [1.1, 0.024, 0.75], C["mat"], cast=False))
     for s in range(4):
-        bins.append(part("Stripe", "Box", [-0.39 + s * 0.26, 0.026, -0.1], [0.1, 0.004, 0.72], C["matStripe"], cast=False,
-                         rot=[0, 0, 0]))
-    bins.append(node("Area", [0, 0.3, -0.1], comps=[box_col([1.1, 0.6, 0.75], trigger=True)], tag="garbgeArea"))
+        bins.append(part("Stripe", "Box", [-0.39 + s * 0.26, 0.026, 0.2], [0.1, 0.004, 0.72], C["matStripe"], cast=False))
+    bins.append(node("Area", [0, 0.3, 0.2], comps=[box_col([1.1, 0.6, 0.75], trigger=True)], tag="garbgeArea"))
     k.append(group("GarbageArea", [1.3, 0, -5.25], 0, bins))
     # Coat stand and a shoe bench opposite.
     k.append(group("CoatStand", [-1.6, 0, -5.5], 0, [
