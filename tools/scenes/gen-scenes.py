@@ -255,8 +255,9 @@ json.dump({"objects": objects}, open(ROOT + "/scenes/GamePlay.json", "w"), inden
 
 # ---------------- Home ----------------
 home_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5}], [
-    O("Backdrop", [FILL(), IMG("#2B2140")]),
-    O("Glow", [R((0.5, 0.5), (0.5, 0.5), (0, -60), (1300, 720), (0.5, 0.5)), IMG("#3A2D57", 90, False)]),
+    # The house turns behind the menu, so the backdrop only tints it.
+    O("Backdrop", [FILL(), IMG("#2B214059")]),
+    O("Glow", [R((0.5, 0.5), (0.5, 0.5), (0, -60), (1300, 720), (0.5, 0.5)), IMG("#3A2D57D9", 90, False)]),
     O("Title", [R((0.5, 0), (0.5, 0), (0, 150), (1400, 160), (0.5, 0)), TXT("Housecat Havoc", 130, GOLD, 1, 6, "#B5650D", (0, 8))]),
     O("Subtitle", [R((0.5, 0), (0.5, 0), (0, 320), (1400, 60), (0.5, 0)), TXT("One cat. One house. One task before the clock runs out.", 40, "#E8E0F5", 1)]),
     O("LevelPicker", [R((0.5, 0.5), (0.5, 0.5), (0, 80), (760, 150), (0.5, 0.5)), IMG("#1B1429", 75)], [
@@ -269,7 +270,10 @@ home_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080
 home = [
     O("DataManager", [{"type": "DataManager", "playerData": "Config/DefaultPlayerData"}]),
     O("Ads", [{"type": "AdsPluginScript"}]),
-    O("MainCamera", [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#2B2140"}], tag="MainCamera"),
+    # The house brings its own sun; the camera circles it.
+    {"template": "Prefabs/MainEnviornment", "name": "House"},
+    O("MainCamera", [{"type": "Camera", "fieldOfView": 50, "skyTopColor": "#8FC1EA", "skyHorizonColor": "#F6E7CF"},
+                     {"type": "CameraMovement"}], tag="MainCamera", position=[0, 12, -19], rotation=[32, 0, 0]),
     O("AudioScript", [{"type": "AudioSource"}, {"type": "AudioScript", "clickClip": "Sounds/click"}]),
     O("Menu", [{"type": "QuickStartMenu", "levelLabel": {"ref": "Canvas/LevelPicker/LevelLabel"}, "levelCount": 20}]),
     home_canvas,
