@@ -221,6 +221,22 @@ struct Instance {
   float receive;
 };
 
+// Points the per-instance attributes (locations 3..11) of the bound vertex
+// array at the instance buffer, starting with instance `first`.
+void PointInstanceAttributes(size_t first) {
+  size_t base = first * sizeof(Instance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, receive)));
+}
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
@@ -487,17 +503,7 @@ void GlRenderer::State::DrawBatches(GLint viewProjLoc, const Mat4& viewProj, boo
     const GpuMesh& m = meshes[static_cast<int>(first.shape)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    size_t base = i * sizeof(Instance);
-    for (int c = 0; c < 4; ++c)
-      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
-    for (int c = 0; c < 3; ++c)
-      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, receive)));
+    PointInstanceAttributes(i);
     if (bindTextures) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, Sampled(first.texture));
@@ -694,17 +700,7 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
       const GpuMesh& m = meshes[int(it.shape)];
       glBindVertexArray(m.vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-      size_t base = k * sizeof(Instance);
-      for (int c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
-      for (int c = 0; c < 3; ++c)
-        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
-      glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(base + offsetof(Instance, color)));
-      glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(base + offsetof(Instance, receive)));
+      PointInstanceAttributes(k);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, Sampled(it.texture));
       glUniform1i(mesh.Loc("uTextured"), it.texture ? 1 : 0);
