@@ -56,18 +56,18 @@ struct Resolver {
   }
 };
 
-SceneObject* CreateTree(Engine& engine, const ObjectSpec& spec, Scene* scene, SceneObject* parent,
+SceneObject* CreateTree(Engine& engine, const ObjectSpec& desc, Scene* scene, SceneObject* parent,
                         std::vector<SceneObject*>& created,
                         std::vector<std::pair<Component*, const ComponentSpec*>>& comps, std::string& error) {
-  SceneObject* o = engine.CreateUnborn(spec.name, scene, parent);
+  SceneObject* o = engine.CreateUnborn(desc.name, scene, parent);
   created.push_back(o);
-  o->tag = spec.tag;
-  o->layer = spec.layer;
-  o->SetActive(spec.active);
-  o->SetLocalPosition(spec.position);
-  o->SetLocalRotation(spec.rotation);
-  o->SetLocalScale(spec.scale);
-  for (auto& cs : spec.components) {
+  o->tag = desc.tag;
+  o->layer = desc.layer;
+  o->SetActive(desc.active);
+  o->SetLocalPosition(desc.position);
+  o->SetLocalRotation(desc.rotation);
+  o->SetLocalScale(desc.scale);
+  for (auto& cs : desc.components) {
     Component* c = o->AddComponent(cs.type);
     if (!c) {
       error = o->Path() + ": unknown component type '" + cs.type + "'";
@@ -76,7 +76,7 @@ SceneObject* CreateTree(Engine& engine, const ObjectSpec& spec, Scene* scene, Sc
     c->SetEnabled(cs.enabled);
     comps.emplace_back(c, &cs);
   }
-  for (auto& child : spec.children)
+  for (auto& child : desc.children)
     if (!CreateTree(engine, child, scene, o, created, comps, error)) return nullptr;
   return o;
 }
@@ -93,8 +93,8 @@ bool BuildObjects(Engine& engine, const std::vector<const ObjectSpec*>& specs, S
     created.resize(first);
     roots.clear();
   };
-  for (const ObjectSpec* spec : specs) {
-    SceneObject* root = CreateTree(engine, *spec, scene, parent, created, comps, error);
+  for (const ObjectSpec* desc : specs) {
+    SceneObject* root = CreateTree(engine, *desc, scene, parent, created, comps, error);
     if (!root) {
       undo();
       return false;
@@ -122,13 +122,13 @@ bool BuildObjects(Engine& engine, const std::vector<const ObjectSpec*>& specs, S
 }
 
 namespace {
-SceneObject* SpawnSpec(const ObjectSpec& spec, const Vec3* position, const Quat* rotation, SceneObject* parent,
+SceneObject* SpawnSpec(const ObjectSpec& desc, const Vec3* position, const Quat* rotation, SceneObject* parent,
                        const std::string& source) {
   Engine& e = Engine::Current();
   std::vector<SceneObject*> created, roots;
   std::string error;
-  if (!BuildObjects(e, {&spec}, nullptr, parent, created, roots, error)) {
-    Log::Error("could not spawn " + (source.empty() ? spec.name : source) + ": " + error);
+  if (!BuildObjects(e, {&desc}, nullptr, parent, created, roots, error)) {
+    Log::Error("could not spawn " + (source.empty() ? desc.name : source) + ": " + error);
     return nullptr;
   }
   SceneObject* root = roots[0];
@@ -211,13 +211,13 @@ ObjectSpec Snapshot(const SceneObject& object) {
 }
 
 SceneObject* Clone(const SceneObject& original, SceneObject* parent) {
-  ObjectSpec spec = Snapshot(original);
+  ObjectSpec desc = Snapshot(original);
   if (!parent) {
     // Keep the original's world placement.
-    spec.position = original.Position();
-    spec.rotation = original.Rotation();
+    desc.position = original.Position();
+    desc.rotation = original.Rotation();
   }
-  return SpawnSpec(spec, nullptr, nullptr, parent, original.name);
+  return SpawnSpec(desc, nullptr, nullptr, parent, original.name);
 }
 
 SceneObject* Clone(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {

@@ -1,8 +1,8 @@
 #pragma once
 // Object trees as data. Scene files and templates (packaged prefabs such as
 // "Prefabs/MainEnviornment") are parsed into ObjectSpecs once; spawning a copy
-// creates live objects from the spec. A deep copy of a live object goes the
-// same way: it is first taken back into a spec, so templates and copies share
+// creates live objects from that description. A deep copy of a live object goes the
+// same way: it is first taken back into an ObjectSpec, so templates and copies share
 // one mechanism, and references inside the tree point into the new copy.
 #include <memory>
 #include <string>
