@@ -149,9 +149,13 @@ Mat4 SceneObject::LocalMatrix() const {
 }
 
 Mat4 SceneObject::LocalToWorld() const {
-  Mat4 m = LocalMatrix();
-  for (const SceneObject* o = parent_; o; o = o->parent_) m = o->LocalMatrix() * m;
-  return m;
+  // The stamp moves whenever this object or an ancestor moves, so a matching
+  // stamp means the cached matrix is still the world placement.
+  if (worldStamp_ != transformStamp_) {
+    world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    worldStamp_ = transformStamp_;
+  }
+  return world_;
 }
 
 Mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }

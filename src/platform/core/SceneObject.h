@@ -165,6 +165,10 @@ class SceneObject {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   uint64_t transformStamp_ = 0;
+  // LocalToWorld as of stamp worldStamp_: every frame asks it of hundreds of
+  // objects (drawing, physics, cameras), mostly unchanged since the last one.
+  mutable Mat4 world_{1};
+  mutable uint64_t worldStamp_ = ~uint64_t{0};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once born and active
   bool born_ = false;               // creation hooks may run
