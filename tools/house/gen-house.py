@@ -674,6 +674,12 @@ def garden():
     k.append(fence_run("FenceEast", -6.2, -12.0, 8.2, False))
     k.append(fence_run("FenceSouthWest", -8.2, -1.1, -12.0, True))
     k.append(fence_run("FenceSouthEast", 1.1, 8.2, -12.0, True))
+    # Invisible walls just outside the fence and the gate: a cat may hop onto
+    # the fence, never over it and out of the garden.
+    for name, pos, size in (("BoundaryWest", [-8.4, 1.5, -9.25], [0.1, 3.0, 6.5]),
+                            ("BoundaryEast", [8.4, 1.5, -9.25], [0.1, 3.0, 6.5]),
+                            ("BoundarySouth", [0.0, 1.5, -12.2], [16.9, 3.0, 0.1])):
+        k.append(node(name, pos, None, size, None, [box_col()]))
     gate = [part("PostL", "Box", [-1.05, 0.7, 0], [0.16, 1.4, 0.16], C["darkWood"], solid=True),
             part("PostR", "Box", [1.05, 0.7, 0], [0.16, 1.4, 0.16], C["darkWood"], solid=True),
             part("CapL", "Sphere", [-1.05, 1.45, 0], [0.2] * 3, C["gold"]),
