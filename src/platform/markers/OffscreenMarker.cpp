@@ -57,14 +57,27 @@ void OffscreenMarker::OnGui() {
   placement_ = PlaceOffscreenMarker(local, view.fieldOfView, view.picture, edgeMargin * scale);
   showing_ = placement_.offScreen;
   if (!showing_) return;
-  if (UiSystem* ui = UiSystem::Current()) Paint(ui->GuiLayer(), ui->ScreenSize(), view.picture);
+  UiSystem* ui = UiSystem::Current();
+  if (!ui) return;
+  // Under a panel, the HUD or an ad the marker would be painted over them;
+  // it steps aside until its spot is clear again.
+  if (ui->IsOverUi(LayerCentre(ui->ScreenSize(), view.picture))) {
+    showing_ = false;
+    return;
+  }
+  Paint(ui->GuiLayer(), ui->ScreenSize(), view.picture);
+}
+
+Vec2 OffscreenMarker::LayerCentre(Vec2 layerSize, Vec2 pictureSize) const {
+  Vec2 k = layerSize / pictureSize;
+  // The layer counts rows from the top.
+  return Vec2(placement_.position.x * k.x, layerSize.y - placement_.position.y * k.y);
 }
 
 void OffscreenMarker::Paint(DrawList2D& layer, Vec2 layerSize, Vec2 pictureSize) const {
   if (!placement_.offScreen || !(pictureSize.x > 0) || !(pictureSize.y > 0)) return;
   Vec2 k = layerSize / pictureSize;
-  // The layer counts rows from the top.
-  Vec2 centre(placement_.position.x * k.x, layerSize.y - placement_.position.y * k.y);
+  Vec2 centre = LayerCentre(layerSize, pictureSize);
   Vec2 dir = glm::normalize(Vec2(placement_.direction.x * k.x, -placement_.direction.y * k.y));
   float px = std::max(0.0f, size) * layerSize.y / kReferenceLines;
   if (!(px > 0) || !std::isfinite(dir.x) || !std::isfinite(dir.y)) return;

@@ -30,7 +30,8 @@ class OffscreenMarker : public Component {
 
   static void Describe(TypeBuilder<OffscreenMarker>& t);
 
-  // The marker was drawn in the last GUI pass.
+  // The marker was drawn in the last GUI pass (not while the UI or an ad
+  // covers the spot it would take).
   bool IsShowing() const { return showing_ && visible && IsActiveAndEnabled(); }
   // Where it was drawn, in the main camera's picture (pixels from the
   // bottom-left corner, y up); `offScreen` false when it was not.
@@ -44,6 +45,8 @@ class OffscreenMarker : public Component {
   void OnDisable() override;
 
  private:
+  // The placement's centre in a layer of `layerSize` (top-left origin, y down).
+  Vec2 LayerCentre(Vec2 layerSize, Vec2 pictureSize) const;
   MarkerPlacement placement_;
   bool showing_ = false;
 };

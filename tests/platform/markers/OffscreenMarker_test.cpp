@@ -54,6 +54,20 @@ TEST_F(OffscreenMarkerTest, ShowsOnlyWhileItsObjectIsOutOfView) {
   EXPECT_FALSE(marker->IsShowing());
 }
 
+TEST_F(OffscreenMarkerTest, StepsAsideWhileTheUiCoversItsSpot) {
+  target->SetPosition({0, 0, -5});  // behind: the marker sits at the bottom edge
+  bool covered = true;              // a full-screen panel or ad
+  ui->SetOverlay([&](Vec2) { return covered; });
+  Frame();
+  EXPECT_FALSE(marker->IsShowing());
+  EXPECT_TRUE(ui->DrawList().commands.empty());
+
+  covered = false;
+  Frame();
+  EXPECT_TRUE(marker->IsShowing());
+  EXPECT_FALSE(ui->DrawList().commands.empty());
+}
+
 TEST_F(OffscreenMarkerTest, ArrowPointsTowardTheObjectInTheLayer) {
   struct Case {
     Vec3 at;
