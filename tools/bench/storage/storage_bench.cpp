@@ -11,34 +11,11 @@
 #include "platform/storage/NrbfReader.h"
 #include "platform/storage/NrbfWriter.h"
 #include "platform/storage/SettingsStore.h"
+#include "shared/SaveShapedGraph.h"
 
 using namespace hc::nrbf;
 
 namespace {
-
-Graph SaveShaped(int levels, int cats) {
-  Graph g;
-  std::vector<Value> levelRefs, catRefs;
-  for (int i = 0; i < levels; ++i) {
-    levelRefs.push_back(Ref{g.AddClass({"LevelsData", "HousecatHavoc", true,
-                                        {{"isLevelCompleted", MemberType::Of(PrimitiveType::Boolean), Primitive{i < 2}},
-                                         {"islevelUnlocked", MemberType::Of(PrimitiveType::Boolean), Primitive{i < 3}},
-                                         {"startsCollected", MemberType::Of(PrimitiveType::Int32), Primitive{i % 4}}}})});
-  }
-  for (int i = 0; i < cats; ++i) {
-    catRefs.push_back(Ref{g.AddClass({"CatData", "HousecatHavoc", true,
-                                      {{"isUnlock", MemberType::Of(PrimitiveType::Boolean), Primitive{i == 0}},
-                                       {"price", MemberType::Of(PrimitiveType::Int32), Primitive{i * 100}},
-                                       {"speed", MemberType::Of(PrimitiveType::Single), Primitive{0.5f}},
-                                       {"jumpSpeed", MemberType::Of(PrimitiveType::Single), Primitive{0.25f}}}})});
-  }
-  const ObjectId l = g.AddList("List<LevelsData>", std::nullopt, levelRefs, Graph::GrowthCapacity(levels), levels);
-  const ObjectId c = g.AddList("List<CatData>", std::nullopt, catRefs, Graph::GrowthCapacity(cats), cats);
-  g.SetRoot(g.AddClass({"PlayerData", "HousecatHavoc", true,
-                        {{"levels", MemberType::SystemClassNamed("List<LevelsData>"), Ref{l}},
-                         {"cats", MemberType::SystemClassNamed("List<CatData>"), Ref{c}}}}));
-  return g;
-}
 
 void BM_EncodeSaveGraph(benchmark::State& state) {
   const Graph g = SaveShaped(20, 8);
