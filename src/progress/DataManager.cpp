@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
 #include "progress/PlayerDataCodec.h"
+#include "progress/PlayerDataRepair.h"
 #include "progress/SaveFile.h"
 
 namespace hc {
@@ -38,7 +39,9 @@ void DataManager::Describe(TypeBuilder<DataManager>& t) {
 }
 
 std::string DataManager::SavePath() {
-  return PersistentDataPath().string() + "/" + std::string(kPackageIdentifier) + ".dat";
+  const auto& dir = PersistentDataPath();
+  if (dir.empty()) return {};
+  return dir.string() + "/" + std::string(kPackageIdentifier) + ".dat";
 }
 
 DataManager* DataManager::Instance() {
@@ -58,6 +61,11 @@ const std::string& DataManager::Path() {
   return path;
 }
 
+void DataManager::KeepInMemory(const PlayerData& data) {
+  if (!memory_) Log::Info("progress is kept in memory for this run only");
+  memory_ = data;
+}
+
 void DataManager::OnCreate() {
   path = SavePath();
   DataManager* published = instance.Get();
@@ -71,10 +79,17 @@ void DataManager::OnCreate() {
 
 void DataManager::CreateSave() {
   const std::string& file = Path();
+  const PlayerData fresh = playerData ? *playerData : PlayerData{};
+  if (file.empty()) return KeepInMemory(fresh);  // no data directory at all
   savefile::RemoveStaleTemporaries(file);
   if (Exists(file)) {
     const auto existing = ReadSave(file);
-    if (existing) return;
+    if (existing) {
+      // Only the survivor mends: a copy a later scene brings along leaves the file alone.
+      DataManager* published = instance.Get();
+      if (playerData && (published == nullptr || published == this)) Mend(file, *existing);
+      return;
+    }
     // Progress the game cannot read is still the player's: keep it for a
     // tool or a later version, and start from the default record.
     const auto aside = savefile::MoveAside(file);
@@ -87,22 +102,41 @@ void DataManager::CreateSave() {
                " and wrote the default record");
   }
   std::string error;
-  const PlayerData fresh = playerData ? *playerData : PlayerData{};
   if (!savefile::WriteAtomically(file, EncodePlayerData(fresh), error)) {
     Log::Error("cannot create save file " + file + ": " + error);
-    return;
+    // Play goes on from the default record rather than from nothing.
+    return KeepInMemory(fresh);
   }
   Log::Info("File Created");
 }
 
+void DataManager::Mend(const std::string& file, const PlayerData& existing) {
+  std::vector<std::string> notes;
+  const PlayerData mended = RepairPlayerData(existing, *playerData, &notes);
+  if (notes.empty()) return;
+  std::string all;
+  for (const std::string& n : notes) all += (all.empty() ? "" : "; ") + n;
+  std::string error;
+  if (!savefile::WriteAtomically(file, EncodePlayerData(mended), error)) {
+    Log::Error("save file " + file + " needs mending (" + all + ") but cannot be written: " + error);
+    return;
+  }
+  Log::Error("save file " + file + " mended: " + all);
+}
+
 void DataManager::Save(const PlayerData& data) {
   std::string error;
+  if (Path().empty()) return KeepInMemory(data);
   if (!savefile::WriteAtomically(Path(), EncodePlayerData(data), error)) {
     Log::Error("cannot save " + Path() + ": " + error + "; the previous save is kept");
+    // Loads in this run see what was played, not the older file.
+    return KeepInMemory(data);
   }
+  memory_.reset();
 }
 
 std::optional<PlayerData> DataManager::Load() {
+  if (memory_) return memory_;
   const std::string& file = Path();
   if (!Exists(file)) {
     Log::Info("No file is Saved");

@@ -5,8 +5,10 @@
 // loads; later copies remove themselves once the instance is published.
 //
 // Beyond the plain steps, a save never leaves a half-written file (it replaces
-// the old one in one step), and a file that exists but cannot be read is kept
-// aside under a name saying so, never overwritten in place.
+// the old one in one step), a file that exists but cannot be read is kept
+// aside under a name saying so, never overwritten in place, and a readable
+// record with missing entries or values out of range is mended from the
+// default record, keeping what the player earned.
 
 #include <memory>
 #include <optional>
@@ -38,9 +40,11 @@ class DataManager : public Behaviour {
   static std::string SavePath();
 
   void CreateSave();
-  // Replaces the file with `data`; a failure is logged and keeps the old file.
+  // Replaces the file with `data`; a failure is logged and keeps the old file,
+  // and `data` is then kept in memory for the rest of the run.
   void Save(const PlayerData& data);
-  // The saved record; none (and logged) when there is no file or it cannot be read.
+  // The saved record (the one kept in memory when files cannot be written);
+  // none (and logged) when there is no file or it cannot be read.
   std::optional<PlayerData> Load();
 
   void OnCreate() override;
@@ -48,6 +52,12 @@ class DataManager : public Behaviour {
 
  private:
   const std::string& Path();
+  // Rewrites a readable file whose record is not sound (see PlayerDataRepair.h).
+  void Mend(const std::string& file, const PlayerData& existing);
+  // Where no file can be written, the record lives here for the run.
+  void KeepInMemory(const PlayerData& data);
+
+  std::optional<PlayerData> memory_;
 };
 
 }  // namespace hc

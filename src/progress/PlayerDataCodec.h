@@ -3,11 +3,24 @@
 // PlayerData to and from its two outside forms: the MS-NRBF save file and JSON
 // (the default record in the assets, and `housecat save dump`).
 //
-// In the save file the three records belong to the game's library record;
-// each list is the system library's generic list (members `_items`, `_size`,
-// `_version`) with the capacity a list reaches by appending its entries, the
-// unused slots null. Reading matches class names and member layouts by hand
-// and accepts any conforming layout of the same graph.
+// In the save file the three records belong to the game's library record and
+// the lists are the reference platform's generic list, laid out the way its
+// own serializer writes them, so a general-purpose reader of the format opens
+// our file and we open what such a writer produces for the same records:
+//   PlayerData            ClassWithMembersAndTypes, members declared as the
+//                         system classes System.Collections.Generic.List`1[[LevelsData, <library>]]
+//                         and ...List`1[[CatData, <library>]]
+//   each list             SystemClassWithMembersAndTypes: `_items` declared as
+//                         the class "LevelsData[]" / "CatData[]", `_size`, `_version`
+//   `_items`              BinaryArray of one dimension of the element class, as
+//                         long as the capacity a list reaches by appending its
+//                         entries (4, 8, 16, ...), unused slots null
+//   the records           ClassWithMembersAndTypes, then ClassWithId
+// Reading matches class names and member names and types by hand (never a type
+// from a name in the file). It also takes the forms that writer uses when told
+// to write types only when needed (ClassWithMembers, SystemClassWithMembers,
+// bare primitive values), and the form earlier versions of the game wrote
+// (lists named List<LevelsData> in no library, `_items` an ArraySingleObject).
 
 #include <cstdint>
 #include <span>
@@ -20,8 +33,10 @@
 
 namespace hc {
 
-// The library record's name in save files.
-inline constexpr std::string_view kSaveLibraryName = "HousecatHavoc";
+// The library record's name in save files: the game's code library as the
+// reference platform names an assembly.
+inline constexpr std::string_view kSaveLibraryName =
+    "HousecatHavoc, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 std::vector<std::uint8_t> EncodePlayerData(const PlayerData& data);
 // The record, or why the bytes are not a save file.
@@ -31,6 +46,7 @@ Expected<PlayerData> DecodePlayerData(std::span<const std::uint8_t> bytes);
 //  "cats": [{"isUnlock": true, "price": 0, "speed": 0.5, "jumpSpeed": 0.25}, ...]} on one line.
 std::string PlayerDataToJson(const PlayerData& data);
 // The same shape; every field must be present with its type, nothing else.
-Expected<PlayerData> PlayerDataFromJson(std::string_view text);
+// Errors read "FILE: FIELD: expected ..."; `file` is the text's name.
+Expected<PlayerData> PlayerDataFromJson(std::string_view text, std::string_view file = "record");
 
 }  // namespace hc

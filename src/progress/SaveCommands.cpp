@@ -6,23 +6,27 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <istream>
+#include <iterator>
 #include <ostream>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/storage/DataDirectory.h"
-#include "platform/storage/SettingsStore.h"
+#include "platform/storage/StorageNotices.h"
 #include "platform/storage/StoredSettings.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerDataCodec.h"
+#include "progress/PlayerDataRepair.h"
+#include "progress/ProgressTypes.h"
 #include "progress/SaveFile.h"
 
 namespace hc {
 
 namespace {
 
-constexpr const char* kSaveUsage = "usage: housecat save dump [FILE] | save check FILE\n";
+constexpr const char* kSaveUsage = "usage: housecat save dump [FILE] | save check FILE | save write FILE < JSON\n";
 constexpr const char* kPrefsUsage = "usage: housecat prefs dump\n";
 
 // The directory the commands look in, without creating anything.
@@ -53,40 +57,45 @@ bool StartStorage(std::string_view dataDirFlag, std::string& error) {
     error = dir.Error();
     return false;
   }
-  if (dir) SetPersistentDataPath(*dir);
-  // Without a directory PersistentDataPath() logs and falls back by itself.
-  StoredSettings::Open(PersistentDataPath());
+  if (dir) dir = CheckWritable(*dir);
+  if (!dir) {
+    // Play goes on with the default record and settings in memory; the player
+    // is told once, with the place, rather than losing progress unawares.
+    const std::string line = "Progress cannot be saved: " + dir.Error() + ".";
+    Log::Error(line);
+    PostStorageNotice(line);
+    SetPersistentDataPath({});
+    StoredSettings::UseInMemory();
+    return true;
+  }
+  SetPersistentDataPath(*dir);
+  StoredSettings::Open(*dir);
   return true;
 }
 
-void RegisterProgressTypes() {
-  TypeRegistry::Global().Add<DataManager>();
-  Assets::RegisterLoader(PlayerData::kAssetKind,
-                         [](std::string_view assetPath, std::string& error) -> std::shared_ptr<const void> {
-                           const auto file = Assets::Resolve(assetPath, ".json", &error);
-                           if (file.empty()) return nullptr;
-                           const auto bytes = savefile::ReadAll(file);
-                           if (!bytes) {
-                             error = file.string() + ": " + bytes.Error();
-                             return nullptr;
-                           }
-                           const auto record = PlayerDataFromJson(
-                               std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-                           if (!record) {
-                             error = file.string() + ": " + record.Error();
-                             return nullptr;
-                           }
-                           return std::make_shared<const PlayerData>(*record);
-                         });
-}
-
-int SaveCommand(const std::vector<std::string>& args, std::string_view dataDirFlag, std::ostream& out,
-                std::ostream& err) {
+int SaveCommand(const std::vector<std::string>& args, std::string_view dataDirFlag, std::istream& in,
+                std::ostream& out, std::ostream& err) {
   const bool dump = !args.empty() && args[0] == "dump" && args.size() <= 2;
   const bool check = !args.empty() && args[0] == "check" && args.size() == 2;
-  if (!dump && !check) {
+  const bool write = !args.empty() && args[0] == "write" && args.size() == 2;
+  if (!dump && !check && !write) {
     err << kSaveUsage;
     return 2;
+  }
+  if (write) {
+    // The record as `save dump` prints it, so a dump can be edited and written back.
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const auto record = PlayerDataFromJson(text, "standard input");
+    if (!record) {
+      err << "housecat: " << record.Error() << "\n";
+      return 1;
+    }
+    std::string error;
+    if (!savefile::WriteAtomically(args[1], EncodePlayerData(*record), error)) {
+      err << "housecat: cannot write " << args[1] << ": " << error << "\n";
+      return 1;
+    }
+    return 0;
   }
   std::string file;
   if (args.size() == 2) {
@@ -106,7 +115,19 @@ int SaveCommand(const std::vector<std::string>& args, std::string_view dataDirFl
   }
   if (dump) {
     out << PlayerDataToJson(*record) << "\n";
-  } else {
+    return 0;
+  }
+  // The game's default record says how many levels and cats a save needs.
+  std::string assetError;
+  const auto defaults = LoadRecordAsset("Config/DefaultPlayerData", assetError);
+  const auto problems = CheckPlayerData(*record, defaults.get());
+  if (!problems.empty()) {
+    err << "housecat: " << file << " needs mending:";
+    for (const std::string& p : problems) err << "\n  " << p;
+    err << "\nThe game mends these from its default record when it next starts, keeping what was earned.\n";
+    return 1;
+  }
+  {
     out << file << ": valid save file, " << record->levels.size() << " levels, " << record->cats.size() << " cats\n";
   }
   return 0;
@@ -119,15 +140,21 @@ int PrefsCommand(const std::vector<std::string>& args, std::string_view dataDirF
     return 2;
   }
   const auto dir = CommandDataDir(dataDirFlag);
+  // A file given as the directory holds no settings; printing "{}" would say
+  // it holds none.
+  if (std::error_code ec; !dir.empty() && std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+    err << "housecat: " << dir.string() << " is not a directory\n";
+    return 2;
+  }
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   // Dumping must not create a store where there is none.
   std::error_code ec;
   if (!dir.empty() && std::filesystem::exists(SettingsStore::FileIn(dir), ec)) {
-    Log::SetEcho(false);
-    const auto store = SettingsStore::Open(dir);
-    Log::SetEcho(true);
-    if (!store->IsPersistent()) {
-      err << "housecat: cannot read the stored settings in " << SettingsStore::FileIn(dir).string() << "\n";
+    std::string error;
+    const auto store = SettingsStore::Inspect(dir, error);
+    if (!store) {
+      err << "housecat: cannot read the stored settings in " << SettingsStore::FileIn(dir).string() << ": " << error
+          << "\n";
       return 1;
     }
     for (const auto& e : store->Entries()) {
@@ -143,7 +170,17 @@ int PrefsCommand(const std::vector<std::string>& args, std::string_view dataDirF
           e.value);
     }
   }
-  out << j.dump(2) << "\n";
+  // The game may store any bytes under a string key; JSON holds only UTF-8,
+  // so a malformed sequence prints as U+FFFD and is named on standard error.
+  for (const auto& [key, value] : j.items()) {
+    if (!value.is_string()) continue;
+    try {
+      (void)value.dump();
+    } catch (const nlohmann::ordered_json::type_error&) {
+      err << "housecat: the stored string '" << key << "' is not UTF-8; shown with U+FFFD for the bad bytes\n";
+    }
+  }
+  out << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   return 0;
 }
 

@@ -4,6 +4,7 @@
 // registration and the tool commands
 //   housecat save dump [FILE]   the save file as JSON (default: the game's own)
 //   housecat save check FILE    exit 0 when FILE is a valid save, 1 with the reason
+//   housecat save write FILE    writes the record given as JSON on standard input
 //   housecat prefs dump         the stored settings as JSON
 // Each command returns the process exit status: 0 done, 1 the file is not
 // usable, 2 a usage error.
@@ -21,13 +22,9 @@ namespace hc {
 // directory is unusable; otherwise problems are logged and play goes on.
 bool StartStorage(std::string_view dataDirFlag, std::string& error);
 
-// Registers DataManager and the loader of default records (assets of kind
-// PlayerData, JSON under assets/config/).
-void RegisterProgressTypes();
-
 // `args` are the words after "save" / "prefs".
-int SaveCommand(const std::vector<std::string>& args, std::string_view dataDirFlag, std::ostream& out,
-                std::ostream& err);
+int SaveCommand(const std::vector<std::string>& args, std::string_view dataDirFlag, std::istream& in,
+                std::ostream& out, std::ostream& err);
 int PrefsCommand(const std::vector<std::string>& args, std::string_view dataDirFlag, std::ostream& out,
                  std::ostream& err);
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/storage/FileAside.h"
+
 namespace hc::savefile {
 
 namespace {
@@ -32,11 +34,14 @@ struct Fd {
 
 Expected<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& file, std::size_t limit) {
   using Result = Expected<std::vector<std::uint8_t>>;
-  Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes;
+  // the type is checked on the open descriptor, so nothing can swap it after.
+  Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (in.fd < 0) return Result::Fail(Errno("cannot open"));
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) return Result::Fail(Errno("cannot stat"));
   if (!S_ISREG(st.st_mode)) return Result::Fail("not a regular file");
+  ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
   if (static_cast<std::uint64_t>(st.st_size) > limit) {
     return Result::Fail("the file is " + std::to_string(st.st_size) + " bytes, more than a save can be (" +
                         std::to_string(limit) + ")");
@@ -87,21 +92,7 @@ bool WriteAtomically(const std::filesystem::path& file, std::span<const std::uin
   return true;
 }
 
-Expected<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
-  for (int n = 1; n < 1000; ++n) {
-    std::filesystem::path aside = file;
-    aside += n == 1 ? ".unreadable" : ".unreadable-" + std::to_string(n);
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) return Expected<std::filesystem::path>::Fail(Errno("cannot rename"));
-    // A file system without no-replace renames: check, then rename.
-    std::error_code ec;
-    if (std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec)) continue;
-    if (::rename(file.c_str(), aside.c_str()) == 0) return aside;
-    return Expected<std::filesystem::path>::Fail(Errno("cannot rename"));
-  }
-  return Expected<std::filesystem::path>::Fail("every name for keeping it aside is taken");
-}
+Expected<std::filesystem::path> MoveAside(const std::filesystem::path& file) { return MoveAsideUnreadable(file); }
 
 void RemoveStaleTemporaries(const std::filesystem::path& file) {
   const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");

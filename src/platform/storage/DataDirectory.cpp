@@ -1,6 +1,10 @@
 #include "platform/storage/DataDirectory.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -43,6 +47,19 @@ Expected<std::filesystem::path> ResolveDataDirectory(std::string_view dataDirFla
 
 void SetPersistentDataPath(std::filesystem::path directory) { Current() = std::move(directory); }
 
+Expected<std::filesystem::path> CheckWritable(const std::filesystem::path& dir) {
+  // Permission bits do not tell (root ignores them, a read-only mount does
+  // not): make a file and take it away again.
+  std::string probe = (dir / ".housecat-probe-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    return Expected<std::filesystem::path>::Fail(dir.string() + " is not writable (" + std::strerror(errno) + ")");
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return dir;
+}
+
 const std::filesystem::path& PersistentDataPath() {
   auto& current = Current();
   if (!current) {
@@ -50,12 +67,10 @@ const std::filesystem::path& PersistentDataPath() {
     if (resolved) {
       current = *resolved;
     } else {
-      // Play goes on with progress kept for this machine session only; said
-      // once, loudly, rather than writing into whatever the working directory is.
-      std::error_code ec;
-      current = std::filesystem::temp_directory_path(ec) / "housecat";
-      std::filesystem::create_directories(*current, ec);
-      Log::Error(resolved.Error() + "; using " + current->string());
+      // No place for progress: callers keep it in memory. Never a shared
+      // temporary directory, which other users see and a reboot clears.
+      current = std::filesystem::path();
+      Log::Error(resolved.Error() + "; progress is kept for this run only");
     }
   }
   return *current;

@@ -17,10 +17,14 @@ namespace hc {
 // Fails when none of these can be formed or the directory cannot be created.
 Expected<std::filesystem::path> ResolveDataDirectory(std::string_view dataDirFlag = {});
 
-// The process-wide directory, set by the app (or a test) at start-up.
+// `dir` when a file can be made in it, else why not ("... is not writable (...)").
+Expected<std::filesystem::path> CheckWritable(const std::filesystem::path& dir);
+
+// The process-wide directory, set by the app (or a test) at start-up; empty
+// when there is none, and then progress lives in memory only.
 void SetPersistentDataPath(std::filesystem::path directory);
 // The directory set above; when nothing was set, resolves it from the
-// environment on first use.
+// environment on first use (empty, and logged, when that fails).
 const std::filesystem::path& PersistentDataPath();
 
 }  // namespace hc

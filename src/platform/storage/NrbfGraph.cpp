@@ -95,6 +95,8 @@ std::string_view Name(BinaryType type) {
 
 bool IsValuePrimitive(std::uint8_t raw) { return raw >= 1 && raw <= 16 && raw != 4; }
 
+bool NamesArrayClass(std::string_view className) { return className.ends_with("[]"); }
+
 const Member* ClassObject::Find(std::string_view memberName) const {
   for (const Member& m : members) {
     if (m.name == memberName) return &m;
@@ -122,6 +124,10 @@ ObjectId Graph::AddPrimitiveArray(PrimitiveType type, std::vector<Value> element
   return Add(ArrayObject{ArrayKind::Primitive, type, std::nullopt, std::move(elements)});
 }
 
+ObjectId Graph::AddTypedArray(MemberType elementType, std::vector<Value> elements) {
+  return Add(ArrayObject{ArrayKind::Object, PrimitiveType::Int32, std::move(elementType), std::move(elements)});
+}
+
 bool Graph::Insert(Object object) {
   if (object.id == 0 || index_.count(object.id) != 0) return false;
   index_.emplace(object.id, objects_.size());
@@ -146,6 +152,27 @@ ObjectId Graph::AddList(std::string className, std::optional<std::string> librar
   list.library = std::move(library);
   list.members = {
       {"_items", MemberType::OfKind(BinaryType::ObjectArray), Ref{array}},
+      {"_size", MemberType::Of(PrimitiveType::Int32), Primitive{size}},
+      {"_version", MemberType::Of(PrimitiveType::Int32), Primitive{version}},
+  };
+  return AddClass(std::move(list));
+}
+
+std::string Graph::SystemListName(std::string_view elementClass, std::string_view library) {
+  std::string name = "System.Collections.Generic.List`1[[";
+  name.append(elementClass).append(", ").append(library).append("]]");
+  return name;
+}
+
+ObjectId Graph::AddSystemList(const std::string& elementClass, const std::string& library, std::vector<Value> items,
+                              std::int32_t capacity, std::int32_t version) {
+  const auto size = static_cast<std::int32_t>(items.size());
+  items.resize(static_cast<std::size_t>(std::max(capacity, size)), Null{});
+  const ObjectId array = AddTypedArray(MemberType::ClassNamed(elementClass, library), std::move(items));
+  ClassObject list;
+  list.name = SystemListName(elementClass, library);
+  list.members = {
+      {"_items", MemberType::ClassNamed(elementClass + "[]", library), Ref{array}},
       {"_size", MemberType::Of(PrimitiveType::Int32), Primitive{size}},
       {"_version", MemberType::Of(PrimitiveType::Int32), Primitive{version}},
   };

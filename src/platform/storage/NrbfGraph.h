@@ -73,6 +73,9 @@ std::string_view Name(BinaryType type);
 // True for the values a member type or a typed primitive record may carry
 // (everything but the unused 4, Null and String).
 bool IsValuePrimitive(std::uint8_t raw);
+// True for a class name that names an array type ("LevelsData[]"): the
+// reference platform declares a member of array type as such a class.
+bool NamesArrayClass(std::string_view className);
 
 // A member value or an array slot.
 using Value = std::variant<Null, Primitive, Ref>;
@@ -122,8 +125,9 @@ enum class ArrayKind : std::uint8_t { Object, String, Primitive };
 struct ArrayObject {
   ArrayKind kind = ArrayKind::Object;
   PrimitiveType primitive = PrimitiveType::Int32;  // Primitive arrays only
-  // Element type when the stream used the general BinaryArray record; the
-  // writer always emits the single-dimension forms instead.
+  // Element type when the stream used the general BinaryArray record (the
+  // reference writer's form for an array of a class, e.g. `LevelsData[]`);
+  // the writer emits BinaryArray exactly when this is set.
   std::optional<MemberType> elementType;
   std::vector<Value> elements;
 };
@@ -143,6 +147,9 @@ class Graph {
   ObjectId AddObjectArray(std::vector<Value> elements);
   ObjectId AddStringArray(std::vector<Value> elements);
   ObjectId AddPrimitiveArray(PrimitiveType type, std::vector<Value> elements);
+  // A single-dimension array whose elements are declared `elementType` (a
+  // Class or SystemClass), written as BinaryArray.
+  ObjectId AddTypedArray(MemberType elementType, std::vector<Value> elements);
   // An object the way a reader found it, under its stream id; false when the id
   // is taken or not usable (0).
   bool Insert(Object object);
@@ -153,6 +160,14 @@ class Graph {
   // `library` = none.
   ObjectId AddList(std::string className, std::optional<std::string> library, std::vector<Value> items,
                    std::int32_t capacity, std::int32_t version);
+  // The reference platform's generic list of `elementClass` from `library`:
+  // a system class named
+  //   System.Collections.Generic.List`1[[<elementClass>, <library>]]
+  // whose `_items` is declared as the class "<elementClass>[]" of `library`
+  // and holds a BinaryArray of that class.
+  ObjectId AddSystemList(const std::string& elementClass, const std::string& library, std::vector<Value> items,
+                         std::int32_t capacity, std::int32_t version);
+  static std::string SystemListName(std::string_view elementClass, std::string_view library);
   // The capacity a list has after `count` appends from empty: 0, then 4, doubling.
   static std::int32_t GrowthCapacity(std::int32_t count);
 

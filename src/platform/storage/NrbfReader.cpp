@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/storage/NrbfWire.h"
+#include "platform/storage/backend/NrbfWire.h"
 
 namespace hc::nrbf {
 
@@ -44,9 +44,13 @@ std::size_t MinSize(PrimitiveType type) {
 struct SlotType {
   BinaryType binary = BinaryType::Object;
   PrimitiveType primitive = PrimitiveType::Int32;
+  bool arrayClass = false;  // a Class or SystemClass named like "X[]"
 };
 
-SlotType SlotOf(const MemberType& t) { return {t.binaryType, t.primitive}; }
+SlotType SlotOf(const MemberType& t) {
+  const bool isClass = t.binaryType == BinaryType::Class || t.binaryType == BinaryType::SystemClass;
+  return {t.binaryType, t.primitive, isClass && NamesArrayClass(t.className)};
+}
 
 std::string KindOf(const Object& o) {
   if (std::holds_alternative<StringObject>(o.body)) return "a string";
@@ -66,7 +70,7 @@ bool Fits(SlotType type, const Object& target) {
     case BinaryType::Object: return true;
     case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
     case BinaryType::SystemClass:
-    case BinaryType::Class: return std::holds_alternative<ClassObject>(target.body);
+    case BinaryType::Class: return std::holds_alternative<ClassObject>(target.body) || (type.arrayClass && array);
     case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
     case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
     case BinaryType::PrimitiveArray:
@@ -355,13 +359,23 @@ class Decoder {
       layout.typed = type == Record::ClassWithMembersAndTypes || type == Record::SystemClassWithMembersAndTypes;
       if (!ReadClassInfo(layout, id, at)) return false;
       if (layout.typed && !ReadMemberTypes(layout)) return false;
-      if (!layout.typed) layout.types.assign(layout.names.size(), MemberType::OfKind(BinaryType::Object));
       if (type == Record::ClassWithMembersAndTypes || type == Record::ClassWithMembers) {
         std::int32_t lib = 0;
         std::string name;
         const std::size_t libAt = pos_;
         if (!I32(lib, "library id") || !LibraryName(lib, name, "class " + Quote(layout.name), libAt)) return false;
         layout.library = std::move(name);
+      }
+      if (!layout.typed) {
+        // The stream left the member types to be known out of band; without
+        // that knowledge every member is read as a record.
+        std::optional<std::vector<MemberType>> known;
+        if (options_.untypedMembers) known = options_.untypedMembers(layout.name, layout.names);
+        if (known && known->size() == layout.names.size()) {
+          layout.types = std::move(*known);
+        } else {
+          layout.types.assign(layout.names.size(), MemberType::OfKind(BinaryType::Object));
+        }
       }
       layoutIndex = layouts_.size();
       layouts_.push_back(std::move(layout));

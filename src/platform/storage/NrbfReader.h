@@ -10,11 +10,18 @@
 // Any record order the format allows is accepted: objects may be defined before
 // or after the records that refer to them, nested inline, and primitives may come
 // untyped (member types known) or as MemberPrimitiveTyped records; empty slots
-// may be ObjectNull, ObjectNullMultiple or ObjectNullMultiple256.
+// may be ObjectNull, ObjectNullMultiple or ObjectNullMultiple256; arrays may be
+// the single-dimension records or a BinaryArray of one dimension, and a member
+// declared as an array class ("LevelsData[]") may hold an array.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/storage/Expected.h"
 #include "platform/storage/NrbfGraph.h"
@@ -36,6 +43,14 @@ struct DecodeOptions {
   // reachable twice (a string may be shared). Saved records are trees.
   bool requireTree = true;
   DecodeLimits limits;
+  // ClassWithMembers and SystemClassWithMembers leave member types to be known
+  // out of band, and the reference writer then stores primitive members as bare
+  // values. Given a class name and its member names, this may return the
+  // member types (one per name) the caller knows that class to have; when it
+  // returns none (or it is unset) every member is read as a record.
+  std::function<std::optional<std::vector<MemberType>>(std::string_view className,
+                                                       const std::vector<std::string>& memberNames)>
+      untypedMembers;
 };
 
 // The graph, or one message naming what is wrong and the byte offset where it

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/storage/NrbfWire.h"
+#include "platform/storage/backend/NrbfWire.h"
 
 namespace hc::nrbf {
 
@@ -181,21 +181,12 @@ class Writer {
       if (cls.typed) {
         for (const Member& m : cls.members) U8(static_cast<std::uint8_t>(m.type.binaryType));
         for (const Member& m : cls.members) {
-          switch (m.type.binaryType) {
-            case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray:
-              if (!IsValuePrimitive(static_cast<std::uint8_t>(m.type.primitive))) {
-                return Fail("member '" + m.name + "' has no value primitive type");
-              }
-              U8(static_cast<std::uint8_t>(m.type.primitive));
-              break;
-            case BinaryType::SystemClass: Text(m.type.className); break;
-            case BinaryType::Class:
-              Text(m.type.className);
-              I32(memberLibraries[*m.type.library]);
-              break;
-            default: break;
+          const BinaryType b = m.type.binaryType;
+          if ((b == BinaryType::Primitive || b == BinaryType::PrimitiveArray) &&
+              !IsValuePrimitive(static_cast<std::uint8_t>(m.type.primitive))) {
+            return Fail("member '" + m.name + "' has no value primitive type");
           }
+          TypeInfo(m.type, b == BinaryType::Class ? memberLibraries[*m.type.library] : 0);
         }
       }
       if (cls.library) I32(libraryId);
@@ -203,7 +194,9 @@ class Writer {
 
     for (const Member& m : cls.members) {
       const std::string where = "member '" + m.name + "' of class '" + cls.name + "'";
-      if (cls.typed && m.type.binaryType == BinaryType::Primitive) {
+      // An untyped class whose member types are known (the reader was told
+      // them out of band) stores its primitives bare, as the reference writer does.
+      if (m.type.binaryType == BinaryType::Primitive) {
         const auto* p = std::get_if<Primitive>(&m.value);
         if (p == nullptr || TypeOf(*p) != m.type.primitive) {
           return Fail(where + " must hold a " + std::string(Name(m.type.primitive)));
@@ -223,7 +216,8 @@ class Writer {
       case BinaryType::Object: return true;
       case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
       case BinaryType::SystemClass:
-      case BinaryType::Class: return std::holds_alternative<ClassObject>(target.body);
+      case BinaryType::Class:
+        return std::holds_alternative<ClassObject>(target.body) || (array && NamesArrayClass(type.className));
       case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
       case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
       case BinaryType::PrimitiveArray:
@@ -260,10 +254,30 @@ class Writer {
     I32(id);
   }
 
+  // The reference writer's choice: one null alone, a short run with a byte
+  // count, a long one with four.
   void NullRun(std::size_t count) {
     if (count == 1) return U8(Record::ObjectNull);
+    if (count < 256) {
+      U8(Record::ObjectNullMultiple256);
+      return U8(static_cast<std::uint8_t>(count));
+    }
     U8(Record::ObjectNullMultiple);
     I32(static_cast<std::int32_t>(count));
+  }
+
+  // BinaryTypeEnum's additional info, after the enum byte itself.
+  void TypeInfo(const MemberType& type, std::int32_t libraryId) {
+    switch (type.binaryType) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(type.primitive)); break;
+      case BinaryType::SystemClass: Text(type.className); break;
+      case BinaryType::Class:
+        Text(type.className);
+        I32(libraryId);
+        break;
+      default: break;
+    }
   }
 
   void WriteArray(std::int32_t id, const ArrayObject& array) {
@@ -290,10 +304,34 @@ class Writer {
       return;
     }
     const bool strings = array.kind == ArrayKind::String;
-    U8(strings ? Record::ArraySingleString : Record::ArraySingleObject);
-    I32(id);
-    I32(length);
-    const MemberType type = MemberType::OfKind(strings ? BinaryType::String : BinaryType::Object);
+    MemberType type = MemberType::OfKind(strings ? BinaryType::String : BinaryType::Object);
+    if (array.elementType) {
+      // BinaryArray: one dimension, lower bound 0, elements of a declared type.
+      type = *array.elementType;
+      const BinaryType b = type.binaryType;
+      if (b == BinaryType::Primitive || (b == BinaryType::String) != strings) {
+        return Fail("array " + std::to_string(id) + " declares elements that do not fit its kind");
+      }
+      if (b == BinaryType::PrimitiveArray && !IsValuePrimitive(static_cast<std::uint8_t>(type.primitive))) {
+        return Fail("array " + std::to_string(id) + " declares elements of no value primitive type");
+      }
+      std::int32_t libraryId = 0;
+      if (b == BinaryType::Class) {
+        if (!type.library) return Fail("array " + std::to_string(id) + " names no library for its elements");
+        libraryId = Library(*type.library);
+      }
+      U8(Record::BinaryArray);
+      I32(id);
+      U8(static_cast<std::uint8_t>(wire::ArrayShape::Single));
+      I32(1);
+      I32(length);
+      U8(static_cast<std::uint8_t>(b));
+      TypeInfo(type, libraryId);
+    } else {
+      U8(strings ? Record::ArraySingleString : Record::ArraySingleObject);
+      I32(id);
+      I32(length);
+    }
     std::size_t nulls = 0;
     for (const Value& v : array.elements) {
       if (std::holds_alternative<Null>(v)) {

@@ -6,9 +6,10 @@
 // breadth first; ClassWithMembersAndTypes (SystemClassWithMembersAndTypes for
 // the system library) for the first object of each class layout and ClassWithId
 // for later ones; class and array members as MemberReference, strings inline at
-// their first use; ArraySingleObject / ArraySingleString / ArraySinglePrimitive
-// with runs of empty slots as ObjectNull (one) or ObjectNullMultiple (more);
-// and MessageEnd. Ids are handed out in discovery order from 1, libraries
+// their first use; ArraySingleObject / ArraySingleString / ArraySinglePrimitive,
+// or BinaryArray (one dimension) for an array with a declared element type,
+// with runs of empty slots as ObjectNull (one), ObjectNullMultiple256 (up to
+// 255) or ObjectNullMultiple (more); and MessageEnd. Ids are handed out in discovery order from 1, libraries
 // sharing the counter, so equal graphs always give equal bytes.
 
 #include <cstdint>

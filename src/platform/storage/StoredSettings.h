@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/storage/SettingsStore.h"
+#include "platform/storage/backend/SettingsStore.h"
 
 namespace hc {
 

@@ -8,9 +8,18 @@
 // under another. Reads come from an in-memory copy, so per-frame reads cost no
 // disk access.
 //
-// A store that cannot be opened (unwritable directory, a file that is not a
-// settings database) is reported once and keeps its values in memory for this
-// run; the file found there is never overwritten.
+// Opening looks before it changes anything:
+// - a file SQLite cannot read (damaged, or not a database at all) is kept
+//   aside as settings.db.unreadable (-2, -3, ...) and a fresh store started;
+// - a read-only file gives its values, and changes live for this run only;
+// - a database of another program (other tables, another `settings` table)
+//   and a place where no file can be made are left untouched, the values kept
+//   in memory for this run.
+// Each is logged once and posted as a storage notice for the player.
+//
+// A write never waits: while another program holds the file locked, changes
+// queue (the latest value per key) and go in with the next write or
+// RetryPending(); at exit the store waits a little longer before giving up.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +47,9 @@ class SettingsStore {
   static std::filesystem::path FileIn(const std::filesystem::path& dataDir);
   // Opens or creates FileIn(dataDir). Never null; see IsPersistent().
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir);
+  // Reads FileIn(dataDir) without changing, creating or moving anything (for
+  // tools); null with `error` when it cannot be read.
+  static std::unique_ptr<SettingsStore> Inspect(const std::filesystem::path& dataDir, std::string& error);
   // A store that forgets everything at exit.
   static std::unique_ptr<SettingsStore> InMemory();
 
@@ -45,8 +57,15 @@ class SettingsStore {
   SettingsStore& operator=(const SettingsStore&) = delete;
   ~SettingsStore();
 
-  // False when the values live in memory only (opening failed, or InMemory()).
+  // False when changes live in memory only (opening failed, a read-only file,
+  // or InMemory()).
   bool IsPersistent() const { return db_ != nullptr; }
+  // The values came from a file that cannot be written.
+  bool IsReadOnly() const { return readOnly_; }
+  // Writes another program's lock keeps waiting; tries them again without
+  // waiting. True when nothing is left waiting. Called once a frame.
+  bool RetryPending();
+  std::size_t PendingWrites() const { return pending_.size(); }
   // Empty for an in-memory store.
   const std::filesystem::path& File() const { return file_; }
 
@@ -61,15 +80,26 @@ class SettingsStore {
   std::vector<Entry> Entries() const;
 
  private:
+  enum class Outcome { Ok, ReadOnly, Unreadable, Foreign, Failed };
+  enum class Shape { Empty, Ours, Foreign };
+
   SettingsStore() = default;
-  bool OpenFile(const std::filesystem::path& file, std::string& error);
+  Outcome OpenFile(const std::filesystem::path& file, std::string& error, bool inspect = false);
+  Outcome Fail(std::string& error, int rc);
+  int ReadShape(Shape& shape, std::string& error);
+  int ReadValues(std::string& error);
   void Close();
   void Write(std::string_view key, Value value);
+  int Upsert(const std::string& key, const Value& value);
+  void Flush();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::filesystem::path file_;
+  bool readOnly_ = false;
+  bool waiting_ = false;  // the last flush found the file locked
   std::map<std::string, Value, std::less<>> values_;
+  std::map<std::string, Value, std::less<>> pending_;  // written to values_, not yet to the file
 };
 
 }  // namespace hc

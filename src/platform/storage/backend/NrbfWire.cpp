@@ -1,4 +1,4 @@
-#include "platform/storage/NrbfWire.h"
+#include "platform/storage/backend/NrbfWire.h"
 
 namespace hc::nrbf::wire {
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/storage/NrbfReader.h"
 #include "platform/storage/NrbfWriter.h"
 #include "progress/PlayerDataCodec.h"
@@ -48,6 +52,47 @@ TEST(PlayerDataCodec, RejectsGraphsThatAreNotOurRecords) {
             "member 'startsCollected' of class 'LevelsData' should be Int32 but is Single");
   EXPECT_EQ(DecodePlayerData(withLevel(MemberType::Of(PrimitiveType::Int32), Primitive{std::int32_t{2}}, "Profile")).Error(),
             "the root object is class 'Profile', expected 'PlayerData'");
+}
+
+// The record tools/nrbf-interop/SaveRecords.cs writes: "full" (20 levels, 8
+// cats), "short" (5 and 3: lists with unused slots) or "empty".
+PlayerData InteropSample(std::string_view shape) {
+  PlayerData d;
+  if (shape == "empty") return d;
+  const int levels = shape == "short" ? 5 : 20, cats = shape == "short" ? 3 : 8;
+  for (int i = 0; i < levels; ++i) d.levels.push_back({i < 3, i < 4, i < 3 ? i % 3 + 1 : 0});
+  for (int i = 0; i < cats; ++i) d.cats.push_back({i == 0 || i == 2, 250 * i, 0.5f + 0.125f * i, 0.25f * i});
+  return d;
+}
+
+std::vector<std::uint8_t> Sample(const std::string& name) {
+  std::ifstream in(std::string(HC_SAVE_SAMPLES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Files from the format's reference serializer (typed, and with types only
+// where needed) and from the previous version of the game all load.
+TEST(PlayerDataCodec, ReadsWhatOtherWritersOfTheFormatWrote) {
+  const std::pair<const char*, const char*> files[] = {
+      {"reference-typed-full.dat", "full"},   {"reference-typed-short.dat", "short"},
+      {"reference-typed-empty.dat", "empty"}, {"reference-loose-full.dat", "full"},
+      {"reference-loose-short.dat", "short"}, {"reference-loose-empty.dat", "empty"},
+      {"previous-version-20-levels-8-cats.dat", "full"},
+  };
+  for (const auto& [file, shape] : files) {
+    const auto record = DecodePlayerData(Sample(file));
+    ASSERT_TRUE(record) << file << ": " << record.Error();
+    EXPECT_EQ(*record, InteropSample(shape)) << file;
+  }
+}
+
+// Our file for a record is the reference serializer's file for it, byte for
+// byte, so any reader of the format opens it as that serializer's output.
+TEST(PlayerDataCodec, WritesTheReferenceSerializersBytes) {
+  for (const char* shape : {"full", "short", "empty"}) {
+    EXPECT_EQ(EncodePlayerData(InteropSample(shape)), Sample(std::string("reference-typed-") + shape + ".dat")) << shape;
+  }
 }
 
 }  // namespace

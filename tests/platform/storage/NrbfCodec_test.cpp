@@ -16,6 +16,14 @@ namespace {
 using test::Bytes;
 using namespace test;
 
+// "p0", "p1", ...: appended, not "p" + std::string&&, on which GCC 12 warns
+// falsely (-Wrestrict) in release builds.
+std::string MemberName(std::size_t i) {
+  std::string name = "p";
+  name += std::to_string(i);
+  return name;
+}
+
 // Box{count: Int32 7, flag: Boolean true, label: String "hi", items: object[5]}
 // with items = [Item{v: 1.5}, Item{v: -2}, null, null, null].
 Graph BoxGraph() {
@@ -41,7 +49,7 @@ std::vector<std::uint8_t> BoxBytes() {
   s.u8(kClassWithMembersAndTypes).i32(1).str("Box").i32(4).str("count").str("flag").str("label").str("items");
   s.u8(kBtPrimitive).u8(kBtPrimitive).u8(kBtString).u8(kBtObjectArray).u8(kInt32).u8(kBoolean).i32(2);
   s.i32(7).u8(1).u8(kObjectString).i32(3).str("hi").u8(kReference).i32(4);
-  s.u8(kArrayObject).i32(4).i32(5).u8(kReference).i32(5).u8(kReference).i32(6).u8(kNullMultiple).i32(3);
+  s.u8(kArrayObject).i32(4).i32(5).u8(kReference).i32(5).u8(kReference).i32(6).u8(kNullMultiple256).u8(3);
   s.primitiveClass(5, "Item", {{"v", kSingle}}, 2).f32(1.5f);
   s.u8(kClassWithId).i32(6).i32(5).f32(-2.0f);
   s.end();
@@ -84,7 +92,7 @@ TEST(NrbfCodec, RoundTripsEveryKindOfValue) {
       std::uint16_t{65535}, std::uint32_t{4000000000u}, std::uint64_t{~0ull}};
   ClassObject wide{"Wide", "Lib", true, {}};
   for (std::size_t i = 0; i < all.size(); ++i) {
-    wide.members.push_back({"p" + std::to_string(i), MemberType::Of(TypeOf(all[i])), all[i]});
+    wide.members.push_back({MemberName(i), MemberType::Of(TypeOf(all[i])), all[i]});
   }
   wide.members.push_back({"s1", MemberType::OfKind(BinaryType::String), Ref{shared}});
   wide.members.push_back({"s2", MemberType::OfKind(BinaryType::String), Ref{shared}});
@@ -116,7 +124,7 @@ TEST(NrbfCodec, RoundTripsEveryKindOfValue) {
   const ClassObject* root = back->FindClass(back->Root());
   ASSERT_NE(root, nullptr);
   for (std::size_t i = 0; i < all.size(); ++i) {
-    EXPECT_EQ(std::get<Primitive>(root->Find("p" + std::to_string(i))->value), all[i]) << i;
+    EXPECT_EQ(std::get<Primitive>(root->Find(MemberName(i))->value), all[i]) << i;
   }
   GraphReader r(*back);
   EXPECT_EQ(r.String(*root, "s1"), "ünïcødé 🐈");
@@ -172,6 +180,52 @@ TEST(NrbfReader, AcceptsOtherConformingLayouts) {
     EXPECT_EQ(r.Int32(*items[0], "v"), 11);
     EXPECT_EQ(r.Int32(*items[1], "v"), 22);
     EXPECT_TRUE(r.Ok()) << r.Error();
+  }
+  {  // the reference serializer's list: `_items` declared as the class "Item[]"
+     // holding a BinaryArray of Item; read, then written back byte for byte
+    Bytes s;
+    s.header(1).lib(2, "Game");
+    s.u8(kSystemClassWithMembersAndTypes).i32(1).str("List`1[[Item]]").i32(3).str("_items").str("_size").str("_version");
+    s.u8(kBtClass).u8(kBtPrimitive).u8(kBtPrimitive).str("Item[]").i32(2).u8(kInt32).u8(kInt32);
+    s.u8(kReference).i32(3).i32(1).i32(1);
+    s.u8(kBinaryArray).i32(3).u8(0).i32(1).i32(4).u8(kBtClass).str("Item").i32(2);
+    s.u8(kReference).i32(4).u8(kNullMultiple256).u8(3);
+    s.primitiveClass(4, "Item", {{"v", kInt32}}, 2).i32(5);
+    s.end();
+    const auto g = Decode(s.b);
+    ASSERT_TRUE(g) << g.Error();
+    const ArrayObject* items = g->FindArray(3);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->elementType, MemberType::ClassNamed("Item", "Game"));
+    EXPECT_EQ(items->elements.size(), 4u);
+    const auto bytes = Encode(*g);
+    ASSERT_TRUE(bytes) << bytes.Error();
+    EXPECT_EQ(*bytes, s.b);
+  }
+  {  // members left untyped, their types known out of band: primitives come bare
+    Bytes s;
+    s.header(1).lib(2, "Game");
+    s.u8(kClassWithMembers).i32(1).str("Item").i32(3).str("a").str("b").str("c").i32(2);
+    s.u8(1).i32(-9).u8(kPrimitiveTyped).u8(kSingle).f32(0.5f);
+    s.end();
+    DecodeOptions known;
+    known.untypedMembers = [](std::string_view cls, const std::vector<std::string>& names)
+        -> std::optional<std::vector<MemberType>> {
+      if (cls != "Item" || names.size() != 3) return std::nullopt;
+      return std::vector{MemberType::Of(PrimitiveType::Boolean), MemberType::Of(PrimitiveType::Int32),
+                         MemberType::OfKind(BinaryType::Object)};
+    };
+    const auto g = Decode(s.b, known);
+    ASSERT_TRUE(g) << g.Error();
+    GraphReader r(*g);
+    const ClassObject* item = r.Root("Item");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(r.Bool(*item, "a"));
+    EXPECT_EQ(r.Int32(*item, "b"), -9);
+    EXPECT_EQ(r.Single(*item, "c"), 0.5f);
+    EXPECT_TRUE(r.Ok()) << r.Error();
+    EXPECT_EQ(*Encode(*g), s.b);
+    EXPECT_FALSE(Decode(s.b)) << "without that knowledge the bare values are no records";
   }
   {  // untyped members as MemberPrimitiveTyped, an inline nested object with a negative id
     Bytes s;
@@ -277,6 +331,11 @@ std::vector<BadCase> BadCases() {
       "unexpected ObjectNullMultiple256 record in member 'x' of class 'A' (null runs belong in arrays)");
   add("primitive in a string member", OneMember(kBtString, [](Bytes& s) { s.here().u8(kPrimitiveTyped).u8(kInt32).i32(1); }),
       "primitive value in member 'x' of class 'A', which is declared String");
+  { Bytes s; s.header(1).lib(2, "L");
+    s.u8(kClassWithMembersAndTypes).i32(1).str("A").i32(1).str("x").u8(kBtClass).str("Item").i32(2).i32(2);
+    s.here().u8(kArrayObject).i32(3).i32(0).end();
+    add("array in a member declared as a class that is no array", s,
+        "reference to object 3 (an object array) in a slot declared Class"); }
   add("reference of the wrong kind",
       OneMember(kBtObjectArray, [](Bytes& s) { s.here().u8(kObjectString).i32(3).str("no").end(); }),
       "reference to object 3 (a string) in a slot declared ObjectArray");

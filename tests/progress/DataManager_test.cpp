@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
 #include <random>
 
 #include "ProgressFixture.h"
@@ -117,6 +118,71 @@ TEST_F(ProgressTest, AnUnreadableFileIsKeptAsideAndTheDefaultWritten) {
     EXPECT_NE(errors[0].find("kept it as " + aside), std::string::npos) << errors[0];
     EXPECT_EQ(Log::Count("File Created"), 1) << name;
     EXPECT_EQ(dm->Load(), fallback) << name;
+  }
+}
+
+// A readable record the game could not record progress in (too few entries)
+// or that holds values out of range is mended when the game starts, from the
+// default record, keeping what the player earned; the file is rewritten.
+TEST_F(ProgressTest, AnUnsoundRecordIsMendedFromTheDefaultKeepingWhatWasEarned) {
+  PlayerData defaults;
+  for (int i = 0; i < 8; ++i) defaults.levels.push_back({false, i == 0, 0});
+  for (int i = 0; i < 3; ++i) defaults.cats.push_back({i == 0, 100 * i, 0.5f, 0.25f});
+  struct Case {
+    const char* name;
+    PlayerData saved;
+    PlayerData want;
+    std::string logHas;
+  };
+  PlayerData earned = defaults;
+  earned.levels.resize(3);
+  earned.levels[0] = {true, true, 3};
+  earned.levels[1] = {true, true, 2};
+  earned.levels[2] = {false, true, 0};
+  earned.cats.resize(1);
+  earned.cats[0].isUnlock = true;
+  PlayerData earnedMended = defaults;
+  earnedMended.levels[0] = {true, true, 3};
+  earnedMended.levels[1] = {true, true, 2};
+  earnedMended.levels[2] = {false, true, 0};
+  PlayerData lastCompleted = earned;
+  lastCompleted.levels[2] = {true, true, 1};
+  PlayerData lastCompletedMended = earnedMended;
+  lastCompletedMended.levels[2] = {true, true, 1};
+  lastCompletedMended.levels[3].islevelUnlocked = true;
+  PlayerData outOfRange = defaults;
+  outOfRange.levels[1].startsCollected = 7;
+  outOfRange.levels[2].startsCollected = -1;
+  outOfRange.cats[1].price = -5;
+  outOfRange.cats[2].speed = std::numeric_limits<float>::quiet_NaN();
+  outOfRange.cats[2].jumpSpeed = -std::numeric_limits<float>::infinity();
+  outOfRange.cats[2].isUnlock = true;
+  PlayerData rangeMended = defaults;
+  rangeMended.levels[1].startsCollected = 3;
+  rangeMended.cats[2].isUnlock = true;
+  const std::vector<Case> cases = {
+      {"no entries at all", PlayerData{}, defaults, "levels: 0 entries, the game has 8"},
+      {"fewer entries", earned, earnedMended, "cats: 1 entries, the game has 3"},
+      {"the last one completed", lastCompleted, lastCompletedMended, "levels: 3 entries"},
+      {"values out of range", outOfRange, rangeMended,
+       "levels[1].startsCollected is 7; stars are 0 to 3, now 3; levels[2].startsCollected is -1; stars are 0 to "
+       "3, now 0; cats[1].price is -5; prices are 0 or more, now 100; cats[2].speed is NaN; ratings are finite "
+       "numbers, now the default's; cats[2].jumpSpeed is -infinite"},
+  };
+  for (const Case& c : cases) {
+    const auto bytes = EncodePlayerData(c.saved);
+    WriteBytes(File(), std::string(bytes.begin(), bytes.end()));
+    Log::Clear();
+    DataManager::instance = nullptr;
+    Engine engine;
+    DataManager* dm = Make(engine, defaults);
+    EXPECT_EQ(dm->Load(), c.want) << c.name;
+    const std::string now = ReadBytes(File());
+    EXPECT_EQ(std::vector<std::uint8_t>(now.begin(), now.end()), EncodePlayerData(c.want)) << c.name << ": rewritten";
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_NE(errors[0].find("save file " + File() + " mended: "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.logHas), std::string::npos) << errors[0];
   }
 }
 
