@@ -159,6 +159,15 @@ def body(c):
     return pivot("Body", (0, 0.2, 0), kids)
 
 
+# ---------------------------------------------------------------- tasks
+# What the cat does to the house: TaskHandeler counts mice, milk, baths, the
+# key and coins (and replaces caught mice with this template); CatManager
+# makes the resident cry out when an attack lands on it.
+def task_components():
+    return [{"type": "TaskHandeler", "mouse": "Prefabs/Mouse"},
+            {"type": "CatManager"}]
+
+
 def template(i, c):
     return {"object": {
         "name": "Cat%d" % (i + 1),
@@ -175,7 +184,7 @@ def template(i, c):
             {"type": "AnimalController", "jumpPower": c["jump"], "groundCheckDistance": 0.6,
              "gravityMultiplier": 2, "moveSpeedMultiplier": c["move"], "animSpeedMultiplier": c["move"],
              "movingTurnSpeed": 360, "stationaryTurnSpeed": 240},
-        ],
+        ] + task_components(),
         "children": [body(c)],
     }}
 

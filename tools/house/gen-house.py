@@ -60,6 +60,25 @@ C = dict(
 BOOKS = ["#C0392B", "#2980B9", "#27AE60", "#F39C12", "#8E44AD", "#ECE1C8", "#16A085", "#D35400"]
 
 
+# ---------------------------------------------------------------- task behaviours
+# The behaviours that turn what the cat does into task progress, kept here so
+# the layout below only says where they go: BrokenThings on every breakable
+# target, on the TV (which wakes the resident) and on the garbage area;
+# CharacterAnimation on the resident, who walks off once woken.
+RESIDENT_REF = "MainEnviornment/LivingRoom/Resident"
+
+
+def broken_things(character=None):
+    b = {"type": "BrokenThings"}
+    if character:
+        b["character"] = {"ref": character}
+    return b
+
+
+def character_animation(can_walk=True):
+    return {"type": "CharacterAnimation", "canWalk": can_walk}
+
+
 # ---------------------------------------------------------------- building blocks
 def r3(v):
     return [round(float(x), 4) for x in v]
@@ -135,7 +154,7 @@ def group(name, pos, yaw=0.0, kids=None, comps=None, tag=None):
     return node(name, pos, [0, yaw, 0], None, tag, comps, kids)
 
 
-# A surface a target can stand on: centre x, top y, centre z, half sizes.
+# A surface a target can stand on: center x, top y, center z, half sizes.
 SURFACES = {}
 
 
@@ -345,7 +364,7 @@ def living_room():
         part("Glass", "Box", [0, 0.55, 0.037], [1.2, 0.66, 0.01], C["screen"]),
         part("Glow", "Box", [-0.25, 0.65, 0.043], [0.4, 0.2, 0.005], "#4F6E8A"),
     ], comps=[body(3.0), box_col([1.3, 0.9, 0.25], [0, 0.45, 0]),
-              {"type": "AudioSource", "clip": "Sounds/break"}], tag="TV"))
+              {"type": "AudioSource", "clip": "Sounds/break"}, broken_things(RESIDENT_REF)], tag="TV"))
     # Sofa facing the TV.
     sofa = [part("Base", "RoundedBox", [0, 0.22, 0], [2.4, 0.36, 0.9], C["sofaDark"], solid=True),
             part("Back", "RoundedBox", [0, 0.62, -0.34], [2.4, 0.6, 0.22], C["sofa"], solid=True)]
@@ -427,7 +446,7 @@ def resident():
         {"type": "AudioSource", "clip": "Sounds/resident_cry"},
         box_col([0.55, 1.3, 0.6], [0, 0.65, 0.1]),
         {"type": "PathFollower", "enabled": False, "path": {"ref": "MainEnviornment/LivingRoom/ResidentPath"},
-         "speed": 0.8, "loop": False}], kids=[torso])
+         "speed": 0.8, "loop": False}, character_animation()], kids=[torso])
 
 
 def crockery_shelf(name, pos, yaw, key):
@@ -618,7 +637,8 @@ def hallway():
     bins.append(part("Mat", "Box", [0, 0.012, 0.2], [1.1, 0.024, 0.75], C["mat"], cast=False))
     for s in range(4):
         bins.append(part("Stripe", "Box", [-0.39 + s * 0.26, 0.026, 0.2], [0.1, 0.004, 0.72], C["matStripe"], cast=False))
-    bins.append(node("Area", [0, 0.3, 0.2], comps=[box_col([1.1, 0.6, 0.75], trigger=True)], tag="garbgeArea"))
+    bins.append(node("Area", [0, 0.3, 0.2], comps=[box_col([1.1, 0.6, 0.75], trigger=True), broken_things()],
+                     tag="garbgeArea"))
     k.append(group("GarbageArea", [1.3, 0, -5.25], 0, bins))
     # Coat stand and a shoe bench opposite.
     k.append(group("CoatStand", [-1.6, 0, -5.5], 0, [
@@ -744,7 +764,7 @@ def offscreen(kind):
 
 def breakable(name, tag, parts, collider, mass, icon, mark_h):
     return node(name, tag=tag, comps=[body(mass, drag=0.1), collider, {"type": "AudioSource", "clip": "Sounds/break"},
-                                      offscreen(icon)], kids=[marker(mark_h)] + parts)
+                                      offscreen(icon), broken_things()], kids=[marker(mark_h)] + parts)
 
 
 def vase(tag="vase", color="#7FB7BE"):
@@ -808,8 +828,10 @@ def mouse(path=None, speed=0.9, start=0.0):
 
 
 def milk_bowl():
-    # Solid and static: the cat drinks while it keeps touching the bowl.
-    return node("Milk", tag="milk", comps=[box_col([0.34, 0.12, 0.34], [0, 0.06, 0]), offscreen("milk")], kids=[
+    # Solid and static: the cat drinks while it keeps touching the bowl. The
+    # collider stands taller than the bowl, so a cat walking into it stops
+    # there to drink instead of stepping over it.
+    return node("Milk", tag="milk", comps=[box_col([0.36, 0.36, 0.36], [0, 0.18, 0]), offscreen("milk")], kids=[
         marker(0.5),
         part("Bowl", "Cylinder", [0, 0.05, 0], [0.34, 0.1, 0.34], C["bowl"]),
         part("Rim", "Cylinder", [0, 0.1, 0], [0.36, 0.015, 0.36], "#2E86C1"),
@@ -996,7 +1018,7 @@ def define_levels():
     level("key", "key", 1, 100, "Carry the key to the gate", "hall",
           [place(key(), [-4.4, 0.35, 2.0])], extra=[gate_trigger()])
     level("trash", "trash", 2, 100, "Carry the trash into the garbage area", "hall",
-          [place(trash("paper"), [-0.5, 0, -2.2]), place(trash("can"), [0.5, 0, -3.6], 30)])
+          [place(trash("paper"), [1.25, 0, -4.2]), place(trash("can"), [1.2, 0, -3.7], 90)])
     # 7-13: more targets, higher places, less time.
     level("break", "plate", 3, 100, "Knock down and break 3 plates", "kitchen",
           [place(plate(), on("diningTable", -0.7, -0.6)), place(plate(), on("diningTable", 0.7, 0.6)),

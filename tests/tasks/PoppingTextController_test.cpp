@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "level/LevelTypes.h"
+#include "tasks/TasksTypes.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTypes.h"
@@ -26,7 +26,7 @@ class PoppingText : public ::testing::Test {
     auto& r = TypeRegistry::Global();
     RegisterUiTypes(r);
     RegisterRenderTypes(r);
-    RegisterLevelTypes(r);
+    RegisterTasksTypes(r);
     RegisterSceneLoaders();
     SceneObject* eye = engine->CreateObject("Eye");
     eye->tag = "MainCamera";

@@ -1,0 +1,145 @@
+#include "tasks/BrokenThings.h"
+
+#include "level/GameManager.h"
+#include "level/LevelManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/markers/OffscreenMarker.h"
+#include "platform/scene/Template.h"
+#include "tasks/AudioScript.h"
+#include "tasks/PoppingTextController.h"
+#include "tasks/TaskHandeler.h"
+
+namespace hc {
+namespace {
+
+std::string Keyword() {
+  LevelManager* levels = LevelManager::instance.Get();
+  return levels ? levels->KeywordAssign() : std::string();
+}
+
+std::shared_ptr<const Template> BrokenTemplate() {
+  LevelManager* levels = LevelManager::instance.Get();
+  LevelInfo* level = levels ? levels->RunningLevel() : nullptr;
+  return level ? level->broken : nullptr;
+}
+
+void Noise() {
+  if (AudioScript* a = AudioScript::instance.Get()) a->PlayNoiseSound();
+}
+
+void HideMarker(SceneObject& o) {
+  if (auto* marker = o.GetComponent<OffscreenMarker>()) marker->SetEnabled(false);
+}
+
+// The level run whose start last set the shared count to 0. Every breakable
+// resets the count at its start step, which is sound only while they all
+// start together with the level: one that starts later (a broken piece that
+// itself breaks, a breakable spawned mid-level) would wipe the count. So the
+// count is reset by the first start step of each level run only.
+Handle& CountRun() {
+  static Handle run;
+  return run;
+}
+
+}  // namespace
+
+void BrokenThings::OnStart() {
+  PoppingTextController::Initialize();
+  rb = GetComponent<PhysicsBody>();
+  LevelManager* levels = LevelManager::instance.Get();
+  const Handle run = levels ? levels->GetHandle() : Handle{};
+  if (!levels || run != CountRun()) {
+    collectedItem = 0;
+    CountRun() = run;
+  }
+  isOnce = false;
+}
+
+void BrokenThings::ScoreText() {
+  score = Random::Range(5, 10);
+  PoppingTextController::Createfloatingtext(std::to_string(score), Owner());
+}
+
+void BrokenThings::OnContactBegin(const Contact& contact) {
+  tofind = Keyword();
+  SceneObject* other = contact.other;
+  if (!other) return;
+  SceneObject& self = Owner();
+  const bool onGround = other->CompareTag("Ground");
+  if (self.CompareTag("TV") && onGround && character) {
+    character->StandAndWalk();
+    Noise();
+    ScoreText();
+    return;
+  }
+  if (!tofind.empty() && self.CompareTag(tofind) && onGround && !isOnce) {
+    Break();
+    return;
+  }
+  if (onGround) {
+    if (PhysicsBody* body = rb.Get()) body->AddForce(self.Forward() * kPush, ForceMode::Force);
+    Log::Info(self.name);
+    ScoreText();
+    Log::Info("broken");
+    Noise();
+  }
+}
+
+void BrokenThings::Break() {
+  SceneObject& self = Owner();
+  SceneObject* mark = Engine::Current().CreateObject("BreakPosition");
+  mark->SetPositionAndRotation(self.Position(), self.Rotation());
+  pos = mark;
+  if (auto broken = BrokenTemplate()) {
+    Engine::Current().Remove(&self);
+    Spawn(*broken, mark->Position(), mark->Rotation());
+    Noise();
+  } else {
+    // No broken version: the object stays where it fell, no longer a target.
+    self.tag = "Untagged";
+    if (auto* source = GetComponent<AudioSource>()) source->Play();
+    SetEnabled(false);
+    HideMarker(self);
+  }
+  ++collectedItem;
+  Log::Info(std::to_string(collectedItem));
+  Report();
+  if (TaskHandeler* cat = TaskHandeler::instance.Get()) cat->CheckLevelComplete(collectedItem);
+  Engine::Current().Remove(mark);
+  ScoreText();
+  isOnce = true;
+}
+
+void BrokenThings::Report() {
+  if (GameManager* game = GameManager::instance.Get()) game->DisplayCurrentCollectedItems(collectedItem);
+}
+
+void BrokenThings::OnTriggerEnter(SceneObject& other) {
+  tofind = Keyword();
+  if (tofind.empty() || !Owner().CompareTag("garbgeArea") || !other.CompareTag(tofind)) return;
+  ++collectedItem;
+  Report();
+  if (TaskHandeler* cat = TaskHandeler::instance.Get()) cat->CheckLevelComplete(collectedItem);
+  HideMarker(other);
+}
+
+void BrokenThings::OnTriggerExit(SceneObject& other) {
+  tofind = Keyword();
+  if (tofind.empty() || !Owner().CompareTag("garbgeArea") || !other.CompareTag(tofind)) return;
+  --collectedItem;
+  Report();
+}
+
+void BrokenThings::Describe(TypeBuilder<BrokenThings>& b) {
+  b.Field("score", &BrokenThings::score)
+      .Field("character", &BrokenThings::character)
+      .Field("rb", &BrokenThings::rb)
+      .Field("tofind", &BrokenThings::tofind)
+      .Static("collectedItem", &BrokenThings::collectedItem)
+      .Field("pos", &BrokenThings::pos)
+      .Field("isOnce", &BrokenThings::isOnce);
+}
+
+}  // namespace hc
