@@ -91,8 +91,13 @@ sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-470, 44), (68, 68), (1, 0)), IM
 ])
 message = O("MsgDisplay", [R((0.5, 0), (0.5, 0), (0, 300), (1200, 90), (0.5, 0)),
                            TXT("", 54, "#FFFFFF", 1, 4, "#2B2140", (0, 4))], active=False)
-doing = O("DotingSomething", [R((0.5, 1), (0.5, 1), (0, -330), (170, 170), (0.5, 0.5)), IMG("#FFFFFFE6", 85, False)], [
-    O("DoingImage", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (110, 110), (0.5, 0.5)), IMG("#FFFFFF", 24, False)]),
+# The doing indicator: while the cat keeps touching the milk or the bath, a
+# ring fills round the task picture for a second and then confirms the action
+# (GameManager.doingTrue). Its first child shows the task picture.
+doing = O("DotingSomething", [R((0.5, 1), (0.5, 1), (0, -330), (170, 170), (0.5, 0.5)),
+                              IMG("#7FD36B", 85, False, fillMethod=2, fillAmount=0),
+                              {"type": "DoingIndicator", "duration": 1.0, "onFilled": [CALL("GameManager.doingTrue")]}], [
+    O("DoingImage", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (124, 124), (0.5, 0.5)), IMG("#FFFFFF", 62, False)]),
     O("DoingLabel", [R((0.5, 0), (0.5, 0), (0, -56), (400, 50), (0.5, 0)),
                      TXT("Hold on...", 36, "#FFFFFF", 1, 3, "#2B2140", (0, 3))]),
 ], active=False)
@@ -191,6 +196,19 @@ loading_panel = O("LoadingPanel", [FILL(), IMG("#1B1429"), {"type": "UiGroup"}],
     O("LoadingPercentage", [R((0.5, 0.5), (0.5, 0.5), (0, 130), (800, 70), (0.5, 0.5)), TXT("Loading 0%", 44, "#FFFFFF", 1, 2, "#2B2140")]),
 ], active=False)
 
+# Keyboard and gamepad reach the panels' buttons; during play there is no
+# focus, so Space jumps.
+def play_scope(panel, first, back=()):
+    panel["components"].append({"type": "FocusScope", "firstSelected": {"ref": P + first}, "onBack": list(back)})
+play_scope(start_panel, "MainPanel/Card/PlayButton")
+play_scope(pause_panel, "PausePanel/Card/ResumeButton",
+           [CALL("GameManager.ResumeButton"), CALL("PanelSwitch.Show", P + "ControlsPanel")])
+play_scope(complete_panel, "LevelCompletePanel/Card/NextButton")
+play_scope(failed_panel, "LevelFailedPanel/Card/RestartButton")
+play_scope(rate_panel, "RateUsPanel/Card/RateNowButton", [CALL("PanelSwitch.Hide", P + "RateUsPanel")])
+# The loading overlay holds the focus with nothing to press, so a key cannot
+# reach the buttons under it (a second Next) while the next scene loads.
+loading_panel["components"].append({"type": "FocusScope"})
 # Panels over play put the on-screen controls away; resume brings them back.
 for panel in (pause_panel, complete_panel, failed_panel, loading_panel):
     panel["components"].append({"type": "PanelSwitch", "hideOnShow": [{"ref": P + "ControlsPanel"}]})
@@ -254,18 +272,333 @@ objects = [
 json.dump({"objects": objects}, open(ROOT + "/scenes/GamePlay.json", "w"), indent=1, ensure_ascii=False)
 
 # ---------------- Home ----------------
+# Three panels, one shown at a time: the main menu, the cat selection (the
+# shop and the adoption view, one at a time on tabs, over one carousel of 3D
+# previews) and the level grid. A shared loading overlay sits over them all.
+# Each panel and dialog is a FocusScope so arrows / D-pad / stick and Enter /
+# south reach its controls; Escape / east take its back step.
+import struct, zlib, math
+
+def write_png(path, w, h, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    open(path, "wb").write(png)
+
+def star_strip(path, count=3, cell=64):
+    # Three white five-pointed stars side by side; the UI tints them (gold
+    # for earned, dim for the slots), and a horizontal fill shows 0 to 3.
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = 0.47 if k % 2 == 0 else 0.2
+        pts.append((math.cos(a) * r, math.sin(a) * r + 0.04))
+    def inside(px, py):
+        c = False
+        j = len(pts) - 1
+        for i in range(len(pts)):
+            xi, yi = pts[i]; xj, yj = pts[j]
+            if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+                c = not c
+            j = i
+        return c
+    def pixel(x, y):
+        cx = (x % cell) / cell - 0.5
+        cy = y / cell - 0.5
+        n = 0
+        for sx in range(4):
+            for sy in range(4):
+                n += inside(cx + (sx + 0.5) / (4 * cell), cy + (sy + 0.5) / (4 * cell))
+        return (255, 255, 255, n * 255 // 16)
+    write_png(path, cell * count, cell, pixel)
+
+os.makedirs(ROOT + "/textures", exist_ok=True)
+star_strip(ROOT + "/textures/Stars3.png")
+json.dump({"renderTarget": True, "width": 720, "height": 720}, open(ROOT + "/textures/CatPreview.json", "w"))
+
+H = "Canvas/"
+MM = H + "MainMenuPanel/"
+CS = H + "CatSelectionPanel/"
+LS = H + "LevelSelectionPanel/"
+LOAD = H + "LoadingPanel"
+TEAL, TEAL_D = "#35B8A6", "#176357"
+
+def scope(back=(), first=None, modal=True, escape=True):
+    c = {"type": "FocusScope", "modal": modal, "onBack": list(back), "escapeGoesBack": escape}
+    if first: c["firstSelected"] = {"ref": first}
+    return c
+def dialog(name, w, h, title, children, back, first, title_color=None, escape=True, extra=()):
+    # The dialog's first child is its card, whose punch tween the menus restart.
+    c = card(w, h, title, children, title_color)
+    c["components"].append({"type": "TweenAnimation", "kind": "punchScale", "amount": [0.08, 0.08, 0.08],
+                            "duration": 0.35, "playOnEnable": False, "unscaled": True})
+    o = overlay(name, [c])
+    o["components"] += [{"type": "PanelSwitch"}, scope(back, first, escape=escape)] + list(extra)
+    return o
+def text(name, t, amin, pos, box, size=38, color="#F3ECFF", pivot=(0.5, 0), align=1):
+    return O(name, [R(amin, amin, pos, box, pivot), TXT(t, size, color, align)])
+def pill(name, amin, pos, size, pivot, children):
+    return O(name, [R(amin, amin, pos, size, pivot), IMG(PILL, size[1] / 2)], children)
+def coin_icon(x=14, d=64):
+    return O("Coin", [R((0, 0.5), (0, 0.5), (x, 0), (d, d), (0, 0.5)), IMG(GOLD, d / 2, False)], [
+        O("Inner", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (d * 0.68, d * 0.68), (0.5, 0.5)), IMG("#F2A81D", d * 0.34, False)]),
+        O("Shine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (d * 0.17, d * 0.43), (0.5, 0.5)), IMG("#FFF1B8", 5, False)])])
+def coin_pill(name, label_name, amin, pos, pivot):
+    return pill(name, amin, pos, (330, 96), pivot, [
+        coin_icon(),
+        O(label_name, [R((0, 0), (1, 1), (92, 0), (-110, 0)), TXT("0", 52, "#FFFFFF", 1, 3, "#2B2140", (0, 3))])])
+def glyph_button(name, glyph, caption, calls, amin, pos, size, color, ocolor, pivot=(0.5, 0.5), extra=()):
+    b = BUTTON(name, glyph, calls, amin, pos, (size, size), color, ocolor, size * 0.42, pivot, extra=extra)
+    b["children"].append(O("Caption", [R((0, 1), (1, 1), (-40, 10), (80, 40), (0, 0)),
+                                       TXT(caption, 28, "#FFFFFF", 1, 2, "#2B2140", (0, 2))]))
+    return b
+def switch(name, glyph, caption, op, amin, pos):
+    # A round switch; its checkmark (a red slash) shows while it is on,
+    # which for both switches means that thing is off.
+    size = 120
+    return O(name, [R(amin, amin, pos, (size, size), (0.5, 0.5)), IMG(BLUE, size / 2),
+                    {"type": "Toggle", "checkmark": {"ref": MM + "Switches/" + name + "/Off"},
+                     "onValueChanged": [CALL("MainMenuScript." + op)]}], [
+        O("Glyph", [FILL((0, -4)), TXT(glyph, 56, "#FFFFFF", 1, 3, BLUE_D, (0, 3))]),
+        O("Off", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (118, 12), (0.5, 0.5)), IMG(RED, 6, False)], rotation=[0, 0, 45]),
+        O("Caption", [R((0, 1), (1, 1), (-50, 10), (100, 40), (0, 0)), TXT(caption, 28, "#FFFFFF", 1, 2, "#2B2140", (0, 2))]),
+    ])
+
+# --- main menu ---
+main_menu = O("MainMenuPanel", [FILL(),
+    {"type": "MainMenuScript", "MainMenuPanel": {"ref": H + "MainMenuPanel"}, "nextPanel": {"ref": H + "CatSelectionPanel"},
+     "loading": {"ref": LOAD}, "exitDialogue": {"ref": MM + "ExitDialog"}, "settingsDialogue": {"ref": MM + "SettingsDialog"},
+     "loadingbar": {"ref": LOAD + "/LoadingBar"}, "loadingPercentageText": {"ref": LOAD + "/LoadingPercentage"},
+     "totalEarningTxt": {"ref": MM + "EarningsPill/Earnings"}, "timeToLoad": 0.6,
+     "Sound": {"ref": MM + "Switches/SoundSwitch"}, "Vibs": {"ref": MM + "Switches/VibrationSwitch"}},
+    scope([CALL("MainMenuScript.Exitbtn")], MM + "PlayButton", escape=False)], [
+    # Kept clear of the top-right corner, where the banner shows.
+    O("Glow", [R((0.5, 0.5), (0.5, 0.5), (0, 10), (1200, 700), (0.5, 0.5)), IMG("#2B2140B0", 90, False)]),
+    O("Title", [R((0.5, 0), (0.5, 0), (0, 215), (1100, 160), (0.5, 0)), TXT("Housecat Havoc", 124, GOLD, 1, 6, "#B5650D", (0, 8))]),
+    O("Subtitle", [R((0.5, 0), (0.5, 0), (0, 375), (1100, 60), (0.5, 0)), TXT("One cat. One house. One task before the clock runs out.", 36, "#E8E0F5", 1)]),
+    BUTTON("PlayButton", "PLAY", [CALL("MainMenuScript.PlayButton")], (0.5, 0.5), (0, 70), (460, 150), GREEN, GREEN_D, 80),
+    pill("EarningsPill", (0, 0), (36, 30), (380, 96), (0, 0), [
+        coin_icon(),
+        O("Caption", [R((0, 0), (1, 0), (92, 6), (-100, 36)), TXT("EARNINGS", 24, "#CFC3E8", 0)]),
+        O("Earnings", [R((0, 0), (1, 1), (92, 30), (-110, -34)), TXT("0 ", 44, "#FFFFFF", 0, 3, "#2B2140", (0, 3))])]),
+    O("Switches", [R((0, 1), (0, 1), (60, -120), (320, 160), (0, 1))], [
+        switch("SoundSwitch", "\u266a", "SOUND", "soundCheck", (0, 0.5), (70, 0)),
+        switch("VibrationSwitch", "\u224b", "VIBRATE", "ViberationsCheck", (0, 0.5), (230, 0)),
+    ]),
+    O("Links", [R((0.5, 1), (0.5, 1), (0, -90), (1000, 130), (0.5, 1))], [
+        BUTTON("MoreGamesButton", "MORE GAMES", [CALL("MainMenuScript.MoreGames")], (0.5, 0.5), (-340, 0), (300, 100), PURPLE, "#3B2A78", 38),
+        BUTTON("RateButton", "RATE \u2605", [CALL("MainMenuScript.RateusButton")], (0.5, 0.5), (0, 0), (300, 100), ORANGE, ORANGE_D, 38),
+        BUTTON("LikeButton", "LIKE \u2665", [CALL("MainMenuScript.Like")], (0.5, 0.5), (340, 0), (300, 100), RED, RED_D, 38),
+    ]),
+    glyph_button("SettingsButton", "\u2699", "SETTINGS", [CALL("MainMenuScript.SettingsButton")], (1, 1), (-250, -120), 120, TEAL, TEAL_D),
+    glyph_button("ExitButton", "\u2715", "EXIT", [CALL("MainMenuScript.Exitbtn")], (1, 1), (-90, -120), 120, RED, RED_D),
+    dialog("SettingsDialog", 1040, 700, "Settings", [
+        text("Sound", "\u266a  Sound and \u224b vibration: the two switches on the main menu (a red line means off).", (0.5, 0), (0, 130), (900, 110)),
+        text("Keys", "Keyboard: arrows move between buttons, Enter or Space press, Escape goes back. In a level: arrows or W A S D run, Space jumps.", (0.5, 0), (0, 250), (900, 150), 34),
+        text("Pad", "Gamepad: D-pad or left stick move, south button presses, east button goes back.", (0.5, 0), (0, 410), (900, 100), 34),
+        BUTTON("CloseButton", "CLOSE", [CALL("MainMenuScript.SettingsCloseButton")], (0.5, 1), (0, -40), (360, 100), GREEN, GREEN_D, 42, (0.5, 1)),
+    ], [CALL("MainMenuScript.SettingsCloseButton")], MM + "SettingsDialog/Card/CloseButton"),
+    # Escape is the device back key here: the menu answers it with this question itself.
+    dialog("ExitDialog", 860, 520, "Leaving?", [
+        text("Ask", "Do you want to quit the game? Your progress is saved.", (0.5, 0), (0, 130), (720, 120)),
+        BUTTON("YesButton", "YES", [CALL("MainMenuScript.YesButton")], (0.5, 1), (-170, -40), (300, 100), RED, RED_D, 44, (0.5, 1)),
+        BUTTON("NoButton", "NO", [CALL("MainMenuScript.NoButton")], (0.5, 1), (170, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
+    ], [CALL("MainMenuScript.NoButton")], MM + "ExitDialog/Card/NoButton", title_color=RED, escape=False),
+])
+
+# --- cat selection ---
+COAT_NAMES = ["Tabby", "Black", "White", "Ginger", "Siamese", "Calico", "Grey", "Tuxedo"]
+PRICES = [0, 500, 1000, 1500, 2000, 3000, 4000, 5000]
+STAGE_Y = -60.0  # the preview stage sits far below the house, out of every other camera's view
+
+def preview(i):
+    # The cat's looks only (its body of shapes), without the controller,
+    # physics or sound that the playable template carries; it turns slowly.
+    src = json.load(open(ROOT + "/prefabs/Cat%d.json" % (i + 1)))["object"]
+    body = [c for c in src["children"] if c["name"] == "Body"]
+    return O("Cat%d" % (i + 1), [{"type": "TweenAnimation", "kind": "rotate", "amount": [0, -360, 0], "duration": 9,
+                                  "loops": -1, "easing": "Linear"}],
+             body, active=(i == 0), position=[0, STAGE_Y + 0.12, 0], rotation=[0, 30, 0])
+stage = O("Carousel", [{"type": "CatsDisplayManager"}], [preview(i) for i in range(8)])
+preview_rig = O("PreviewRig", [], [
+    O("Pedestal", [{"type": "MeshRenderer", "mesh": "Cylinder", "color": "#F0C987"}], position=[0, STAGE_Y + 0.06, 0], scale=[0.95, 0.12, 0.95]),
+    O("PedestalRim", [{"type": "MeshRenderer", "mesh": "Cylinder", "color": "#C98F4A"}], position=[0, STAGE_Y - 0.02, 0], scale=[1.05, 0.06, 1.05]),
+    O("PreviewCamera", [{"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.1, "farClipPlane": 8, "clearFlags": "SolidColor",
+                         "backgroundColor": "#3A2D57", "depth": -1, "renderShadows": False, "targetTexture": "Textures/CatPreview"}],
+      position=[0, STAGE_Y + 0.75, 1.75], rotation=[16, 180, 0]),
+    O("PreviewLight", [{"type": "Light", "color": "#FFF4E0", "intensity": 0.9, "shadows": False,
+                        "ambientColor": "#C9D6F0", "ambientIntensity": 0.5}], rotation=[40, 150, 0]),
+])
+name_plates = O("Names", [R((0.5, 0.5), (0.5, 0.5), (0, 245), (440, 74), (0.5, 0.5)), IMG(PILL, 37, False)],
+                [O(n, [FILL(), TXT(n, 50, "#FFFFFF", 1, 3, "#2B2140", (0, 3))], active=(i == 0)) for i, n in enumerate(COAT_NAMES)])
+def arrow(name, glyph, calls, x):
+    return BUTTON(name, glyph, calls, (0.5, 0.5), (x, 20), (130, 130), BLUE, BLUE_D, 60)
+def tab(name, label, show, hide, x):
+    return BUTTON(name, label, [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", CS + show), CALL("PanelSwitch.Hide", CS + hide)],
+                  (0.5, 0), (x, 205), (300, 84), "#4A3D63", "#2B2140", 38)
+def tab_marker(x):
+    return O("TabMarker", [R((0.5, 0), (0.5, 0), (x, 205), (300, 84), (0.5, 0.5)), IMG(GOLD, 42, False)], [
+        O("Label", [FILL(), TXT("SHOP" if x < 0 else "ADOPT", 38, "#2B2140", 1)])])
+def bar(name, caption, y, color):
+    return O(name + "Row", [R((1, 0.5), (1, 0.5), (-50, y), (400, 120), (1, 0.5))], [
+        O("Caption", [R((0, 0), (1, 0), (0, 0), (0, 44)), TXT(caption, 34, "#E8E0F5", 0)]),
+        O(name, [R((0, 0), (1, 0), (0, 56), (0, 46)), IMG("#1B1429", 23, False),
+                 {"type": "ProgressBar", "minValue": 0, "maxValue": 10, "wholeNumbers": False,
+                  "fill": {"ref": CS + "ShopView/" + name + "Row/" + name + "/Fill"}}], [
+            O("Fill", [FILL((5, 5), (-10, -10)), IMG(color, 18, False, fillMethod=1, fillAmount=0)])])])
+SV = CS + "ShopView/"
+AV = CS + "AdoptView/"
+shop_view = O("ShopView", [FILL(),
+    {"type": "CatSelectionDataManager", "price": {"ref": SV + "PricePill/Price"}, "totalCash": {"ref": SV + "CoinPill/Coins"},
+     "unloackPanel": {"ref": SV + "BuyDialog"}, "errorMsgPanel": {"ref": SV + "NoCoinsDialog"},
+     "Selectbtn": {"ref": SV + "SelectButton"}, "BuyBtn": {"ref": SV + "BuyButton"},
+     "levelSelectionPanel": {"ref": H + "LevelSelectionPanel"}, "catSelectionPanel": {"ref": H + "CatSelectionPanel"},
+     "MainmenuPanel": {"ref": H + "MainMenuPanel"},
+     "jumpSlider": {"ref": SV + "JumpBarRow/JumpBar"}, "moveSlider": {"ref": SV + "SpeedBarRow/SpeedBar"}},
+    {"type": "PanelSwitch"}, scope([CALL("CatSelectionDataManager.Backbtn")], modal=False)], [
+    tab_marker(-160),
+    coin_pill("CoinPill", "Coins", (0, 0), (36, 30), (0, 0)),
+    pill("PricePill", (0.5, 0.5), (0, 345), (400, 76), (0.5, 0.5), [
+        O("Price", [FILL(), TXT("Owned", 50, GOLD, 1, 3, "#2B2140", (0, 3))])]),
+    bar("SpeedBar", "\u27a4  Speed", -120, "#7FD36B"),
+    bar("JumpBar", "\u25b2  Jump", 20, "#5BB8EF"),
+    BUTTON("VideoButton", "\u25b6  +100", [CALL("CatSelectionDataManager.Showadd")], (1, 0.5), (-50, 190), (400, 100), PURPLE, "#3B2A78", 42, (1, 0.5),
+           extra=[O("Hint", [R((0, 1), (1, 1), (0, 8), (0, 36), (0, 0)), TXT("watch a video for coins", 26, "#CFC3E8", 1)])]),
+    BUTTON("SelectButton", "SELECT", [CALL("CatSelectionDataManager.SelectedCat")], (0.5, 1), (0, -30), (400, 110), GREEN, GREEN_D, 52, (0.5, 1)),
+    # The first cat is owned: select shows until the carousel's first price says otherwise.
+    dict(BUTTON("BuyButton", "BUY", [CALL("AudioScript.PlayClickSound"), CALL("CatSelectionDataManager.BuyFunctionality")], (0.5, 1), (0, -30), (400, 110), ORANGE, ORANGE_D, 52, (0.5, 1)), active=False),
+    BUTTON("BackButton", "\u25c0 BACK", [CALL("AudioScript.PlayClickSound"), CALL("CatSelectionDataManager.Backbtn")], (0, 1), (50, -50), (280, 100), "#4A3D63", "#2B2140", 40, (0, 1)),
+    dialog("BuyDialog", 860, 520, "Buy this cat?", [
+        text("Ask", "Spend your coins on this cat? It stays yours.", (0.5, 0), (0, 130), (720, 120)),
+        BUTTON("YesButton", "BUY", [CALL("CatSelectionDataManager.UnlockYesFun")], (0.5, 1), (-170, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
+        BUTTON("NoButton", "NO", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", SV + "BuyDialog")], (0.5, 1), (170, -40), (300, 100), RED, RED_D, 44, (0.5, 1)),
+    ], [CALL("PanelSwitch.Hide", SV + "BuyDialog")], SV + "BuyDialog/Card/YesButton"),
+    dialog("NoCoinsDialog", 860, 520, "Not enough coins", [
+        text("Ask", "Collect coins in the levels, or watch a video for 100 coins.", (0.5, 0), (0, 130), (720, 120)),
+        BUTTON("OkButton", "OK", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", SV + "NoCoinsDialog")], (0.5, 1), (0, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
+    ], [CALL("PanelSwitch.Hide", SV + "NoCoinsDialog")], SV + "NoCoinsDialog/Card/OkButton", title_color=RED),
+])
+adopt_view = O("AdoptView", [FILL(), {"type": "PanelSwitch"}, scope([CALL("CatSelection.BackButtonFun")], modal=False)], [
+    tab_marker(160),
+    coin_pill("CoinPill", "Coins", (0, 0), (36, 30), (0, 0)),
+    O("Lock", [R((0.5, 0.5), (0.5, 0.5), (0, 20), (540, 540), (0.5, 0.5)), IMG("#0E0A1880", 60, False)], [
+        O("Shackle", [R((0.5, 0.5), (0.5, 0.5), (0, -60), (150, 170), (0.5, 0.5)), IMG("#E8E0F5", 75, False)], [
+            O("Hole", [R((0.5, 0.5), (0.5, 0.5), (0, 10), (94, 150), (0.5, 0.5)), IMG("#3A2D57", 47, False)])]),
+        O("Body", [R((0.5, 0.5), (0.5, 0.5), (0, 40), (220, 170), (0.5, 0.5)), IMG(GOLD, 30, False)], [
+            O("Keyhole", [R((0.5, 0.5), (0.5, 0.5), (0, -6), (30, 60), (0.5, 0.5)), IMG("#8A5A12", 15, False)])]),
+    ], active=False),
+    pill("PricePill", (0.5, 0.5), (0, 345), (400, 76), (0.5, 0.5), [
+        O("Price", [FILL(), TXT("Unlocked", 50, GOLD, 1, 3, "#2B2140", (0, 3))])]),
+    O("Info", [R((1, 0.5), (1, 0.5), (-50, 0), (400, 330), (1, 0.5)), IMG("#1B1429C0", 30, False)], [
+        O("Text", [FILL((24, 20), (-48, -40)), TXT("Adopted cats are kept apart from shop cats: a cat adopted here does not count as bought in the shop.", 32, "#E8E0F5", 0)])]),
+    BUTTON("UnlockButton", "UNLOCK", [CALL("CatSelection.NextBtnFun")], (0.5, 1), (-220, -30), (400, 110), ORANGE, ORANGE_D, 52, (0.5, 1)),
+    BUTTON("NextButton", "NEXT \u25b6", [CALL("CatSelection.NextBtnFun")], (0.5, 1), (220, -30), (400, 110), GREEN, GREEN_D, 52, (0.5, 1)),
+    BUTTON("BackButton", "\u25c0 BACK", [CALL("CatSelection.BackButtonFun")], (0, 1), (50, -50), (280, 100), "#4A3D63", "#2B2140", 40, (0, 1)),
+    dialog("UnlockDialog", 860, 520, "Unlock this cat?", [
+        text("Ask", "Spend your coins to adopt this cat?", (0.5, 0), (0, 130), (720, 120)),
+        BUTTON("YesButton", "YES", [CALL("CatSelection.UnlockYesFun")], (0.5, 1), (-170, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
+        BUTTON("NoButton", "NO", [CALL("CatSelection.UnlockNoBtn")], (0.5, 1), (170, -40), (300, 100), RED, RED_D, 44, (0.5, 1)),
+    ], [CALL("CatSelection.UnlockNoBtn")], AV + "UnlockDialog/Card/YesButton"),
+    dialog("InsufficientCashDialog", 860, 520, "Not enough coins", [
+        text("Ask", "This cat costs more coins than you have. Collect coins in the levels!", (0.5, 0), (0, 130), (720, 120)),
+        BUTTON("OkButton", "OK", [CALL("CatSelection.CashOKBtnFun")], (0.5, 1), (0, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
+    ], [CALL("CatSelection.CashOKBtnFun")], AV + "InsufficientCashDialog/Card/OkButton", title_color=RED),
+], active=False)
+cat_panel = O("CatSelectionPanel", [FILL(), IMG("#1B1429D0"),
+    {"type": "CatSelection", "lockedImage": {"ref": AV + "Lock"}, "rightButton": {"ref": CS + "RightButton"},
+     "leftButton": {"ref": CS + "LeftButton"}, "unlockDialog": {"ref": AV + "UnlockDialog"},
+     "insuficientCash": {"ref": AV + "InsufficientCashDialog"}, "catSelectionPanel": {"ref": H + "CatSelectionPanel"},
+     "mainMenuPanel": {"ref": H + "MainMenuPanel"}, "levelSelectionPanel": {"ref": H + "LevelSelectionPanel"},
+     "loading": {"ref": LOAD},
+     "catList": [{"ref": CS + "Carousel/Cat%d" % (i + 1)} for i in range(8)],
+     "cats": [{"ref": CS + "Names/" + n} for n in COAT_NAMES],
+     "catprice": PRICES,
+     "cat2Price": PRICES[1], "cat3Price": PRICES[2], "cat4Price": PRICES[3], "cat5Price": PRICES[4],
+     "cat6Price": PRICES[5], "cat7Price": PRICES[6], "cat8Price": PRICES[7],
+     "buyBtn": {"ref": AV + "UnlockButton"}, "backbutton": {"ref": AV + "BackButton"},
+     "wCam": {"ref": CS + "PreviewRig/PreviewCamera"}, "mCam": {"ref": "MainCamera"},
+     "totalEarningTxt": {"ref": AV + "CoinPill/Coins"}, "catpricetxt": {"ref": AV + "PricePill/Price"},
+     "loadingPercentageText": {"ref": LOAD + "/LoadingPercentage"}, "loadingbar": {"ref": LOAD + "/LoadingBar"},
+     "timeToLoad": 0.6},
+    scope(first=CS + "RightButton")], [
+    O("Title", [R((0, 0), (0, 0), (400, 34), (640, 100), (0, 0)), TXT("Choose your cat", 66, GOLD, 0, 5, "#B5650D", (0, 6))]),
+    tab("ShopTab", "SHOP", "ShopView", "AdoptView", -160),
+    tab("AdoptTab", "ADOPT", "AdoptView", "ShopView", 160),
+    O("PreviewFrame", [R((0.5, 0.5), (0.5, 0.5), (0, 20), (560, 560), (0.5, 0.5)), IMG("#FFE9A8", 64, False)], [
+        O("Preview", [FILL((10, 10), (-20, -20)), IMG("#FFFFFF", 0, False, picture="Textures/CatPreview")])]),
+    name_plates,
+    # The arrows browse both views together, so the two always show the same cat.
+    arrow("LeftButton", "\u25c0", [CALL("CatSelection.LeftFun"), CALL("CatsDisplayManager.previousBtn")], -380),
+    arrow("RightButton", "\u25b6", [CALL("CatSelection.RightFun"), CALL("CatsDisplayManager.nextBtn")], 380),
+    # The shop loads its records before the carousel's first price: it comes first.
+    shop_view, adopt_view, preview_rig, stage,
+], active=False)
+
+# --- level selection ---
+def level_button(i):
+    col, row = i % 5, i // 5
+    path = LS + "Grid/Level%d" % (i + 1)
+    return O("Level%d" % (i + 1), [R((0.5, 0), (0.5, 0), ((col - 2) * 250, 175 + row * 182), (220, 160), (0.5, 0)), IMG(ORANGE, 34),
+                                   {"type": "Button", "onClick": [CALL("AudioScript.PlayClickSound")]},
+                                   {"type": "LevelsScripts", "starsSlider": {"ref": path + "/Stars"},
+                                    "levelNumberText": {"ref": path + "/Number"}}], [
+        O("Number", [R((0, 0), (1, 0), (0, 8), (0, 92)), TXT(str(i + 1), 70, "#FFFFFF", 1, 4, ORANGE_D, (0, 4))]),
+        O("StarSlots", [R((0.5, 1), (0.5, 1), (0, -14), (168, 56), (0.5, 1)), IMG("#7A3E12A0", 0, False, picture="Textures/Stars3")]),
+        O("Stars", [R((0.5, 1), (0.5, 1), (0, -14), (168, 56), (0.5, 1)),
+                    {"type": "ProgressBar", "minValue": 0, "maxValue": 3, "wholeNumbers": True, "fill": {"ref": path + "/Stars/Fill"}}], [
+            O("Fill", [FILL(), IMG(GOLD, 0, False, picture="Textures/Stars3", fillMethod=1, fillAmount=0)])]),
+        # Fourth child: the lock image, over the whole button.
+        O("Lock", [FILL(), IMG("#2B2140D8", 34, False)], [
+            O("Shackle", [R((0.5, 0.5), (0.5, 0.5), (0, -22), (64, 70), (0.5, 0.5)), IMG("#B9AED0", 32, False)], [
+                O("Hole", [R((0.5, 0.5), (0.5, 0.5), (0, 6), (36, 58), (0.5, 0.5)), IMG("#2B2140", 18, False)])]),
+            O("Body", [R((0.5, 0.5), (0.5, 0.5), (0, 22), (96, 70), (0.5, 0.5)), IMG("#B9AED0", 14, False)])]),
+    ])
+grid = O("Grid", [FILL(),
+    {"type": "LevelSelectionScript", "levelsButtons": [{"ref": LS + "Grid/Level%d" % (i + 1)} for i in range(20)],
+     "loading": {"ref": LOAD}, "errormsg": {"ref": LS + "LockedMessage"},
+     "loadingbar": {"ref": LOAD + "/LoadingBar"}, "loadingPercentageText": {"ref": LOAD + "/LoadingPercentage"}}],
+    [level_button(i) for i in range(20)])
+level_panel = O("LevelSelectionPanel", [FILL(), IMG("#1B1429D0"),
+    # The controller clears the first 20 lock images when it is enabled; the
+    # grid, a child enabled after it, then draws them from the save file.
+    {"type": "LevelSelectionMenu", "levelButton": [{"ref": LS + "Grid/Level%d" % (i + 1)} for i in range(20)],
+     "backButton": {"ref": LS + "BackButton"}, "loading": {"ref": LOAD},
+     "loadingbar": {"ref": LOAD + "/LoadingBar"}, "loadingPercentageText": {"ref": LOAD + "/LoadingPercentage"},
+     "lockLevelPanel": {"ref": LS + "LockNotice"}, "currentPanel": {"ref": H + "LevelSelectionPanel"},
+     "previousPanel": {"ref": H + "CatSelectionPanel"}, "header": {"ref": LS + "Title"}, "levelContent": {"ref": LS + "Grid"}},
+    scope([CALL("LevelSelectionMenu.BackButton")], LS + "Grid/Level1")], [
+    O("Title", [R((0, 0), (0, 0), (60, 34), (700, 100), (0, 0)), TXT("Pick a level", 66, GOLD, 0, 5, "#B5650D", (0, 6))]),
+    grid,
+    BUTTON("BackButton", "\u25c0 BACK", [CALL("LevelSelectionMenu.BackButton")], (0, 1), (50, -40), (280, 100), "#4A3D63", "#2B2140", 40, (0, 1)),
+    BUTTON("ContinueButton", "CONTINUE \u25b6", [CALL("LevelSelectionMenu.Selectlevel")], (1, 1), (-50, -40), (380, 100), GREEN, GREEN_D, 40, (1, 1)),
+    BUTTON("BonusButton", "BONUS \u2605 21", [CALL("LevelSelectionMenu.LoadLevel", arg="21")], (1, 1), (-450, -40), (340, 100), PURPLE, "#3B2A78", 40, (1, 1)),
+    dialog("LockedMessage", 860, 520, "Locked", [
+        text("Ask", "Finish the level before this one to unlock it.", (0.5, 0), (0, 130), (720, 120)),
+        BUTTON("OkButton", "OK", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", LS + "LockedMessage")], (0.5, 1), (0, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
+    ], [CALL("PanelSwitch.Hide", LS + "LockedMessage")], LS + "LockedMessage/Card/OkButton", title_color=RED),
+    dialog("LockNotice", 900, 560, "Bonus level", [
+        text("Ask", "Bonus level 21 is still locked. Unlock one more level?", (0.5, 0), (0, 130), (760, 120)),
+        BUTTON("UnlockButton", "UNLOCK", [CALL("LevelSelectionMenu.Unlocklevelbutton")], (0.5, 1), (-170, -40), (300, 100), ORANGE, ORANGE_D, 44, (0.5, 1)),
+        BUTTON("OkButton", "OK", [CALL("LevelSelectionMenu.OkButtonClick")], (0.5, 1), (170, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
+    ], [CALL("LevelSelectionMenu.OkButtonClick")], LS + "LockNotice/Card/OkButton"),
+], active=False)
+
+home_loading = O("LoadingPanel", [FILL(), IMG("#1B1429"), {"type": "UiGroup"}], [
+    O("Title", [R((0.5, 0.5), (0.5, 0.5), (0, -140), (1200, 120), (0.5, 0.5)), TXT("Housecat Havoc", 96, GOLD, 1, 5, "#B5650D", (0, 6))]),
+    O("LoadingBar", [R((0.5, 0.5), (0.5, 0.5), (0, 40), (1000, 56), (0.5, 0.5)), IMG("#3A2F52", 28),
+                     {"type": "ProgressBar", "minValue": 0, "maxValue": 100, "wholeNumbers": True,
+                      "fill": {"ref": LOAD + "/LoadingBar/Fill"}}], [
+        O("Fill", [FILL((6, 6), (-12, -12)), IMG(ORANGE, 22, fillMethod=1, fillAmount=0)])]),
+    O("LoadingPercentage", [R((0.5, 0.5), (0.5, 0.5), (0, 130), (800, 70), (0.5, 0.5)), TXT("Loading ... 0 %", 44, "#FFFFFF", 1, 2, "#2B2140")]),
+], active=False)
+home_loading["components"].append({"type": "FocusScope"})  # nothing under it takes a key meanwhile
+
 home_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5}], [
     # The house turns behind the menu, so the backdrop only tints it.
-    O("Backdrop", [FILL(), IMG("#2B214059")]),
-    O("Glow", [R((0.5, 0.5), (0.5, 0.5), (0, -60), (1300, 720), (0.5, 0.5)), IMG("#3A2D57D9", 90, False)]),
-    O("Title", [R((0.5, 0), (0.5, 0), (0, 150), (1400, 160), (0.5, 0)), TXT("Housecat Havoc", 130, GOLD, 1, 6, "#B5650D", (0, 8))]),
-    O("Subtitle", [R((0.5, 0), (0.5, 0), (0, 320), (1400, 60), (0.5, 0)), TXT("One cat. One house. One task before the clock runs out.", 40, "#E8E0F5", 1)]),
-    O("LevelPicker", [R((0.5, 0.5), (0.5, 0.5), (0, 80), (760, 150), (0.5, 0.5)), IMG("#1B1429", 75)], [
-        BUTTON("PreviousButton", "\u25c0", [CALL("QuickStartMenu.PreviousLevel")], (0, 0.5), (20, 0), (110, 110), BLUE, BLUE_D, 50, (0, 0.5)),
-        O("LevelLabel", [R((0, 0), (1, 1), (140, 0), (-280, 0)), TXT("Level 1", 70, "#FFFFFF", 1, 3, "#2B2140", (0, 4))]),
-        BUTTON("NextButton", "\u25b6", [CALL("QuickStartMenu.NextLevel")], (1, 0.5), (-20, 0), (110, 110), BLUE, BLUE_D, 50, (1, 0.5)),
-    ]),
-    BUTTON("PlayButton", "PLAY", [CALL("AudioScript.PlayClickSound"), CALL("QuickStartMenu.PlayButton")], (0.5, 1), (0, -170), (420, 140), GREEN, GREEN_D, 72, (0.5, 1)),
+    O("Backdrop", [FILL(), IMG("#2B214059", ray=False)]),
+    main_menu, cat_panel, level_panel, home_loading,
 ])
 home = [
     O("DataManager", [{"type": "DataManager", "playerData": "Config/DefaultPlayerData"}]),
@@ -275,7 +608,44 @@ home = [
     O("MainCamera", [{"type": "Camera", "fieldOfView": 50, "skyTopColor": "#8FC1EA", "skyHorizonColor": "#F6E7CF"},
                      {"type": "CameraMovement"}], tag="MainCamera", position=[0, 12, -19], rotation=[32, 0, 0]),
     O("AudioScript", [{"type": "AudioSource"}, {"type": "AudioScript", "clickClip": "Sounds/click"}]),
-    O("Menu", [{"type": "QuickStartMenu", "levelLabel": {"ref": "Canvas/LevelPicker/LevelLabel"}, "levelCount": 20}]),
+    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.3}]),
     home_canvas,
 ]
 json.dump({"objects": home}, open(ROOT + "/scenes/Home.json", "w"), indent=1, ensure_ascii=False)
+
+# ---------------- Splash ----------------
+splash_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5}], [
+    O("Backdrop", [FILL(), IMG("#2B2140")]),
+    O("Glow", [R((0.5, 0.5), (0.5, 0.5), (0, -60), (1100, 700), (0.5, 0.5)), IMG("#3A2D57", 300, False)]),
+    # The title art: a cat's face of simple shapes over the name.
+    O("CatFace", [R((0.5, 0.5), (0.5, 0.5), (0, -170), (300, 260), (0.5, 0.5))], [
+        O("EarL", [R((0.5, 0.5), (0.5, 0.5), (-92, -92), (110, 110), (0.5, 0.5)), IMG(ORANGE, 18, False)], rotation=[0, 0, 45]),
+        O("EarR", [R((0.5, 0.5), (0.5, 0.5), (92, -92), (110, 110), (0.5, 0.5)), IMG(ORANGE, 18, False)], rotation=[0, 0, 45]),
+        O("InnerL", [R((0.5, 0.5), (0.5, 0.5), (-88, -82), (56, 56), (0.5, 0.5)), IMG("#F2A7B5", 10, False)], rotation=[0, 0, 45]),
+        O("InnerR", [R((0.5, 0.5), (0.5, 0.5), (88, -82), (56, 56), (0.5, 0.5)), IMG("#F2A7B5", 10, False)], rotation=[0, 0, 45]),
+        O("Head", [R((0.5, 0.5), (0.5, 0.5), (0, 10), (300, 240), (0.5, 0.5)), IMG(ORANGE, 120, False)]),
+        O("EyeL", [R((0.5, 0.5), (0.5, 0.5), (-62, -10), (54, 64), (0.5, 0.5)), IMG("#FFFFFF", 27, False)], [
+            O("Pupil", [R((0.5, 0.5), (0.5, 0.5), (4, 4), (24, 40), (0.5, 0.5)), IMG("#15120F", 12, False)])]),
+        O("EyeR", [R((0.5, 0.5), (0.5, 0.5), (62, -10), (54, 64), (0.5, 0.5)), IMG("#FFFFFF", 27, False)], [
+            O("Pupil", [R((0.5, 0.5), (0.5, 0.5), (4, 4), (24, 40), (0.5, 0.5)), IMG("#15120F", 12, False)])]),
+        O("Muzzle", [R((0.5, 0.5), (0.5, 0.5), (0, 62), (130, 72), (0.5, 0.5)), IMG("#F7DBB3", 36, False)]),
+        O("Nose", [R((0.5, 0.5), (0.5, 0.5), (0, 44), (34, 24), (0.5, 0.5)), IMG("#E58A9A", 12, False)]),
+    ]),
+    O("Title", [R((0.5, 0.5), (0.5, 0.5), (0, 60), (1400, 160), (0.5, 0.5)), TXT("Housecat Havoc", 140, GOLD, 1, 7, "#B5650D", (0, 8))]),
+    O("Tagline", [R((0.5, 0.5), (0.5, 0.5), (0, 160), (1400, 60), (0.5, 0.5)), TXT("a house, a cat, and a lot of mischief", 42, "#E8E0F5", 1)]),
+    O("LoadingBar", [R((0.5, 1), (0.5, 1), (0, -150), (900, 44), (0.5, 1)), IMG("#3A2F52", 22, False)], [
+        # Fills over the splash's delay.
+        O("Fill", [FILL((5, 5), (-10, -10)), IMG(ORANGE, 17, False, fillMethod=1, fillAmount=0),
+                   {"type": "TweenAnimation", "kind": "fade", "fadeField": "fillAmount", "fadeComponent": "UiImage",
+                    "from": 0, "to": 1, "duration": 0.9, "easing": "OutQuad"}])]),
+    O("Loading", [R((0.5, 1), (0.5, 1), (0, -90), (900, 50), (0.5, 1)), TXT("Loading ...", 34, "#CFC3E8", 1)]),
+])
+splash = [
+    O("DataManager", [{"type": "DataManager", "playerData": "Config/DefaultPlayerData"}]),
+    O("Ads", [{"type": "AdsPluginScript"}]),
+    O("Camera", [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#2B2140"}], tag="MainCamera"),
+    O("Splash", [{"type": "SplashController", "time": 1.0, "sceneToLoadName": "Home"}]),
+    splash_canvas,
+]
+json.dump({"objects": splash}, open(ROOT + "/scenes/Splash.json", "w"), indent=1, ensure_ascii=False)
+json.dump({"scenes": ["Splash", "Home", "GamePlay", "Playground", "AdTest", "Demo"]}, open(ROOT + "/scenes/build.json", "w"))

@@ -28,7 +28,7 @@ class UiFixture : public ::testing::Test {
 
   SceneObject& CanvasObject() { return canvas->Owner(); }
 
-  // A child element with a fixed size, centred on `center` in reference units
+  // A child element with a fixed size, centered on `center` in reference units
   // (anchored at the top left of the parent).
   SceneObject* Element(const char* name, SceneObject& parent, Vec2 center, Vec2 size) {
     SceneObject* o = engine.CreateObject(name, &parent);

@@ -14,7 +14,7 @@ struct PlaceCase {
 TEST(PlaceRect, AnchorsPivotPositionAndSize) {
   const Rect2D parent{100, 50, 400, 200};
   const PlaceCase cases[] = {
-      {"fixed size centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {280, 140, 40, 20}},
+      {"fixed size centered", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {280, 140, 40, 20}},
       {"stretch fills", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, parent},
       {"stretch with inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {110, 55, 380, 190}},
       {"top-left corner offset", {0, 0}, {0, 0}, {0, 0}, {10, 5}, {50, 30}, {110, 55, 50, 30}},

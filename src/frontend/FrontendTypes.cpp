@@ -1,0 +1,25 @@
+#include "frontend/FrontendTypes.h"
+
+#include "frontend/CatSelection.h"
+#include "frontend/CatSelectionDataManager.h"
+#include "frontend/CatsDisplayManager.h"
+#include "frontend/LevelSelectionMenu.h"
+#include "frontend/LevelSelectionScript.h"
+#include "frontend/LevelsScripts.h"
+#include "frontend/MainMenuScript.h"
+#include "frontend/SplashController.h"
+
+namespace hc {
+
+void RegisterFrontendTypes(TypeRegistry& r) {
+  r.Add<SplashController>();
+  r.Add<MainMenuScript>();
+  r.Add<LevelSelectionScript>();
+  r.Add<LevelsScripts>();
+  r.Add<LevelSelectionMenu>();
+  r.Add<CatSelection>();
+  r.Add<CatsDisplayManager>();
+  r.Add<CatSelectionDataManager>();
+}
+
+}  // namespace hc
