@@ -1,9 +1,10 @@
 # One static library per engine or game folder. The sources are globbed so a
 # new behaviour is just a new .h/.cpp pair; CONFIGURE_DEPENDS re-runs the glob
-# on every build.
+# on every build. An engine folder's real backends live in its backend/
+# subfolder and build into the same library.
 function(hc_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backend/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -218,6 +218,8 @@ void AdsPluginScript::ShowInterstitial() {
 }
 
 void AdsPluginScript::CreateAndLoadRewardedAd() {
+  if (rewardedAd && rewardedShown_) shownRewardedAd_ = std::move(rewardedAd);
+  rewardedShown_ = false;
   rewardedAd = std::make_unique<RewardedAd>(MedaitionSetting::mainRewardedAdId());
   auto& r = *rewardedAd;
   r.OnAdLoaded().Add(OnMain(&AdsPluginScript::HandleRewardedAdLoaded));
@@ -232,6 +234,7 @@ void AdsPluginScript::CreateAndLoadRewardedAd() {
 void AdsPluginScript::ShowRewardedAd() {
   if (rewardedAd && rewardedAd->IsLoaded()) {
     rewardedAd->Show();
+    rewardedShown_ = true;
     return;
   }
   if (auto* device = DeviceServices::Current()) device->ShowToast("Sorry! no Video is available Right Now Try again Later");

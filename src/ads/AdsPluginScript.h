@@ -133,6 +133,13 @@ class AdsPluginScript : public Behaviour {
   std::function<void(secondads::AdLocation, secondads::DisplayAnswer)> Question(
       bool (AdsPluginScript::*handler)(const secondads::AdLocation&));
 
+  // The last rewarded ad that was shown, kept after a newer one replaced it:
+  // a network may report the reward after the close, and the reward must not
+  // be lost with the old object's handlers. Replaced in turn by the next
+  // shown one, so at most one is kept.
+  std::unique_ptr<mainads::RewardedAd> shownRewardedAd_;
+  bool rewardedShown_ = false;  // rewardedAd has been shown
+
   bool duplicate_ = false;
   std::vector<std::function<void()>> unsubscribe_;  // the second network's, in subscription order
 };

@@ -40,6 +40,25 @@ void DemoScene::ShowRectangleAd() {
   if (auto* ads = AdsPluginScript::Instance()) ads->RequestRectangle(mainads::AdPosition::BottomLeft);
 }
 
-void DemoScene::Describe(TypeBuilder<DemoScene>& b) { b.Operation("ShowRectangleAd", &DemoScene::ShowRectangleAd); }
+void DemoScene::TopBannerBtn() {
+  if (auto* ads = AdsPluginScript::Instance()) ads->RequestBanner(mainads::AdPosition::Top);
+}
+void DemoScene::ShowBannerBtn() {
+  if (auto* ads = AdsPluginScript::Instance()) ads->ShowBanner();
+}
+void DemoScene::HideRectangleBtn() {
+  if (auto* ads = AdsPluginScript::Instance()) ads->HideRectangleAd();
+}
+void DemoScene::ShowRectangleBtn() {
+  if (auto* ads = AdsPluginScript::Instance()) ads->ShowRectangleAd();
+}
+
+void DemoScene::Describe(TypeBuilder<DemoScene>& b) {
+  b.Operation("ShowRectangleAd", &DemoScene::ShowRectangleAd)
+      .Operation("TopBannerBtn", &DemoScene::TopBannerBtn)
+      .Operation("ShowBannerBtn", &DemoScene::ShowBannerBtn)
+      .Operation("HideRectangleBtn", &DemoScene::HideRectangleBtn)
+      .Operation("ShowRectangleBtn", &DemoScene::ShowRectangleBtn);
+}
 
 }  // namespace hc

@@ -28,6 +28,13 @@ class DemoScene : public Behaviour {
   void OnGui() override;
   // Creates and loads a medium rectangle at the bottom-left corner.
   void ShowRectangleAd();
+  // The scene's own buttons. They reach the ad manager through its single
+  // instance: the scene's copy of the manager object removes itself when one
+  // survives from an earlier scene.
+  void TopBannerBtn();
+  void ShowBannerBtn();
+  void HideRectangleBtn();
+  void ShowRectangleBtn();
 
   static void Describe(TypeBuilder<DemoScene>& b);
 };

@@ -17,18 +17,29 @@ void NativeAdsScript::OnEnable() {
 void NativeAdsScript::RequestNativeAd() {
   auto loader = AdLoader::Builder(MedaitionSetting::mainNativeAdId()).ForUnifiedNativeAd().Build();
   Handle self = GetHandle();
-  loader->OnUnifiedNativeAdLoaded().Add([self](const UnifiedNativeAdEventArgs& args) {
-    MainThreadQueue::Global().Post([self, args] {
-      if (auto* p = Ref<NativeAdsScript>::FromHandle(self).Get()) p->HandleUnifiedNativeAdLoaded(args);
+  const uint64_t id = ++nextLoader_;
+  loader->OnUnifiedNativeAdLoaded().Add([self, id](const UnifiedNativeAdEventArgs& args) {
+    MainThreadQueue::Global().Post([self, id, args] {
+      if (auto* p = Ref<NativeAdsScript>::FromHandle(self).Get()) {
+        p->Answered(id);
+        p->HandleUnifiedNativeAdLoaded(args);
+      }
     });
   });
-  loader->OnAdFailedToLoad().Add([self](const AdFailedToLoadEventArgs& args) {
-    MainThreadQueue::Global().Post([self, args] {
-      if (auto* p = Ref<NativeAdsScript>::FromHandle(self).Get()) p->HandleNativeAdFailedToLoad(args);
+  loader->OnAdFailedToLoad().Add([self, id](const AdFailedToLoadEventArgs& args) {
+    MainThreadQueue::Global().Post([self, id, args] {
+      if (auto* p = Ref<NativeAdsScript>::FromHandle(self).Get()) {
+        p->Answered(id);
+        p->HandleNativeAdFailedToLoad(args);
+      }
     });
   });
   loader->LoadAd(AdRequest::Builder().AddTestDevice(MedaitionSetting::testAdDeviceId()).Build());
-  loaders_.push_back(std::move(loader));
+  loaders_.emplace_back(id, std::move(loader));
+}
+
+void NativeAdsScript::Answered(uint64_t loader) {
+  std::erase_if(loaders_, [loader](const auto& l) { return l.first == loader; });
 }
 
 void NativeAdsScript::HandleUnifiedNativeAdLoaded(const UnifiedNativeAdEventArgs& args) {

@@ -4,7 +4,9 @@
 // loads through the main SDK's ad loader itself (not through the ad manager),
 // so RemoveAds does not touch it. Loader events are handed to the main thread
 // before the handlers run, like the manager's.
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/MainAdsSdk.h"
@@ -36,17 +38,17 @@ class NativeAdsScript : public Behaviour {
   void HandleUnifiedNativeAdLoaded(const mainads::UnifiedNativeAdEventArgs& args);
   void HandleNativeAdFailedToLoad(const mainads::AdFailedToLoadEventArgs& args);
 
-  // Loads started so far (tests).
-  size_t LoadCount() const { return loaders_.size(); }
-
   static void Describe(TypeBuilder<NativeAdsScript>& b);
 
  private:
   void RequestNativeAd();
   void ShowNativeAd();
 
-  // Earlier loaders are not cancelled; they are kept so their answers still arrive.
-  std::vector<std::unique_ptr<mainads::AdLoader>> loaders_;
+  // Each loader is kept until its answer has arrived (earlier ones are not
+  // cancelled by later requests), then let go.
+  void Answered(uint64_t loader);
+  std::vector<std::pair<uint64_t, std::unique_ptr<mainads::AdLoader>>> loaders_;
+  uint64_t nextLoader_ = 0;
 };
 
 }  // namespace hc

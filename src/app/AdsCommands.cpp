@@ -38,7 +38,8 @@ void RegisterDeviceAndAdCommands() {
       return got == arg ? R::Ok() : R::Failed(arg + " toasts", got);
     }
     if (what == "quit") return d->QuitAsked() ? R::Ok() : R::Failed("a quit", "none asked for");
-    return R::Failed("vibrations N, url URL, toast TEXT, toast-count N or quit", what);
+    if (what == "sleep-never") return d->SleepNever() ? R::Ok() : R::Failed("the screen kept awake", "its sleep timeout untouched");
+    return R::Failed("vibrations N, url URL, toast TEXT, toast-count N, quit or sleep-never", what);
   });
   cmds.Register("device", 1, 1, [](const ScenarioCommand& c, bool) {
     DeviceServices* d = DeviceServices::Current();

@@ -1,8 +1,13 @@
 #include "app/App.h"
 
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -26,7 +31,8 @@ AppHooks& AppHooks::Global() {
 
 std::string UsageText() {
   return "usage: housecat [options]\n"
-         "       housecat save dump [FILE] | save check FILE | prefs dump\n"
+         "       housecat save dump [FILE] | save check FILE | save write FILE < JSON | prefs dump\n"
+         "       housecat bench [SECONDS [LEVEL...]] [--headless | --offscreen] [--size WxH]\n"
          "\n"
          "options:\n"
          "  --headless              run without a window or sound device\n"
@@ -39,6 +45,7 @@ std::string UsageText() {
          "  --script FILE           run a scenario script; exit 0 when every expectation held,\n"
          "                          1 at the first that failed, 2 when it cannot be read\n"
          "  --frames N              stop after N frames\n"
+         "  --size WxH              size of the offscreen picture (default 1920x1080)\n"
          "  --screenshot-at SECONDS FILE\n"
          "                          write a PNG of the screen after SECONDS of game time\n"
          "  --ads-config FILE       run with another simulated ad service configuration\n"
@@ -54,10 +61,12 @@ bool ParseFloat(const std::string& s, float& out) {
   return end != s.c_str() && *end == '\0';
 }
 
-bool ParseInt(const std::string& s, long long& out) {
-  char* end = nullptr;
-  out = std::strtoll(s.c_str(), &end, 10);
-  return end != s.c_str() && *end == '\0';
+// The whole word, in range: strtoll would clamp 99999999999999999999 to its
+// limit without a word, and strtoull would take "-1" as its largest value.
+template <class T>
+bool ParseWhole(const std::string& s, T& out) {
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
 }
 
 }  // namespace
@@ -84,11 +93,29 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
     else if (a == "--offscreen") o.headless = o.offscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
-    else if (a == "--data-dir") { if (!value(a, o.dataDir)) return false; }
+    else if (a == "--data-dir") {
+      if (!value(a, o.dataDir)) return false;
+      // Empty would read as "not given" and use the player's own directory.
+      if (o.dataDir.empty()) {
+        error = "--data-dir needs a directory, got an empty value";
+        return false;
+      }
+    }
     else if (a == "--scene") { if (!value(a, o.scene)) return false; }
     else if (a == "--script") { if (!value(a, o.script)) return false; }
     else if (a == "--ads-config") { if (!value(a, o.adsConfig)) return false; }
-    else if (a == "--frame-time") {
+    else if (a == "--size") {
+      if (!value(a, v)) return false;
+      int w = 0, h = 0;
+      char x = 0, rest = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+          w > 8192 || h > 8192) {
+        error = "--size takes WIDTHxHEIGHT in pixels (16 to 8192), got '" + v + "'";
+        return false;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--frame-time") {
       if (!value(a, v)) return false;
       if (!ParseFloat(v, o.frameTime) || !(o.frameTime > 0) || o.frameTime > 1) {
         error = "--frame-time takes seconds between 0 and 1, got '" + v + "'";
@@ -96,27 +123,23 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       }
       o.frameTimeSet = true;
     } else if (a == "--seed") {
-      long long n;
       if (!value(a, v)) return false;
-      if (!ParseInt(v, n) || n < 0) {
-        error = "--seed takes a whole number, got '" + v + "'";
+      if (!ParseWhole(v, o.seed)) {
+        error = "--seed takes a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got '" + v + "'";
         return false;
       }
-      o.seed = static_cast<uint64_t>(n);
     } else if (a == "--frames") {
-      long long n;
       if (!value(a, v)) return false;
-      if (!ParseInt(v, n) || n < 0) {
-        error = "--frames takes a whole number, got '" + v + "'";
+      if (!ParseWhole(v, o.frames) || o.frames < 0) {
+        error = "--frames takes a whole number from 0 to " + std::to_string(LONG_MAX) + ", got '" + v + "'";
         return false;
       }
-      o.frames = static_cast<long>(n);
     } else if (a == "--screenshot-at") {
       if (!value(a, v) || !value(a, o.screenshotFile)) {
         error = "--screenshot-at needs SECONDS and FILE";
         return false;
       }
-      if (!ParseFloat(v, o.screenshotAt) || o.screenshotAt < 0) {
+      if (!ParseFloat(v, o.screenshotAt) || !std::isfinite(o.screenshotAt) || o.screenshotAt < 0) {
         error = "--screenshot-at takes seconds, got '" + v + "'";
         return false;
       }
@@ -132,20 +155,64 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& text) {
+// A directory opens as a stream on Linux and reads as nothing, so the kind
+// of file is checked first and a failed read is a failure.
+bool ReadText(const std::string& path, std::string& text, std::string& why) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    why = "no such file";
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    why = "a directory";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    why = "cannot be opened";
+    return false;
+  }
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    why = "a read failed";
+    return false;
+  }
   text = ss.str();
   return true;
 }
 
 }  // namespace
 
+void RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ScenarioCommands::Global().RegisterCore();
+  for (auto& r : AppHooks::Global().registerTypes) r();
+  RegisterSceneLoaders();
+}
+
+bool StartServices(const AppOptions& options, std::string& error) {
+  for (auto& s : AppHooks::Global().startUp)
+    if (!s(options, error)) return false;
+  return true;
+}
+
+bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error) {
+  Random::Seed(options.seed);
+  engine.SetBuildList(LoadBuildList(error));
+  if (!error.empty()) return false;
+  engine.SetSceneSource(MakeJsonSceneSource());
+  for (auto& install : AppHooks::Global().installSystems) install(engine, options);
+  return true;
+}
+
 int RunApp(const AppOptions& options) {
   auto& hooks = AppHooks::Global();
   if (!options.command.empty()) {
+    if (options.command[0] == "bench") return RunBench(options, {options.command.begin() + 1, options.command.end()});
     auto it = hooks.tools.find(options.command[0]);
     if (it == hooks.tools.end()) {
       std::cerr << "housecat: unknown command '" << options.command[0] << "'\n" << UsageText();
@@ -156,13 +223,11 @@ int RunApp(const AppOptions& options) {
 
   // The script is read before anything starts, so a bad one costs nothing.
   std::vector<ScenarioCommand> commands;
-  ScenarioCommands::Global().RegisterCore();
-  for (auto& r : hooks.registerTypes) r();
-  RegisterSceneLoaders();
+  RegisterAll();
   if (!options.script.empty()) {
-    std::string text, error;
-    if (!ReadText(options.script, text)) {
-      std::cerr << "housecat: cannot read script '" << options.script << "'\n";
+    std::string text, error, why;
+    if (!ReadText(options.script, text, why)) {
+      std::cerr << "housecat: cannot read script '" << options.script << "' (" << why << ")\n";
       return 2;
     }
     if (!ParseScenario(text, options.script, commands, error)) {
@@ -182,24 +247,17 @@ int RunApp(const AppOptions& options) {
   AppOptions effective = options;
   effective.headless = headless;
 
-  for (auto& s : hooks.startUp) {
-    std::string error;
-    if (!s(effective, error)) {
-      std::cerr << "housecat: " << error << "\n";
-      return 1;
-    }
-  }
-
-  Engine engine;
-  Random::Seed(options.seed);
   std::string error;
-  engine.SetBuildList(LoadBuildList(error));
-  if (!error.empty()) {
+  if (!StartServices(effective, error)) {
     std::cerr << "housecat: " << error << "\n";
     return 1;
   }
-  engine.SetSceneSource(MakeJsonSceneSource());
-  for (auto& install : hooks.installSystems) install(engine, effective);
+
+  Engine engine;
+  if (!SetUpEngine(engine, effective, error)) {
+    std::cerr << "housecat: " << error << "\n";
+    return 1;
+  }
 
   std::string first = options.scene.empty() ? (engine.BuildList().empty() ? "" : engine.BuildList()[0]) : options.scene;
   if (first.empty()) {
@@ -214,6 +272,7 @@ int RunApp(const AppOptions& options) {
   ScenarioRunner runner(std::move(commands));
   bool scripted = !options.script.empty();
   bool screenshotTaken = options.screenshotAt < 0;
+  bool screenshotFailed = false;
   auto last = std::chrono::steady_clock::now();
   long frames = 0;
   while (!engine.QuitRequested()) {
@@ -231,15 +290,23 @@ int RunApp(const AppOptions& options) {
     if (!screenshotTaken && engine.TimeData().time + 1e-6 >= options.screenshotAt) {
       screenshotTaken = true;
       std::string why = "this build draws nothing";
-      if (!hooks.screenshot || !hooks.screenshot(options.screenshotFile, why))
+      if (!hooks.screenshot || !hooks.screenshot(options.screenshotFile, why)) {
         std::cerr << "housecat: no screenshot: " << why << "\n";
+        screenshotFailed = true;
+      }
     }
+  }
+  if (!screenshotTaken) {
+    std::cerr << "housecat: no screenshot: the run ended after " << engine.TimeData().time << " s, before "
+              << options.screenshotAt << " s\n";
+    screenshotFailed = true;
   }
   if (scripted && runner.Failed()) {
     std::cerr << runner.Report() << "\n";
     return 1;
   }
-  return 0;
+  // Asked for a picture and got none: the run did not do what it was for.
+  return screenshotFailed ? 1 : 0;
 }
 
 }  // namespace hc

@@ -21,6 +21,7 @@ struct AppOptions {
   uint64_t seed = 0;
   std::string script;
   long frames = -1;           // stop after this many frames (-1: run on)
+  int width = 0, height = 0;  // --size: the offscreen picture (0: the default)
   float screenshotAt = -1;    // seconds of game time
   std::string screenshotFile;
   std::string adsConfig;      // --ads-config: another simulated ad service configuration
@@ -53,5 +54,17 @@ struct AppHooks {
 
 // Runs the app; returns the process exit status.
 int RunApp(const AppOptions& options);
+
+// The start-up RunApp and the benchmark share. RegisterAll registers the
+// types, loaders and scenario commands once per process; StartServices runs
+// the start-up hooks (data directory, stored settings); SetUpEngine gives an
+// engine its build list, scene source and systems. Each returns false with
+// `error` set when something is missing.
+void RegisterAll();
+bool StartServices(const AppOptions& options, std::string& error);
+bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error);
+
+// `housecat bench`: the per-level frame cost and the drawing rate (Bench.cpp).
+int RunBench(const AppOptions& options, const std::vector<std::string>& args);
 
 }  // namespace hc

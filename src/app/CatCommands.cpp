@@ -1,5 +1,7 @@
 #include "app/CatCommands.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -77,9 +79,10 @@ void RegisterCatCommands() {
         InputSystem* input = InputSystem::Current();
         if (!input) return R::Failed("an input system", "none");
         if (first) {
-          float seconds = 0, seed = 0;
-          if (!ParseFloat(c.words[1], seconds) || seconds < 0) return R::Failed("a number of seconds", c.words[1]);
-          if (!ParseFloat(c.words[2], seed) || seed < 0) return R::Failed("a whole seed", c.words[2]);
+          double seconds = 0;
+          long long seed = 0;
+          if (!ReadScenarioSeconds(c.words[1], seconds)) return R::Failed("a number of seconds", c.words[1]);
+          if (!ReadScenarioWholeNumber(c.words[2], 0, UINT32_MAX, seed)) return R::Failed("a whole seed", c.words[2]);
           *p = RandomPlayer{};
           p->rng.seed(static_cast<uint32_t>(seed));
           p->duration = seconds;
@@ -89,7 +92,7 @@ void RegisterCatCommands() {
             p->target = c.words[3];
             float v[6];
             for (int i = 0; i < 6; ++i)
-              if (!ParseFloat(c.words[4 + i], v[i])) return R::Failed("a number", c.words[4 + i]);
+              if (!ParseFloat(c.words[4 + i], v[i]) || !std::isfinite(v[i])) return R::Failed("a number", c.words[4 + i]);
             p->lo = Vec3(v[0], v[1], v[2]);
             p->hi = Vec3(v[3], v[4], v[5]);
           }
@@ -116,6 +119,19 @@ void RegisterCatCommands() {
         if (p->elapsed >= p->nextChange)
           if (auto err = p->NewHold(*input); !err.empty()) return R::Failed("random input", err);
         return R::Waiting();
+      },
+      [](const ScenarioCommand& c) -> std::string {
+        if (auto bad = CheckScenarioSeconds(c, 1, 2); !bad.empty()) return bad;
+        long long seed = 0;
+        if (!ReadScenarioWholeNumber(c.words[2], 0, UINT32_MAX, seed))
+          return "'" + c.words[2] + "' is not a whole seed (0 to " + std::to_string(UINT32_MAX) + ")";
+        if (c.words.size() == 3) return {};
+        if (c.words.size() != 10) return "a box takes TARGET X0 Y0 Z0 X1 Y1 Z1";
+        for (size_t i = 4; i < 10; ++i) {
+          float v = 0;
+          if (!ParseFloat(c.words[i], v) || !std::isfinite(v)) return "'" + c.words[i] + "' is not a number";
+        }
+        return {};
       });
 }
 

@@ -1,51 +1,38 @@
 #include "app/Registration.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <memory>
 
-#include "ads/AdsTypes.h"
 #include "app/AdsCommands.h"
 #include "app/CatCommands.h"
+#include "app/Install.h"
 #include "app/ProgressCommands.h"
 #include "app/Scenario.h"
-#include "app/Spinner.h"
-#include "cameras/CameraTypes.h"
-#include "cat/CatTypes.h"
-#include "platform/ads/AdsSystem.h"
-#include "level/LevelTypes.h"
-#include "platform/animation/AnimationSystem.h"
+#include "app/TaskCommands.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
-#include "platform/device/DeviceServices.h"
-#include "platform/device/ToastPresenter.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/InputTypes.h"
-#include "platform/markers/OffscreenMarker.h"
-#include "platform/paths/PathsTypes.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/rig/OrbitRig.h"
-#include "platform/tween/TweenAnimation.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 #include "progress/SaveCommands.h"
+#include "app/StorageUpkeep.h"
 
 namespace hc {
 namespace {
 
-// The headless screen: the UI's reference resolution, so layouts read 1:1.
-constexpr int kHeadlessWidth = 1920;
-constexpr int kHeadlessHeight = 1080;
-
+// The input twin splits its line on blanks again, so a word with blanks in
+// it ("Orbit X") goes back in quotes.
 std::string JoinWords(const ScenarioCommand& c) {
   std::string line;
-  for (auto& w : c.words) line += (line.empty() ? "" : " ") + w;
+  for (auto& w : c.words) {
+    const bool quote = w.find(' ') != std::string::npos;
+    line += (line.empty() ? "" : " ") + (quote ? "\"" + w + "\"" : w);
+  }
   return line;
 }
 
@@ -71,6 +58,21 @@ void RegisterRenderCommands() {
   });
 }
 
+// expect volume V: the master volume the game set (what pause and the sound
+// switch change), within 1e-4.
+void RegisterAudioCommands() {
+  ScenarioCommands::Global().Register("expect volume", 1, 1, [](const ScenarioCommand& c, bool) {
+    const std::string& want = c.words[2];
+    char* end = nullptr;
+    const float v = std::strtof(want.c_str(), &end);
+    if (end == want.c_str() || *end) return StepResult::Failed("a volume from 0 to 1", want);
+    const float got = AudioListener::MasterVolume();
+    std::ostringstream shown;
+    shown << got;
+    return std::fabs(got - v) <= 1e-4f ? StepResult::Ok() : StepResult::Failed(want, shown.str());
+  });
+}
+
 void RegisterInputAndUiCommands() {
   auto& cmds = ScenarioCommands::Global();
   using R = StepResult;
@@ -84,6 +86,7 @@ void RegisterInputAndUiCommands() {
   cmds.Register("axis", 2, 2, toInput);
   cmds.Register("key", 2, 2, toInput);
   cmds.Register("button", 2, 2, toInput);
+  cmds.Register("pad", 2, 4, toInput);
   cmds.Register("pointer", 1, 3, toInput);
   cmds.Register("press", 1, 1, [](const ScenarioCommand& c, bool) {
     UiSystem* ui = UiSystem::Current();
@@ -93,6 +96,18 @@ void RegisterInputAndUiCommands() {
     if (!t) return R::Failed("a button at " + c.words[1], why);
     std::string err = ui->Press(*t->object);
     return err.empty() ? R::Ok() : R::Failed("a press on " + c.words[1], err);
+  });
+  // Where the keyboard and gamepad focus rests ("none" when its ring is hidden).
+  cmds.Register("expect focus", 1, 1, [](const ScenarioCommand& c, bool) {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) return R::Failed("a UI system", "none");
+    Component* focused = ui->FocusedControl();
+    const std::string at = focused ? focused->Owner().Path() : std::string("none");
+    if (c.words[2] == "none") return focused ? R::Failed("no focus", at) : R::Ok();
+    std::string why;
+    auto t = ResolveTarget(c.words[2], why);
+    if (!t) return R::Failed("an object at " + c.words[2], why);
+    return focused && &focused->Owner() == t->object ? R::Ok() : R::Failed("focus on " + t->object->Path(), at);
   });
   cmds.Register("press-gui", 1, 1, [](const ScenarioCommand& c, bool) {
     UiSystem* ui = UiSystem::Current();
@@ -123,81 +138,39 @@ void RegisterInputAndUiCommands() {
 
 void InstallSubsystems(AppHooks& hooks) {
   hooks.registerTypes.push_back([] {
-    auto& r = TypeRegistry::Global();
-    r.Add<Spinner>();
-    RegisterRenderTypes(r);
-    RegisterPhysicsTypes(r);
-    RegisterPathsTypes(r);
-    RegisterAnimationTypes(r);
-    RegisterTweenTypes(r);
-    RegisterInputTypes(r);
-    RegisterUiTypes(r);
-    RegisterAudioTypes(r);
-    RegisterCatTypes(r);
-    RegisterCameraTypes(r);
-    RegisterProgressTypes();
+    RegisterAllTypes();
     RegisterInputAndUiCommands();
     RegisterRenderCommands();
-    r.Add<OrbitRig>();
-    r.Add<OffscreenMarker>();
+    RegisterAudioCommands();
     RegisterProgressCommands();
-    RegisterLevelTypes(r);
     RegisterCatCommands();
+    RegisterTaskCommands();
+    RegisterDeviceAndAdCommands();
   });
   hooks.canOpenWindow = [](std::string& why) { return CanOpenWindow(why); };
   hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };
   // The data directory and stored settings come first: scenes read both.
   hooks.startUp.push_back([](const AppOptions& o, std::string& error) { return StartStorage(o.dataDir, error); });
   hooks.tools["save"] = [](const AppOptions& o, const std::vector<std::string>& args) {
-    return SaveCommand(args, o.dataDir, std::cout, std::cerr);
+    return SaveCommand(args, o.dataDir, std::cin, std::cout, std::cerr);
   };
   hooks.tools["prefs"] = [](const AppOptions& o, const std::vector<std::string>& args) {
     return PrefsCommand(args, o.dataDir, std::cout, std::cerr);
   };
-  // Systems sign components up in their enable hooks, so they must exist
-  // before the first scene loads. Input comes first: everything else reads it.
   hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
-    // The window first: the input backend reads its size and events.
-    RenderConfig rc;
-    rc.mode = !options.headless ? RenderMode::Window : options.offscreen ? RenderMode::Offscreen : RenderMode::Headless;
-    if (options.headless) {
-      rc.width = kHeadlessWidth;
-      rc.height = kHeadlessHeight;
+    SystemsConfig config;
+    config.headless = options.headless;
+    config.offscreen = options.offscreen;
+    // --size picks the offscreen picture; a headless run without drawing keeps
+    // the reference screen, so layouts and hit tests read the same everywhere.
+    if (options.offscreen && options.width > 0 && options.height > 0) {
+      config.width = options.width;
+      config.height = options.height;
     }
-    auto* render = engine.AddSystem(CreateRenderSystem(rc));
-    auto* input = engine.AddSystem(CreateInputSystem(options.headless));
-    input->SetScreenSize(render->ScreenWidth(), render->ScreenHeight());
-    engine.AddSystem(std::make_unique<UiSystem>());
-    // The UI's own layer is drawn over the 3D picture each frame.
-    render->SetLayer2DSource([]() -> const DrawList2D* {
-      UiSystem* ui = UiSystem::Current();
-      if (!ui) return nullptr;
-      // Ads and the toast go over everything the game drew, the toast on top.
-      if (AdsSystem* ads = AdsSystem::Current()) ads->Paint(ui->GuiLayer(), ui->ScreenSize());
-      if (DeviceServices* device = DeviceServices::Current()) PaintToast(*device, ui->GuiLayer(), ui->ScreenSize());
-      return &ui->DrawList();
-    });
-    engine.AddSystem(CreateAudioSystem(options.headless));
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
-    // After physics, so root motion handed to a body counts in the next step.
-    engine.AddSystem(std::make_unique<AnimationSystem>());
-    engine.AddSystem(std::make_unique<TweenSystem>());
-  });
-  // Device services and ads: the manager asks the device for its toast.
-  hooks.registerTypes.push_back([] {
-    RegisterAdsTypes(TypeRegistry::Global());
-    RegisterDeviceAndAdCommands();
-  });
-  hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
-    engine.AddSystem(CreateDeviceServices(options.headless, LoadDeviceConfig()));
-    engine.AddSystem(std::make_unique<AdsSystem>(LoadAdServiceConfig(options.adsConfig)));
-    // A shown ad takes the pointer: taps on it never reach the game's buttons.
-    if (UiSystem* ui = engine.GetSystem<UiSystem>())
-      ui->SetOverlay([](Vec2 p) {
-        AdsSystem* ads = AdsSystem::Current();
-        UiSystem* ui = UiSystem::Current();
-        return ads && ui && ads->Covers(p, ui->ScreenSize());
-      });
+    config.adsConfig = options.adsConfig;
+    InstallSystems(engine, config);
+    // Held-back settings writes and the player's storage notices.
+    engine.AddSystem(std::make_unique<StorageUpkeep>());
   });
 }
 

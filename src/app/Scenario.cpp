@@ -1,6 +1,9 @@
 #include "app/Scenario.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/StateHash.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -16,7 +20,8 @@ namespace hc {
 std::string ScenarioCommand::Text() const {
   std::string s;
   for (size_t i = 0; i < words.size(); ++i) {
-    bool quote = words[i].empty() || words[i].find_first_of(" \t\"\n") != std::string::npos;
+    // A word starting with '#' would read back as a comment, a '\r' as a blank.
+    bool quote = words[i].empty() || words[i][0] == '#' || words[i].find_first_of(" \t\r\"\n") != std::string::npos;
     std::string w = words[i];
     if (quote) {
       std::string q = "\"";
@@ -115,9 +120,42 @@ bool ParseScenario(const std::string& text, const std::string& file, std::vector
               " arguments, got " + std::to_string(args);
       return false;
     }
+    if (info->check) {
+      if (std::string bad = info->check(c); !bad.empty()) {
+        error = file + ":" + std::to_string(n) + ": '" + name + "': " + bad;
+        return false;
+      }
+    }
     out.push_back(std::move(c));
   }
   return true;
+}
+
+bool ReadScenarioSeconds(const std::string& word, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || *end || errno == ERANGE || !std::isfinite(v) || v < 0) return false;
+  out = v;
+  return true;
+}
+
+bool ReadScenarioWholeNumber(const std::string& word, long long lo, long long hi, long long& out) {
+  long long v = 0;
+  const char* first = word.data();
+  const char* last = word.data() + word.size();
+  if (first != last && *first == '+') ++first;
+  const auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || ptr != last || first == last || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+std::string CheckScenarioSeconds(const ScenarioCommand& c, size_t from, size_t to) {
+  double s = 0;
+  for (size_t i = from; i < to && i < c.words.size(); ++i)
+    if (!ReadScenarioSeconds(c.words[i], s)) return "'" + c.words[i] + "' is not a number of seconds";
+  return {};
 }
 
 ScenarioCommands& ScenarioCommands::Global() {
@@ -125,8 +163,9 @@ ScenarioCommands& ScenarioCommands::Global() {
   return commands;
 }
 
-void ScenarioCommands::Register(const std::string& name, int minArgs, int maxArgs, ScenarioHandler run) {
-  commands_[name] = {minArgs, maxArgs, std::move(run)};
+void ScenarioCommands::Register(const std::string& name, int minArgs, int maxArgs, ScenarioHandler run,
+                                ScenarioCheck check) {
+  commands_[name] = {minArgs, maxArgs, std::move(run), std::move(check)};
 }
 
 const ScenarioCommandInfo* ScenarioCommands::Find(const std::string& name) const {
@@ -324,18 +363,21 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 struct Waiter {
   double elapsed = 0;
-  // Scaled game time, or real time while paused.
+  // Scaled game time, or real time while paused or covered by a full-screen ad.
   void Tick() {
     auto& t = Engine::Current().TimeData();
-    elapsed += t.timeScale == 0 ? t.unscaledDeltaTime : t.deltaTime;
+    elapsed += t.timeScale == 0 || t.backgrounded ? t.unscaledDeltaTime : t.deltaTime;
   }
 };
 
 double ParseSeconds(const std::string& s, double fallback) {
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() || *end ? fallback : v;
+  double v = fallback;
+  ReadScenarioSeconds(s, v);
+  return v;
 }
+
+// A frame count a script may ask for: about a year and a half at 60 fps.
+constexpr long long kMaxFrames = INT_MAX;
 
 }  // namespace
 
@@ -343,19 +385,31 @@ void ScenarioCommands::RegisterCore() {
   auto& r = *this;
   using R = StepResult;
 
-  r.Register("frames", 1, 1, [remaining = std::make_shared<long>(0)](const ScenarioCommand& c, bool first) {
-    if (first) *remaining = std::strtol(c.words[1].c_str(), nullptr, 10);
-    if (*remaining <= 0) return R::Ok();
-    --*remaining;
-    return R::Waiting();
-  });
-  r.Register("wait", 1, 1, [w = std::make_shared<Waiter>()](const ScenarioCommand& c, bool first) {
-    double seconds = ParseSeconds(c.words[1], -1);
-    if (seconds < 0) return R::Failed("a number of seconds", c.words[1]);
-    if (first) w->elapsed = 0;
-    else w->Tick();
-    return w->elapsed + 1e-6 >= seconds ? R::Ok() : R::Waiting();
-  });
+  r.Register(
+      "frames", 1, 1,
+      [remaining = std::make_shared<long long>(0)](const ScenarioCommand& c, bool first) {
+        if (first && !ReadScenarioWholeNumber(c.words[1], 0, kMaxFrames, *remaining))
+          return R::Failed("a number of frames", c.words[1]);
+        if (*remaining <= 0) return R::Ok();
+        --*remaining;
+        return R::Waiting();
+      },
+      [](const ScenarioCommand& c) {
+        long long n = 0;
+        return ReadScenarioWholeNumber(c.words[1], 0, kMaxFrames, n)
+                   ? std::string()
+                   : "'" + c.words[1] + "' is not a number of frames (0 to " + std::to_string(kMaxFrames) + ")";
+      });
+  r.Register(
+      "wait", 1, 1,
+      [w = std::make_shared<Waiter>()](const ScenarioCommand& c, bool first) {
+        double seconds = ParseSeconds(c.words[1], -1);
+        if (seconds < 0) return R::Failed("a number of seconds", c.words[1]);
+        if (first) w->elapsed = 0;
+        else w->Tick();
+        return w->elapsed + 1e-6 >= seconds ? R::Ok() : R::Waiting();
+      },
+      [](const ScenarioCommand& c) { return CheckScenarioSeconds(c, 1, 2); });
   r.Register("load", 1, 1, [](const ScenarioCommand& c, bool first) {
     if (first) {
       Engine::Current().LoadScene(c.words[1]);
@@ -372,7 +426,7 @@ void ScenarioCommands::RegisterCore() {
       return R::Failed("scene " + c.words[1] + " within " + std::to_string(static_cast<int>(timeout)) + " s",
                        "scene " + Engine::Current().ActiveScene().name);
     return R::Waiting();
-  });
+  }, [](const ScenarioCommand& c) { return CheckScenarioSeconds(c, 2, 3); });
   r.Register("wait-until", 2, 3, [w = std::make_shared<Waiter>()](const ScenarioCommand& c, bool first) {
     double timeout = c.words.size() > 3 ? ParseSeconds(c.words[3], 30) : 30;
     if (c.words[2] != "active" && c.words[2] != "inactive") return R::Failed("active or inactive", c.words[2]);
@@ -384,6 +438,29 @@ void ScenarioCommands::RegisterCore() {
     bool now = t && t->object->ActiveInHierarchy();
     if (t && now == want) return R::Ok();
     if (w->elapsed >= timeout) return R::Failed(c.words[1] + " " + c.words[2], t ? (now ? "active" : "inactive") : why);
+    return R::Waiting();
+  }, [](const ScenarioCommand& c) {
+    if (c.words[2] != "active" && c.words[2] != "inactive") return "'" + c.words[2] + "' is not active or inactive";
+    return CheckScenarioSeconds(c, 3, 4);
+  });
+  // wait-field TARGET.FIELD OP VALUE [TIMEOUT]: lets time pass until a field
+  // compares true, so a script can hold a direction until the cat is there.
+  r.Register("wait-field", 3, 4, [w = std::make_shared<Waiter>()](const ScenarioCommand& c, bool first) {
+    static const char* ops[] = {"=", "!=", "<", "<=", ">", ">="};
+    const std::string& op = c.words[2];
+    if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops)) return R::Failed("= != < <= > or >=", op);
+    double timeout = c.words.size() > 4 ? ParseSeconds(c.words[4], 30) : 30;
+    if (first) w->elapsed = 0;
+    else w->Tick();
+    FieldRef f;
+    std::string why;
+    if (!ResolveField(c.words[1], f, why)) return R::Failed(c.words[1] + " " + op + " " + c.words[3], why);
+    Value expected;
+    if (!ParseValueFor(f.value, c.words[3], expected) && !ParseValueFor(Value(0.0f), c.words[3], expected))
+      expected = c.words[3];
+    if (Compare(f.value, op, expected)) return R::Ok();
+    if (w->elapsed >= timeout)
+      return R::Failed(c.words[1] + " " + op + " " + c.words[3] + " within " + std::to_string(static_cast<int>(timeout)) + " s", f.value.ToString());
     return R::Waiting();
   });
   r.Register("call", 2, -1, [](const ScenarioCommand& c, bool) {
@@ -494,6 +571,18 @@ void ScenarioCommands::RegisterCore() {
   r.Register("expect log-count", 2, 2, [](const ScenarioCommand& c, bool) {
     int n = Log::Count(c.words[2]);
     return std::to_string(n) == c.words[3] ? R::Ok() : R::Failed(c.words[3] + " lines " + Quote(c.words[2]), std::to_string(n));
+  }, [](const ScenarioCommand& c) {
+    long long n = 0;
+    // Written the way the count prints, or it could never match.
+    return ReadScenarioWholeNumber(c.words[3], 0, INT_MAX, n) && std::to_string(n) == c.words[3]
+               ? std::string()
+               : "'" + c.words[3] + "' is not a number of lines";
+  });
+  // The whole scene's state hash (objects, their activity and placement); a
+  // failure prints the hash now, which is what a re-pin copies.
+  r.Register("expect state-hash", 1, 1, [](const ScenarioCommand& c, bool) {
+    std::string actual = FormatStateHash(SceneStateHash(Engine::Current()));
+    return actual == c.words[2] ? R::Ok() : R::Failed(c.words[2], actual);
   });
   r.Register("clear-log", 0, 0, [](const ScenarioCommand&, bool) {
     Log::Clear();

@@ -48,18 +48,32 @@ struct StepResult {
 // (`firstCall` true) and again before each later frame while it returns Wait.
 using ScenarioHandler = std::function<StepResult(const ScenarioCommand&, bool firstCall)>;
 
+// Checks a command's arguments when the script is read, so a script that can
+// never finish (`wait nan`) or would store something other than it says is a
+// parse error before anything starts: empty when fine, else why not.
+using ScenarioCheck = std::function<std::string(const ScenarioCommand&)>;
+
 struct ScenarioCommandInfo {
   int minArgs = 0;
   int maxArgs = 0;  // -1: any
   ScenarioHandler run;
+  ScenarioCheck check;
 };
+
+// Argument readers for checks and handlers alike: true only when the whole
+// word is such a number. Seconds are finite and not negative.
+bool ReadScenarioSeconds(const std::string& word, double& out);
+bool ReadScenarioWholeNumber(const std::string& word, long long lo, long long hi, long long& out);
+// The first of `words` from index `from` on that is not a number of seconds,
+// as an error text ("'nan' is not a number of seconds"); empty when all are.
+std::string CheckScenarioSeconds(const ScenarioCommand& c, size_t from, size_t to);
 
 // The commands the runner knows. Later subsystems add theirs (input, UI,
 // stored settings, save file, ads) through Register.
 class ScenarioCommands {
  public:
   static ScenarioCommands& Global();
-  void Register(const std::string& name, int minArgs, int maxArgs, ScenarioHandler run);
+  void Register(const std::string& name, int minArgs, int maxArgs, ScenarioHandler run, ScenarioCheck check = {});
   const ScenarioCommandInfo* Find(const std::string& name) const;
   // Registers the engine's own commands (frames, wait, load, call, set, expect ...).
   void RegisterCore();

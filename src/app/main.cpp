@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/BuildInfo.h"
 #include "app/Registration.h"
 
 // Sanitizer builds: the desktop session bus library keeps a buffer for the
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "housecat " << HC_VERSION << "\n";
+    std::cout << "housecat " << HC_VERSION << " (commit " << hc::BuildCommit() << ")\n";
     return 0;
   }
   hc::InstallSubsystems(hc::AppHooks::Global());

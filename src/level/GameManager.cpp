@@ -1,5 +1,9 @@
 #include "level/GameManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "ads/AdsPluginScript.h"
 #include "frontend/LevelSelectionScript.h"
 #include "level/LevelManager.h"
@@ -11,7 +15,7 @@
 #include "platform/device/DeviceServices.h"
 #include "progress/DataManager.h"
 #include "progress/PrefsKeys.h"
-#include "tasks/AudioScript.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hc {
 namespace {
@@ -36,9 +40,24 @@ void ShowInterstitialAd() {
   if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
 }
 
-void Click() {
-  if (AudioScript* a = AudioScript::instance.Get()) a->PlayClickSound();
+// The master volume the stored sound switch asks for, and its HUD line.
+void ApplySoundSwitch(const Ref<SceneObject>& soundOffLine) {
+  const bool on = PrefsKeys::SoundOn();
+  AudioListener::SetMasterVolume(on ? 1.0f : 0.0f);
+  Show(soundOffLine, !on);
 }
+
+// The scene's sound-effect player (AudioScript) lives with the tasks, which
+// build on this folder; it is reached through its registered operations, so
+// the two folders do not include each other. No player: no sound.
+void PlaySound(std::string_view operation) {
+  Engine* engine = Engine::CurrentOrNull();
+  Component* player = engine ? engine->FindComponent("AudioScript") : nullptr;
+  if (!player) return;
+  if (const OperationInfo* op = TypeRegistry::Global().FindOperation("AudioScript", operation)) op->call(player, Value{});
+}
+
+void Click() { PlaySound("PlayClickSound"); }
 
 }  // namespace
 
@@ -56,7 +75,10 @@ void GameManager::DisplayCurrentCollectedItems(int collectedItems) {
 }
 
 void GameManager::displayCoins(int c) {
-  PrefsKeys::coin.Set(PrefsKeys::coin.Get() + c);
+  // A balance at the top of the range stays there rather than wrapping negative.
+  const std::int64_t balance = std::int64_t{PrefsKeys::coin.Get()} + c;
+  PrefsKeys::coin.Set(static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(balance, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
   SetText(coins, std::to_string(PrefsKeys::coin.Get()));
   score += c;
   obtaintCoin = c;
@@ -159,13 +181,7 @@ void GameManager::OnStart() {
   Show(mainPanel, true);
   Show(gamePanel, false);
   Show(Panelcanvas, false);
-  if (PrefsKeys::SoundOn()) {
-    AudioListener::SetMasterVolume(1);
-    Show(soundOffLine, false);
-  } else {
-    AudioListener::SetMasterVolume(0);
-    Show(soundOffLine, true);
-  }
+  ApplySoundSwitch(soundOffLine);
   SetText(coins, std::to_string(PrefsKeys::coin.Get()));
   Time::SetTimeScale(1);
   data = PlayerData{};
@@ -185,7 +201,7 @@ void GameManager::LevelCompleted() {
   if (auto* source = GetComponent<AudioSource>()) source->Stop();
   Log::Info("********* LevelCompleted ********");
   VibrationControl();
-  if (AudioScript* a = AudioScript::instance.Get()) a->PlayLevelCompleteSound();
+  PlaySound("PlayLevelCompleteSound");
   StartSequence(CompletionSequence());
 }
 
@@ -227,7 +243,7 @@ void GameManager::LevelFailed() {
   Show(backGroundMusic, false);
   isLevelFailed = true;
   if (auto* source = GetComponent<AudioSource>()) source->Stop();
-  if (AudioScript* a = AudioScript::instance.Get()) a->PlayLevelFailedSound();
+  PlaySound("PlayLevelFailedSound");
   Log::Info("********* LevelFailed ********");
   StartSequence(FailureSequence());
 }
@@ -262,7 +278,7 @@ void GameManager::PauseButton() {
 }
 
 void GameManager::ResumeButton() {
-  AudioListener::SetMasterVolume(1);
+  ApplySoundSwitch(soundOffLine);
   ShowInterstitialAd();
   Time::SetTimeScale(1);
   Show(pausePanel, false);
@@ -271,7 +287,7 @@ void GameManager::ResumeButton() {
 }
 
 void GameManager::RestartButton() {
-  AudioListener::SetMasterVolume(1);
+  ApplySoundSwitch(soundOffLine);
   ShowInterstitialAd();
   Show(loadingPanel, true);
   isgamePaused = false;
@@ -281,7 +297,7 @@ void GameManager::RestartButton() {
 }
 
 void GameManager::HomeButton() {
-  AudioListener::SetMasterVolume(1);
+  ApplySoundSwitch(soundOffLine);
   ShowInterstitialAd();
   Show(loadingPanel, true);
   isgamePaused = false;
@@ -295,7 +311,13 @@ void GameManager::NextButton() {
   Show(loadingPanel, true);
   Click();
   LevelsData* record = SelectedRecord();
-  if (!record || !record->isLevelCompleted) return;
+  if (!record) {
+    // Nothing to advance from (logged): take the overlay down again rather
+    // than leave the player behind a loading bar that never moves.
+    Show(loadingPanel, false);
+    return;
+  }
+  if (!record->isLevelCompleted) return;
   int& index = LevelSelectionScript::selectedLevelIndex;
   if (index < static_cast<int>(data.levels.size()) - 1) {
     data.levels[index + 1].islevelUnlocked = true;

@@ -37,8 +37,9 @@ int FinalScore(float remainingSeconds, int coinAwards) {
 }
 
 float ScorePercentage(int score) {
-  volatile float fraction = static_cast<float>(score) / static_cast<float>(kMaxScore);
-  volatile float percent = fraction * 100.0f;
+  // One rounding only: score * 100 is exact in a float, so the quotient is the
+  // float nearest the true percentage (56 gives 11.2, not 11.200001).
+  volatile float percent = static_cast<float>(score) * 100.0f / static_cast<float>(kMaxScore);
   return percent;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Registers the level-play behaviours (and the few they lean on from the
-// frontend and tasks folders until those register their own).
+// Registers the level-play behaviours (the level, its HUD and outcome).
 namespace hc {
 class TypeRegistry;
 void RegisterLevelTypes(TypeRegistry& registry);

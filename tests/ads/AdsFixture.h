@@ -9,13 +9,12 @@
 #include "ads/AdsPluginScript.h"
 #include "platform/storage/StoredSettings.h"
 #include "progress/PrefsKeys.h"
-#include "ads/AdsTypes.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
+#include "support/HeadlessEngine.h"
 
 namespace hc::test {
 
@@ -28,25 +27,16 @@ inline AdServiceConfig ManualConfig() {
   return c;
 }
 
-class AdsFixture : public ::testing::Test {
+class AdsFixture : public HeadlessEngine {
  protected:
   explicit AdsFixture(AdServiceConfig config = ManualConfig()) {
-    static bool registered = [] {
-      RegisterUiTypes(TypeRegistry::Global());
-      RegisterAdsTypes(TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
-    Log::SetEcho(false);
-    Log::Clear();
-    StoredSettings::UseInMemory();  // RemoveAds absent
+    // The fixture starts from fresh in-memory stored settings: RemoveAds absent.
     input = engine.AddSystem(std::make_unique<ScriptedInputSystem>());
     input->SetScreenSize(800, 600);
     ui = engine.AddSystem(std::make_unique<UiSystem>());
     device = engine.AddSystem(CreateDeviceServices(true, DeviceConfig{}));
     ads = engine.AddSystem(std::make_unique<AdsSystem>(std::move(config)));
   }
-  ~AdsFixture() override { StoredSettings::UseInMemory(); }
 
   SimulatedAdService& Service() { return ads->Service(); }
   AdsPluginScript* NewManager() {
@@ -65,7 +55,6 @@ class AdsFixture : public ::testing::Test {
   int Loads(AdKind k) { return Service().GetRecord().loads[static_cast<int>(k)]; }
   int Shows(AdKind k) { return Service().GetRecord().shows[static_cast<int>(k)]; }
 
-  Engine engine;
   InputSystem* input = nullptr;
   UiSystem* ui = nullptr;
   DeviceServices* device = nullptr;

@@ -74,6 +74,12 @@ TEST_F(AdManager, RemoveAdsOneSilencesExactlyTheListedOperations) {
     Log::Clear();
     m->ShowInterstitial();
     EXPECT_EQ(Log::Count("Interstitial is not ready yet"), c.silenced ? 0 : 1);
+    EXPECT_EQ(Service().GetRecord().loads[2], after.loads[2]);  // a show never starts a load
+    // The rewarded ad is the player's own choice: RemoveAds never silences it.
+    int toasts = static_cast<int>(device->Toasts().size());
+    m->ShowRewardedAd();
+    EXPECT_EQ(static_cast<int>(device->Toasts().size()) - toasts, 1);
+    EXPECT_EQ(Log::Count("Rewarded ad is not ready yet"), 1);
     m->ShowZestPoint();
     EXPECT_EQ(Service().GetRecord().secondShowRequests - before.secondShowRequests, 1);
     engine.Remove(&m->Owner());
@@ -92,6 +98,15 @@ TEST_F(AdManager, RemoveAdsLeavesHidesAndDestroysWorking) {
   EXPECT_TRUE(Service().Banners().empty());
   m->ShowBanner();  // silenced
   EXPECT_TRUE(Service().Banners().empty());
+  PrefsKeys::RemoveAds.Set(0);
+  m->RequestRectangle(AdPosition::Top);
+  Report({"main", "rectangle", "loaded"});
+  m->rectangleAdBannerView->Hide();
+  PrefsKeys::RemoveAds.Set(1);
+  m->ShowRectangleAd();  // silenced too
+  EXPECT_TRUE(Service().Banners().empty());
+  m->HideRectangleAd();
+  EXPECT_EQ(Service().LiveCount(AdKind::Rectangle), 0);
   m->DestroyInterstitial();
   EXPECT_EQ(Service().LiveCount(AdKind::Interstitial), 0);
 }
@@ -175,10 +190,18 @@ TEST_F(AdManager, HandlersWriteTheirLinesToTheLetter) {
       {{"second", "rewarded", "displayed"}, "didDisplayRewardedVideo: Default"},
       {{"second", "sdk", "will-display-video"}, "willDisplayVideo: Default"},
   };
+  auto mainLoads = [&] {
+    int n = 0;
+    for (AdKind k : {AdKind::Banner, AdKind::Rectangle, AdKind::Interstitial, AdKind::Rewarded}) n += Loads(k);
+    return n;
+  };
   for (const Case& c : cases) {
     Log::Clear();
+    int loads = mainLoads();
     Report(c.words);
     EXPECT_EQ(Log::Count(c.line), 1) << c.line;
+    // Only a close asks for the next ad; a failed load is not retried.
+    EXPECT_EQ(mainLoads(), loads) << c.line;
   }
   Log::Clear();
   Report({"second", "sdk", "click-paused"});
@@ -235,6 +258,41 @@ TEST_F(AdManager, ARewardedAdThatEndsUnearnedLoadsTheNextAndGrantsNothing) {
   EXPECT_EQ(rewards, 0);
 }
 
+// A network may report the close before the reward. The shown ad is replaced
+// at its close; its reward must still arrive.
+TEST_F(AdManager, AShownRewardedAdEarnsWhicheverOrderTheNetworkReportsIn) {
+  for (bool closedFirst : {false, true}) {
+    SCOPED_TRACE(closedFirst ? "closed, then earned" : "earned, then closed");
+    auto* m = NewManager();
+    int rewards = 0;
+    m->onRewardedAdComplete.Add([&] { ++rewards; });
+    Report({"main", "rewarded", "loaded"});
+    m->ShowRewardedAd();
+    Frames(1);
+    ASSERT_TRUE(Service().Fullscreen().active);
+    uint64_t shown = m->rewardedAd->Id();
+    if (closedFirst) {
+      Report({"main", "rewarded", "closed"});
+      EXPECT_NE(m->rewardedAd->Id(), shown);  // replaced at the close
+      Report({"main", "rewarded", "earned"});
+    } else {
+      Report({"main", "rewarded", "earned"});
+      Report({"main", "rewarded", "closed"});
+    }
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(Log::Count("HandleRewardedAdRewarded event received for 10 coins"), 1);
+    // Only the last shown one is kept: a second round lets the first go.
+    Report({"main", "rewarded", "loaded"});
+    m->ShowRewardedAd();
+    Frames(1);
+    Report({"main", "rewarded", "closed"});
+    EXPECT_EQ(Service().LiveCount(AdKind::Rewarded), 2);
+    engine.Remove(&m->Owner());
+    Frames(1);
+    Log::Clear();
+  }
+}
+
 TEST_F(AdManager, ASecondNetworkFailureAsksAgainWhileAdsAreOn) {
   auto* m = NewManager();
   Report({"second", "sdk", "initialized", "True"});
@@ -247,7 +305,33 @@ TEST_F(AdManager, ASecondNetworkFailureAsksAgainWhileAdsAreOn) {
   (void)m;
 }
 
-TEST_F(AdManager, RequestZestpointSetsTheSecondSdkUpUntilItIsInitialised) {
+// A second network that never fills, configured to answer at once: the
+// manager asks again on each failure, but the service answers no sooner than
+// its minimum latency, so a second of play sees a handful of requests, not one
+// a frame.
+class FailingSecondNetwork : public AdsFixture {
+ protected:
+  static AdServiceConfig Config() {
+    AdServiceConfig c;
+    std::string error;
+    EXPECT_TRUE(ParseAdServiceConfig(R"({"second": {"initializeAfter": 0, "interstitial": {"fill": "never", "latency": 0}}})",
+                                     c, error)) << error;
+    return c;
+  }
+  FailingSecondNetwork() : AdsFixture(Config()) {}
+};
+
+TEST_F(FailingSecondNetwork, IsNotAskedEveryFrame) {
+  auto* m = NewManager();
+  Frames(2);  // initialized
+  m->RequestZestpoint();
+  Frames(60);
+  const int asked = Service().GetRecord().secondCacheRequests;
+  EXPECT_GE(asked, 3);   // the rule stands: it asks again
+  EXPECT_LE(asked, 10);  // a few times a second, not sixty
+}
+
+TEST_F(AdManager, RequestZestpointSetsTheSecondSdkUpUntilItIsInitialized) {
   auto* m = NewManager();
   m->RequestZestpoint();
   EXPECT_EQ(Log::Count("Is Initialized: False"), 1);

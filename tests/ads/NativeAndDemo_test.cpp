@@ -48,6 +48,8 @@ TEST_F(NativePanel, CreationStartsTwoLoadsAndTheLaterAdReplacesTheEarlier) {
   std::vector<std::string> roles;
   for (auto& [role, h] : p->nativeAd->Registered()) roles.push_back(role);
   EXPECT_EQ(roles, (std::vector<std::string>{"icon", "adchoices", "headline", "body"}));
+  // Answered loaders are let go; the panel does not keep every one it made.
+  EXPECT_EQ(Service().LiveCount(AdKind::Native), 0);
 }
 
 TEST_F(NativePanel, AFailureKeepsThePanelAndReEnablingLoadsAgain) {
@@ -56,9 +58,13 @@ TEST_F(NativePanel, AFailureKeepsThePanelAndReEnablingLoadsAgain) {
   EXPECT_EQ(Log::Count("Native ad failed to load: No fill"), 1);
   EXPECT_EQ(p->nativeAdHeadingText->text, "placeholder");
   EXPECT_EQ(Loads(AdKind::Native), 2);  // no retry
+  EXPECT_EQ(Service().LiveCount(AdKind::Native), 1);  // the other load is still out
   p->Owner().SetActive(false);
   p->Owner().SetActive(true);
   EXPECT_EQ(Loads(AdKind::Native), 3);
+  Report({"main", "native", "failed", "No fill"});
+  Report({"main", "native", "loaded"});
+  EXPECT_EQ(Service().LiveCount(AdKind::Native), 0);
 }
 
 using TestPanel = AdsFixture;

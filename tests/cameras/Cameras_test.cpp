@@ -136,7 +136,7 @@ TEST_F(CamerasTest, CameraMovementCircles75DegreesASecondAndStopsWhenPaused) {
   EXPECT_NEAR(turned, 75, 0.1f);
   EXPECT_NEAR(glm::length(cam->Position()), glm::length(p0), 1e-3f);
   EXPECT_NEAR(cam->Position().y, 5, 1e-4f);
-  ExpectNear(cam->Forward(), glm::normalize(-cam->Position()), 1e-3f);  // still facing the centre
+  ExpectNear(cam->Forward(), glm::normalize(-cam->Position()), 1e-3f);  // still facing the center
 
   Time::SetTimeScale(0);
   Vec3 paused = cam->Position();

@@ -8,11 +8,9 @@
 #include <string>
 
 #include "cat/AnimalController.h"
-#include "cat/CatTypes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -20,26 +18,18 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "support/HeadlessEngine.h"
 
 namespace hc::test {
 
-class CatWorld : public ::testing::Test {
+class CatWorld : public HeadlessEngine {
  protected:
   CatWorld() {
-    Log::SetEcho(false);
-    Log::Clear();
-    auto& r = TypeRegistry::Global();
-    RegisterPhysicsTypes(r);
-    RegisterAnimationTypes(r);
-    RegisterAudioTypes(r);
-    RegisterCatTypes(r);
     input = engine.AddSystem(CreateInputSystem(true));
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     engine.AddSystem(std::make_unique<AnimationSystem>());
     audio = engine.AddSystem(std::make_unique<RecordingAudioSystem>());
   }
-  ~CatWorld() override { Time::SetTimeScale(1); }
 
   SceneObject* Floor(float top = 0) {
     SceneObject* f = engine.CreateObject("Floor");
@@ -90,7 +80,6 @@ class CatWorld : public ::testing::Test {
     ASSERT_EQ(cat->animator->CurrentStateName(), "Grounded");
   }
 
-  Engine engine;
   InputSystem* input = nullptr;
   AudioSystem* audio = nullptr;
 };

@@ -2,6 +2,8 @@
 //
 //   hc_icons icons DIR                 one PNG per task target (Prefabs/Targets/*),
 //                                      DIR/<kind>.png, 256x256 with transparency
+//   hc_icons appicon DIR               the launcher icon, DIR/<size>.png for the
+//                                      icon theme's sizes 16 ... 512
 //   hc_icons view top FILE [LEVEL]     the house from above (with a level's content)
 //   hc_icons view cat FILE LEVEL       behind and above a cat at the level's start
 //   hc_icons view room FILE X Z YAW    behind and above a cat standing at x, z
@@ -20,24 +22,20 @@
 #include <vector>
 
 #include "level/LevelInfo.h"
-#include "level/LevelTypes.h"
+#include "app/Install.h"
 #include "platform/animation/AnimationSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/markers/OffscreenMarker.h"
-#include "platform/paths/PathsTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/Template.h"
 #include "platform/tween/TweenAnimation.h"
@@ -49,16 +47,7 @@ namespace {
 const char* const kTargets[] = {"Milk", "Mouse", "Vase", "Plate", "Cup", "Glass", "Book", "Bath", "Key", "Trash"};
 
 void RegisterTypes() {
-  auto& r = TypeRegistry::Global();
-  RegisterRenderTypes(r);
-  RegisterPhysicsTypes(r);
-  RegisterPathsTypes(r);
-  RegisterTweenTypes(r);
-  RegisterAnimationTypes(r);
-  RegisterAudioTypes(r);
-  r.Add<OffscreenMarker>();
-  RegisterLevelTypes(r);
-  RegisterSceneLoaders();
+  RegisterAllTypes();
   // The targets name their own pictures (for the off-screen markers), which
   // this tool is about to make: a picture not made yet reads as blank.
   Assets::RegisterLoader(Texture::kAssetKind, [](std::string_view path, std::string&) -> std::shared_ptr<const void> {
@@ -170,6 +159,39 @@ bool Cutout(Studio& s, Texture& icon) {
   return true;
 }
 
+// A cut-out of what is drawn, seen from direction `from`: the bounds of the
+// shapes' unit cubes are loose, so a first picture measures what is really
+// drawn and the camera closes in on it until the drawn part is centered and
+// fills `fill` of the square.
+bool FrameCutout(Studio& s, const Bounds& b, Vec3 from, float fill, Texture& icon) {
+  float fov = glm::radians(s.camera->fieldOfView);
+  float distance = b.Radius() / std::sin(fov / 2);
+  Vec3 aim = b.Center();
+  for (int pass = 0; pass < 3; ++pass) {
+    s.camera->Owner().SetPosition(aim + from * distance);
+    s.camera->Owner().LookAt(aim);
+    s.camera->nearClipPlane = 0.01f;
+    if (!Cutout(s, icon)) return false;
+    int x0 = icon.width, y0 = icon.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < icon.height; ++y)
+      for (int x = 0; x < icon.width; ++x)
+        if (icon.rgba[(size_t(y) * icon.width + x) * 4 + 3] > 8) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+    if (x1 < 0 || pass == 2) break;
+    // Metres per pixel at the aim point.
+    float perPixel = 2 * distance * std::tan(fov / 2) / float(icon.width);
+    float cx = (x0 + x1) * 0.5f - icon.width * 0.5f, cy = (y0 + y1) * 0.5f - icon.height * 0.5f;
+    aim += s.camera->Owner().Right() * (cx * perPixel) - s.camera->Owner().Up() * (cy * perPixel);
+    float drawn = float(std::max(x1 - x0, y1 - y0) + 1) / float(icon.width);
+    distance *= std::clamp(drawn / fill, 0.3f, 1.5f);
+  }
+  return true;
+}
+
 int MakeIcons(const std::filesystem::path& dir) {
   // Spinning keys and bobbing arrows would move between the pictures a
   // cut-out is made of, so the icons are drawn with the tweens standing still
@@ -192,37 +214,8 @@ int MakeIcons(const std::filesystem::path& dir) {
       std::fprintf(stderr, "hc_icons: %s draws nothing\n", kind);
       return 1;
     }
-    // A three-quarter view from the front and above. The bounds of the
-    // shapes' unit cubes are loose, so a first picture measures what is
-    // really drawn and the camera closes in on it.
-    float fov = glm::radians(s.camera->fieldOfView);
-    float distance = b.Radius() / std::sin(fov / 2);
-    Vec3 from = glm::normalize(Vec3(-0.55f, 0.65f, 1.0f));
-    Vec3 aim = b.Center();
     Texture icon;
-    for (int pass = 0; pass < 3; ++pass) {
-      s.camera->Owner().SetPosition(aim + from * distance);
-      s.camera->Owner().LookAt(aim);
-      s.camera->nearClipPlane = 0.01f;
-      if (!Cutout(s, icon)) return 1;
-      int x0 = icon.width, y0 = icon.height, x1 = -1, y1 = -1;
-      for (int y = 0; y < icon.height; ++y)
-        for (int x = 0; x < icon.width; ++x)
-          if (icon.rgba[(size_t(y) * icon.width + x) * 4 + 3] > 8) {
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-          }
-      if (x1 < 0 || pass == 2) break;
-      // Metres per pixel at the aim point; centre the drawn part, then fill
-      // about 86 percent of the square with it.
-      float perPixel = 2 * distance * std::tan(fov / 2) / float(icon.width);
-      float cx = (x0 + x1) * 0.5f - icon.width * 0.5f, cy = (y0 + y1) * 0.5f - icon.height * 0.5f;
-      aim += s.camera->Owner().Right() * (cx * perPixel) - s.camera->Owner().Up() * (cy * perPixel);
-      float fill = float(std::max(x1 - x0, y1 - y0) + 1) / float(icon.width);
-      distance *= std::clamp(fill / 0.86f, 0.3f, 1.5f);
-    }
+    if (!FrameCutout(s, b, glm::normalize(Vec3(-0.55f, 0.65f, 1.0f)), 0.86f, icon)) return 1;
     std::string lower = kind;
     for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     std::filesystem::path file = dir / (lower + ".png");
@@ -329,6 +322,88 @@ int MakeView(const std::string& mode, const std::string& file, const std::vector
   return 0;
 }
 
+// The launcher icon: the tabby, the first cat of the shop, drawn by the game's
+// own renderer over a warm rounded tile, at the icon theme's sizes. Each size
+// is a box-filtered reduction of one large picture, so small sizes stay crisp
+// instead of aliased.
+int MakeAppIcon(const std::filesystem::path& dir) {
+  constexpr int kBig = 512;
+  Log::SetEcho(false);
+  Studio s;
+  if (!s.Open(kBig, kBig, false)) return 1;
+  s.camera->clearFlags = ClearMode::SolidColor;
+  s.camera->fog = false;
+  s.sun->shadows = false;
+  s.sun->Owner().SetEulerAngles({35, 160, 0});
+  SceneObject* cat = s.Place("Prefabs/Cat1");
+  if (!cat) return 1;
+  cat->SetEulerAngles({0, 0, 0});
+  s.engine.Frame(1.0f / 60);
+  Bounds b = DrawnBounds(*cat);
+  if (b.Empty()) {
+    std::fprintf(stderr, "hc_icons: the cat draws nothing\n");
+    return 1;
+  }
+  // Three-quarter front view from a little above, the cat facing the viewer.
+  Texture art;
+  if (!FrameCutout(s, b, glm::normalize(Vec3(0.6f, 0.35f, 1.0f)), 0.80f, art)) return 1;
+
+  // The tile: a rounded square, a sky-blue gradient that sets the tabby's
+  // warm fur apart on any panel, a soft rim; the cat over it.
+  Texture tile = art;
+  const float radius = kBig * 0.22f, inset = kBig * 0.03f;
+  for (int y = 0; y < kBig; ++y)
+    for (int x = 0; x < kBig; ++x) {
+      float px = x + 0.5f, py = y + 0.5f;
+      float qx = std::max(std::abs(px - kBig / 2.0f) - (kBig / 2.0f - inset - radius), 0.0f);
+      float qy = std::max(std::abs(py - kBig / 2.0f) - (kBig / 2.0f - inset - radius), 0.0f);
+      float edge = radius - std::sqrt(qx * qx + qy * qy);  // > 0 inside the tile
+      float cover = std::clamp(edge + 0.5f, 0.0f, 1.0f);
+      float t = py / kBig;
+      float rim = std::clamp(1.0f - edge / (kBig * 0.02f), 0.0f, 1.0f) * 0.25f;
+      float bg[3] = {0.66f - 0.30f * t - rim, 0.85f - 0.25f * t - rim, 0.97f - 0.12f * t - rim};
+      size_t p = (size_t(y) * kBig + x) * 4;
+      float a = art.rgba[p + 3] / 255.0f;
+      for (int c = 0; c < 3; ++c) {
+        float v = (art.rgba[p + c] / 255.0f) * a + bg[c] * (1 - a);
+        tile.rgba[p + c] = uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+      }
+      tile.rgba[p + 3] = uint8_t(std::max(cover, a) * 255 + 0.5f);
+    }
+
+  std::filesystem::create_directories(dir);
+  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    Texture out;
+    out.width = out.height = size;
+    out.rgba.assign(size_t(size) * size * 4, 0);
+    int step = kBig / size;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        // Premultiplied average, so transparent corners do not darken edges.
+        double sum[4] = {0, 0, 0, 0};
+        for (int v = 0; v < step; ++v)
+          for (int u = 0; u < step; ++u) {
+            size_t p = (size_t(y * step + v) * kBig + (x * step + u)) * 4;
+            double a = tile.rgba[p + 3] / 255.0;
+            for (int c = 0; c < 3; ++c) sum[c] += tile.rgba[p + c] * a;
+            sum[3] += a;
+          }
+        size_t q = (size_t(y) * size + x) * 4;
+        double n = double(step) * step;
+        for (int c = 0; c < 3; ++c) out.rgba[q + c] = sum[3] > 0 ? uint8_t(std::min(255.0, sum[c] / sum[3] + 0.5)) : 0;
+        out.rgba[q + 3] = uint8_t(std::min(255.0, sum[3] / n * 255 + 0.5));
+      }
+    std::filesystem::path file = dir / (std::to_string(size) + ".png");
+    std::string error;
+    if (!WritePng(file, out, &error)) {
+      std::fprintf(stderr, "hc_icons: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", file.string().c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace hc
 
@@ -336,9 +411,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   hc::RegisterTypes();
   if (args.size() == 2 && args[0] == "icons") return hc::MakeIcons(args[1]);
+  if (args.size() == 2 && args[0] == "appicon") return hc::MakeAppIcon(args[1]);
   if (args.size() >= 3 && args[0] == "view") return hc::MakeView(args[1], args[2], {args.begin() + 3, args.end()});
   std::fprintf(stderr,
                "usage: hc_icons icons DIR\n"
+               "       hc_icons appicon DIR\n"
                "       hc_icons view top FILE [LEVEL]\n"
                "       hc_icons view cat FILE LEVEL\n"
                "       hc_icons view room FILE X Z YAW\n");

@@ -6,6 +6,7 @@
 // assets/config/ads.json, or the file given with --ads-config.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hc {
@@ -35,6 +36,10 @@ struct AdServiceConfig {
   double rewardedDuration = 5;    // seconds the rewarded video plays before it earns
   std::string rewardType = "coins";
   double rewardAmount = 10;
+  // Seconds: no load is answered sooner than this, whatever a kind's latency
+  // says, as no real network answers within a frame. A caller that asks again
+  // on every failure is then answered a few times a second, not every frame.
+  double minLatency = 0.2;
   double secondInitializeAfter = 0.5;  // seconds; negative: only when a scenario says so
   std::vector<NativeCreative> catalogue;  // never empty after loading
 
@@ -42,8 +47,10 @@ struct AdServiceConfig {
   const AdKindConfig& Kind(AdKind k) const { return kinds[static_cast<int>(k)]; }
 };
 
-// Parses a configuration text; false with `error` naming the field at fault.
-bool ParseAdServiceConfig(const std::string& text, AdServiceConfig& out, std::string& error);
+// Parses a configuration text; false with `error` naming the file and the
+// field at fault ("FILE: FIELD: expected ..."); `file` is the text's name.
+bool ParseAdServiceConfig(const std::string& text, AdServiceConfig& out, std::string& error,
+                          std::string_view file = "ads config");
 // Loads `file` (empty: assets/config/ads.json). A missing or bad file is one
 // logged error and the defaults: every kind fills after half a second.
 AdServiceConfig LoadAdServiceConfig(const std::string& file = {});

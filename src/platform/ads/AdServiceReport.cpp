@@ -3,7 +3,7 @@
 // ad loads, fails, opens, earns or closes.
 #include <charconv>
 
-#include "platform/ads/SimulatedAdService.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 
 namespace hc {
 
@@ -88,7 +88,10 @@ std::string SimulatedAdService::Report(const std::vector<std::string>& w) {
     std::shared_ptr<AdState> ad;
     {
       std::lock_guard lock(m_);
-      ad = Target(kind, forLoad);
+      // A shown rewarded ad's later events are its own, even after the
+      // game replaced it (a destroyed one hears nothing).
+      if (kind == AdKind::Rewarded && !forLoad && lastShownRewarded_) ad = lastShownRewarded_;
+      else ad = Target(kind, forLoad);
     }
     if (!ad) return std::string("no main-network ") + AdKindName(kind) + " exists to report '" + event + "'";
     std::string message = arg(0, "No fill");

@@ -1,6 +1,6 @@
 #include "platform/ads/AdsSystem.h"
 
-#include "platform/ads/AdPresenter.h"
+#include "platform/ads/backend/AdPresenter.h"
 #include "platform/ads/MainThreadQueue.h"
 #include "platform/input/InputSystem.h"
 #include "platform/core/Time.h"
@@ -26,6 +26,9 @@ AdsSystem* AdsSystem::Current() { return g_current; }
 void AdsSystem::OnInput() {
   service_->AdvanceTo(Time::UnscaledNow());
   MainThreadQueue::Global().Drain();
+  // A full-screen ad covers the app; with the SDK's pause-on-background
+  // option the game stands still behind it, as a phone would pause the app.
+  Time::SetBackgrounded(mainads::MobileAds::PauseOnBackground() && service_->Fullscreen().active);
   // The player's taps on what the service shows (close box, ad, banner).
   if (InputSystem* in = InputSystem::Current())
     if (in->State().PointerButton(0).up) TapAdPresentations(*service_, in->State().PointerPosition(), in->ScreenSize());

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/ads/AdServiceConfig.h"
-#include "platform/ads/SimulatedAdService.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/core/Math.h"
 #include "platform/core/System.h"
 #include "platform/render/DrawList2D.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/ads/SimulatedAdService.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The main ad network's SDK, as the game sees it: initialisation, ad requests
+// The main ad network's SDK, as the game sees it: initialization, ad requests
 // that name a test device, banner views, interstitials, rewarded ads and
 // native ads through an ad loader. Behind it stands the local simulated ad
 // service; like a real SDK, every event is raised on the service's own

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/ads/SimulatedAdService.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 
 namespace hc::secondads {
 

@@ -60,7 +60,7 @@ class SecondAds {
  public:
   // Process-lifetime events (subscriptions outlive any one service).
   static SecondAdsEvents& Events();
-  // Calls without a running ad service do nothing and report not initialised.
+  // Calls without a running ad service do nothing and report not initialized.
   static bool IsInitialized();
   static void SetAutoCacheAds(bool autoCache);
   static void SetPIDataUseConsent(DataUseConsent consent);

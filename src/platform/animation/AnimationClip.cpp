@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animation/JsonRead.h"
+#include "platform/core/JsonRead.h"
 
 namespace hc {
 
@@ -81,7 +81,7 @@ void AnimationClip::RootMotion(float u0, float u1, Vec3& displacement, float& ya
 }
 
 namespace {
-using namespace animjson;
+using namespace jsonread;
 
 std::vector<Key3> ReadKeys3(const Json& j, const std::string& field, float length) {
   std::vector<Key3> keys;
@@ -134,7 +134,7 @@ ClipEvent ReadEvent(const Json& j, const std::string& field) {
 }  // namespace
 
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, std::string_view file, std::string& error) {
-  using namespace animjson;
+  using namespace jsonread;
   Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded()) {
     error = std::string(file) + ": not valid JSON";
@@ -175,7 +175,7 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, std::st
     }
     return clip;
   } catch (const BadField& bad) {
-    error = std::string(file) + ": " + bad.field + ": " + bad.why;
+    error = FieldError(file, bad);
   } catch (const Json::exception& e) {
     error = std::string(file) + ": " + e.what();
   }

@@ -116,7 +116,11 @@ int Animator::Param(std::string_view name, ParameterType want) const {
 
 int Animator::ParamById(int id, ParameterType want) const {
   auto it = hashToParam_.find(id);
-  if (it == hashToParam_.end()) return Param("#" + std::to_string(id), want);
+  if (it == hashToParam_.end()) {
+    std::string name = "#";  // appended, not `"#" + std::string&&`: GCC 12 warns falsely on that (-Wrestrict)
+    name += std::to_string(id);
+    return Param(name, want);
+  }
   return Param(bound_->parameters[size_t(it->second)].name, want);
 }
 

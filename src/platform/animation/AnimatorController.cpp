@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/AnimationClip.h"
-#include "platform/animation/JsonRead.h"
+#include "platform/core/JsonRead.h"
 
 namespace hc {
 
@@ -33,7 +33,7 @@ std::vector<const AnimationClip*> AnimatorController::Clips() const {
 }
 
 namespace {
-using namespace animjson;
+using namespace jsonread;
 
 struct Parser {
   const AnimatorController& ctl;
@@ -264,7 +264,7 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view tex
     if (auto it = root.find("defaultState"); it != root.end()) ctl->defaultState = parser.State(*it, "defaultState");
     return ctl;
   } catch (const BadField& bad) {
-    error = std::string(file) + ": " + bad.field + ": " + bad.why;
+    error = FieldError(file, bad);
   } catch (const Json::exception& e) {
     error = std::string(file) + ": " + e.what();
   }

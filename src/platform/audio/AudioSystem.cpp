@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/backend/MixerAudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 

@@ -2,8 +2,9 @@
 // The audio subsystem. Sources ask it to start voices; it keeps every voice's
 // volume equal to source volume x one-shot scale x master volume, so changing
 // the master volume (or a source's volume) reaches sounds already playing.
-// Two backends: SDL_mixer, and a recording twin for headless runs and tests
-// that remembers every play and estimates when voices end from clip lengths.
+// Two backends: SDL_mixer (backend/MixerAudioSystem.h), and the recording twin
+// below for headless runs and tests, which remembers every play and estimates
+// when voices end from clip lengths.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,25 +91,6 @@ class RecordingAudioSystem final : public AudioSystem {
   bool VoiceActive(const Voice& v) const override;
  public:
   void OnFrameEnd() override;
-};
-
-// SDL_mixer, one mixer channel per voice (32 channels).
-class MixerAudioSystem final : public AudioSystem {
- public:
-  MixerAudioSystem();
-  ~MixerAudioSystem() override;
-  bool Ok() const;
-  const std::string& Why() const;  // why no device opened
-
- protected:
-  bool StartVoice(Voice& v) override;
-  void StopVoice(Voice& v) override;
-  void SetVoiceGain(Voice& v, float gain) override;
-  bool VoiceActive(const Voice& v) const override;
-
- private:
-  struct State;
-  std::unique_ptr<State> mix_;
 };
 
 // Headless runs get the twin; otherwise SDL_mixer, falling back to the twin

@@ -21,17 +21,39 @@ AssetState& State() {
   return s;
 }
 
+// Where the assets live when nobody says: an installed game keeps them under
+// its prefix's data folder, found from the binary's own place so the package
+// can be unpacked anywhere; a build tree has a `housecat-assets` link to the
+// sources' assets at its top. Neither bakes a build path into the binary.
+std::filesystem::path DefaultRoot() {
+  namespace fs = std::filesystem;
+  auto holdsAssets = [](const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / "scenes" / "build.json", ec);
+  };
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) {
+    fs::path dir = exe.parent_path();
+#ifdef HC_INSTALLED_ASSETS
+    fs::path installed = (dir / HC_INSTALLED_ASSETS).lexically_normal();
+    if (holdsAssets(installed)) return installed;
+#endif
+    for (fs::path d = dir;; d = d.parent_path()) {
+      if (holdsAssets(d / "housecat-assets")) return fs::canonical(d / "housecat-assets", ec);
+      if (d == d.parent_path()) break;
+    }
+  }
+  return "assets";
+}
+
 }  // namespace
 
 std::filesystem::path Assets::Root() {
   auto& s = State();
   if (!s.rootSet) {
     const char* env = std::getenv("HOUSECAT_ASSETS");
-#ifdef HC_ASSET_DIR
-    s.root = env && *env ? env : HC_ASSET_DIR;
-#else
-    s.root = env && *env ? env : "assets";
-#endif
+    s.root = env && *env ? std::filesystem::path(env) : DefaultRoot();
     s.rootSet = true;
   }
   return s.root;

@@ -15,7 +15,8 @@ namespace hc {
 
 class Assets {
  public:
-  // HOUSECAT_ASSETS when set, otherwise the folder the build was made from.
+  // HOUSECAT_ASSETS when set; otherwise the installed data folder beside the
+  // binary's prefix, or the assets of the build tree the binary sits in.
   static std::filesystem::path Root();
   static void SetRoot(std::filesystem::path root);
   // The file for an asset path with the given extension (".json"); empty with

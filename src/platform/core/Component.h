@@ -6,7 +6,10 @@
 //   -> removed.
 // All creation hooks of a loaded scene run before any start step. A component
 // on an inactive object is created when the object first becomes active.
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Contact.h"
 #include "platform/core/Handle.h"
@@ -48,6 +51,22 @@ class Component {
   virtual void OnGui() {}
   virtual void OnDisable() {}
   virtual void OnRemove() {}
+  // Which of the per-frame hooks the component's class overrides, so the
+  // frame loop walks only the components that do something there.
+  // `HC_COMPONENT` works it out at compile time; `type` says for which class,
+  // and a component of any other class (a subclass without the macro) gets
+  // every hook called.
+  enum Hook : uint8_t { kHookPhysicsStep = 1, kHookFrame = 2, kHookLateFrame = 4, kHookGui = 8, kAllHooks = 15 };
+  struct HookInfo {
+    const std::type_info* type = nullptr;
+    uint8_t mask = kAllHooks;
+  };
+  virtual HookInfo Hooks() const { return {}; }
+  template <bool physics, bool frame, bool late, bool gui>
+  static constexpr uint8_t HookMask() {
+    return (physics ? kHookPhysicsStep : 0) | (frame ? kHookFrame : 0) | (late ? kHookLateFrame : 0) |
+           (gui ? kHookGui : 0);
+  }
   // Solid contacts and trigger volumes, from the physics step.
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnContactStay(const Contact&) {}
@@ -71,10 +90,18 @@ class Component {
 }  // namespace hc
 
 // Declares the registered type name of a component class.
-#define HC_COMPONENT(Name)                                  \
- public:                                                    \
-  static constexpr std::string_view kTypeName = #Name;      \
-  std::string_view TypeName() const override { return kTypeName; }
+#define HC_COMPONENT(Name)                                                                            \
+ public:                                                                                              \
+  static constexpr std::string_view kTypeName = #Name;                                                \
+  std::string_view TypeName() const override { return kTypeName; }                                    \
+  ::hc::Component::HookInfo Hooks() const override {                                                  \
+    using Base_ = void (::hc::Component::*)();                                                        \
+    return {&typeid(Name),                                                                            \
+            ::hc::Component::HookMask<!std::is_same_v<decltype(&Name::OnPhysicsStep), Base_>,         \
+                                      !std::is_same_v<decltype(&Name::OnFrame), Base_>,               \
+                                      !std::is_same_v<decltype(&Name::OnLateFrame), Base_>,           \
+                                      !std::is_same_v<decltype(&Name::OnGui), Base_>>()};             \
+  }
 
 #include "platform/core/SceneObject.h"
 

@@ -42,6 +42,8 @@ Engine::~Engine() {
     if (s.coro) s.coro.destroy();
   sequences_.clear();
   components_.clear();
+  for (auto* list : {&physicsStepList_, &frameList_, &lateFrameList_, &guiList_}) list->clear();
+  typeLists_.clear();
   // Children before parents is not needed: objects own only components.
   objects_.clear();
   systems_.clear();
@@ -97,7 +99,25 @@ void Engine::Birth(const std::vector<SceneObject*>& objects) {
   }
 }
 
-void Engine::Register(Component* c) { components_.push_back(c); }
+void Engine::Register(Component* c) {
+  components_.push_back(c);
+  Component::HookInfo h = c->Hooks();
+  uint8_t mask = h.type && *h.type == typeid(*c) ? h.mask : static_cast<uint8_t>(Component::kAllHooks);
+  if (mask & Component::kHookPhysicsStep) physicsStepList_.push_back(c);
+  if (mask & Component::kHookFrame) frameList_.push_back(c);
+  if (mask & Component::kHookLateFrame) lateFrameList_.push_back(c);
+  if (mask & Component::kHookGui) guiList_.push_back(c);
+  for (auto& l : typeLists_)
+    if (l.matches(c)) l.items.push_back(c);
+}
+
+const std::vector<Component*>& Engine::AddTypeList(std::type_index type, bool (*matches)(const Component*)) const {
+  TypeList list{type, matches, {}};
+  for (auto* c : components_)
+    if (matches(c)) list.items.push_back(c);
+  typeLists_.push_back(std::move(list));
+  return typeLists_.back().items;
+}
 
 void Engine::OnAttached(Component* c) {
   Register(c);
@@ -158,10 +178,7 @@ void Engine::ActivationChanged(SceneObject* top, bool active) {
       // Sequences end with their object when it is hidden.
       for (auto& s : sequences_) {
         auto* owner = static_cast<Component*>(HandleTable::Resolve(s.owner));
-        if (owner && &owner->Owner() == o && s.coro) {
-          s.coro.destroy();
-          s.coro = {};
-        }
+        if (owner && &owner->Owner() == o && s.coro) DestroySequence(s);
       }
     }
   }
@@ -244,13 +261,13 @@ std::vector<SceneObject*> Engine::AllObjects() const {
 // --- the frame loop ----------------------------------------------------------
 
 template <class F>
-void Engine::ForEachRunning(F&& f) {
+void Engine::ForEachRunning(const std::vector<Component*>& list, F&& f) {
   // Components added during the walk wait for their start step; those
   // disabled or removed during it are skipped from then on.
   ++walking_;
-  const size_t n = components_.size();
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c->started_ && c->enableRan_ && !c->removing_) f(c);
   }
   --walking_;
@@ -277,13 +294,19 @@ void Engine::Frame(float unscaledDt) {
   t.time += t.deltaTime;
 
   for (auto& s : systems_) s.system->OnInput();
+  // The input phase learns whether the app is covered; nothing of game time
+  // passes this frame then.
+  if (t.backgrounded) {
+    t.time -= t.deltaTime;
+    t.deltaTime = 0;
+  }
   RunPendingStarts();
 
   t.fixedAccumulator += std::min<double>(t.deltaTime, kMaxStepTimePerFrame);
   while (t.fixedAccumulator + kTimeEpsilon >= Time::kFixedDeltaTime) {
     t.fixedAccumulator -= Time::kFixedDeltaTime;
     t.inPhysicsStep = true;
-    ForEachRunning([](Component* c) { c->OnPhysicsStep(); });
+    ForEachRunning(physicsStepList_, [](Component* c) { c->OnPhysicsStep(); });
     for (auto& s : systems_) s.system->OnPhysicsStep(Time::kFixedDeltaTime);
     t.inPhysicsStep = false;
     RunPendingStarts();
@@ -291,13 +314,13 @@ void Engine::Frame(float unscaledDt) {
   if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
   RunPendingStarts();
-  ForEachRunning([](Component* c) { c->OnFrame(); });
+  ForEachRunning(frameList_, [](Component* c) { c->OnFrame(); });
   ResumeSequences();
   RunScheduledCalls(t.deltaTime);
   for (auto& s : systems_) s.system->OnAnimate(t.deltaTime);
-  ForEachRunning([](Component* c) { c->OnLateFrame(); });
+  ForEachRunning(lateFrameList_, [](Component* c) { c->OnLateFrame(); });
   for (auto& s : systems_) s.system->OnRender();
-  ForEachRunning([](Component* c) { c->OnGui(); });
+  ForEachRunning(guiList_, [](Component* c) { c->OnGui(); });
   for (auto& s : systems_) s.system->OnPresent();
   EndOfFrame();
   for (auto& s : systems_) s.system->OnFrameEnd();
@@ -322,12 +345,18 @@ SequenceId Engine::StartSequence(Component& owner, Sequence sequence) {
 
 void Engine::StopSequence(SequenceId id) {
   for (auto& s : sequences_)
-    if (s.id == id.value && s.coro) { s.coro.destroy(); s.coro = {}; }
+    if (s.id == id.value && s.coro) DestroySequence(s);
 }
 
 void Engine::StopSequences(const Component& owner) {
   for (auto& s : sequences_)
-    if (s.owner == owner.GetHandle() && s.coro) { s.coro.destroy(); s.coro = {}; }
+    if (s.owner == owner.GetHandle() && s.coro) DestroySequence(s);
+}
+
+void Engine::DestroySequence(RunningSequence& s) {
+  if (s.coro.address() == resuming_) resumingStopped_ = true;
+  else s.coro.destroy();
+  s.coro = {};
 }
 
 size_t Engine::RunningSequenceCount() const {
@@ -355,7 +384,20 @@ bool Engine::ResumeOne(RunningSequence& s) {
   }
   if (!ready) return true;
   w = SequenceWait{};
+  void* const outer = resuming_;
+  const bool outerStopped = resumingStopped_;
+  resuming_ = s.coro.address();
+  resumingStopped_ = false;
   s.coro.resume();
+  const bool stopped = resumingStopped_;
+  resuming_ = outer;
+  resumingStopped_ = outerStopped;
+  if (stopped) {
+    // Stopped from inside: its slot was cleared; free it now it has suspended.
+    s.coro.destroy();
+    s.coro = {};
+    return false;
+  }
   return !s.coro.done();
 }
 
@@ -419,6 +461,9 @@ void Engine::RunScheduledCalls(float dt) {
 
 void Engine::DestroyRemoved() {
   if (!anyRemoved_) return;
+  // Compacting the component list under a walk would skip or repeat
+  // components; removals wait for the end of the frame for this reason.
+  assert(walking_ == 0 && "objects destroyed while the scene is being walked");
   // Disable hooks, then removal hooks, in creation order; hooks may ask for
   // more removals (or add components), so go round until nothing new comes.
   do {
@@ -431,12 +476,16 @@ void Engine::DestroyRemoved() {
     }
   } while (anyRemoved_);
   std::erase_if(pendingStart_, [](Component* c) { return c->removing_; });
+  SceneObject::StructureChanged();
   std::vector<Component*> dead;
   std::erase_if(components_, [&](Component* c) {
     if (!c->removing_) return false;
     dead.push_back(c);
     return true;
   });
+  auto gone = [](Component* c) { return c->removing_; };
+  for (auto* list : {&physicsStepList_, &frameList_, &lateFrameList_, &guiList_}) std::erase_if(*list, gone);
+  for (auto& l : typeLists_) std::erase_if(l.items, gone);
   // Components removed on their own (object stays).
   for (auto* c : dead) {
     SceneObject* o = c->owner_;

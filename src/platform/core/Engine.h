@@ -10,13 +10,16 @@
 //
 // Game code reaches it through Engine::Current(); one engine runs at a time.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Behaviour.h"  // most behaviours reach Behaviour through here
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -61,17 +64,19 @@ class Engine {
   SceneObject* Find(std::string_view nameOrPath) const;
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  // Each type asked for keeps its own list, in creation order, updated as
+  // components come and go; a look-up walks only that list.
   template <class T>
   T* FindComponent() const {
-    for (auto* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->removing_ && c->Owner().ActiveInHierarchy()) return t;
+    for (auto* c : ListOf<T>())
+      if (!c->removing_ && c->Owner().ActiveInHierarchy()) return Cast<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindComponents() const {
     std::vector<T*> out;
-    for (auto* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->removing_ && c->Owner().ActiveInHierarchy()) out.push_back(t);
+    for (auto* c : ListOf<T>())
+      if (!c->removing_ && c->Owner().ActiveInHierarchy()) out.push_back(Cast<T>(c));
     return out;
   }
   // By registered type name (base types count), active objects only.
@@ -149,6 +154,25 @@ class Engine {
     bool prepared = false;
   };
 
+  struct TypeList {
+    std::type_index type;
+    bool (*matches)(const Component*);
+    std::vector<Component*> items;
+  };
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
+  template <class T>
+  const std::vector<Component*>& ListOf() const {
+    const std::type_index want(typeid(T));
+    for (auto& l : typeLists_)
+      if (l.type == want) return l.items;
+    return AddTypeList(want, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  }
+  const std::vector<Component*>& AddTypeList(std::type_index type, bool (*matches)(const Component*)) const;
+
   void Register(Component* c);
   void OnAttached(Component* c);
   void RunCreate(Component* c);
@@ -157,7 +181,7 @@ class Engine {
   void ActivationChanged(SceneObject* root, bool active);
   void RunPendingStarts();
   template <class F>
-  void ForEachRunning(F&& f);
+  void ForEachRunning(const std::vector<Component*>& list, F&& f);
   void ResumeSequences();
   void RunScheduledCalls(float dt);
   bool ResumeOne(RunningSequence& s);
@@ -174,6 +198,9 @@ class Engine {
   bool quitRequested_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                 // creation order
+  // Per hook, the components whose class overrides it, in creation order.
+  std::vector<Component*> physicsStepList_, frameList_, lateFrameList_, guiList_;
+  mutable std::deque<TypeList> typeLists_;  // a deque: lists stay put as more are added
   std::vector<Component*> pendingStart_;
   bool anyRemoved_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -184,26 +211,17 @@ class Engine {
   std::string pendingScene_;  // direct load at the end of the frame
   std::unique_ptr<PendingLoad> backgroundLoad_;
   std::vector<RunningSequence> sequences_;
+  // The sequence being resumed now. Stopping it from inside itself (it hides
+  // its own object, say) must not free the frame it runs on: it is only
+  // marked, and destroyed once it has suspended again.
+  void* resuming_ = nullptr;
+  bool resumingStopped_ = false;
+  void DestroySequence(RunningSequence& s);
   std::vector<ScheduledCall> calls_;
   uint64_t nextSequenceId_ = 1;
   std::vector<SystemEntry> systems_;
-  int walking_ = 0;  // >0 while a hierarchy walk is under way
+  int walking_ = 0;  // >0 while a component walk is under way; DestroyRemoved asserts it is 0
   std::string* lastError_ = nullptr;  // where LoadSceneNow wants the reason
-};
-
-// Convenience for behaviours: delayed sequences and scheduled calls owned by
-// this component.
-class Behaviour : public Component {
- public:
-  SequenceId StartSequence(Sequence s) { return Engine::Current().StartSequence(*this, std::move(s)); }
-  void StopSequence(SequenceId id) { Engine::Current().StopSequence(id); }
-  void StopAllSequences() { Engine::Current().StopSequences(*this); }
-  void Invoke(std::string operation, float delay) { Engine::Current().ScheduleCall(*this, std::move(operation), delay); }
-  void InvokeRepeating(std::string operation, float delay, float repeat) {
-    Engine::Current().ScheduleCall(*this, std::move(operation), delay, repeat);
-  }
-  void CancelInvoke(std::string_view operation = {}) { Engine::Current().CancelCalls(*this, operation); }
-  bool IsInvoking(std::string_view operation = {}) const { return Engine::Current().IsCallScheduled(*this, operation); }
 };
 
 }  // namespace hc

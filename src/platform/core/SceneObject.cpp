@@ -78,6 +78,7 @@ void SceneObject::SetSiblingIndex(int index) {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
+  StructureChanged();
   Vec3 wp = Position();
   Quat wr = Rotation();
   Vec3 ws = LossyScale();
@@ -229,6 +230,7 @@ void SceneObject::LookAt(Vec3 target, Vec3 up) {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  StructureChanged();
   components_.push_back(std::move(c));
   if (Engine* e = Engine::CurrentOrNull()) e->OnAttached(raw);
 }

@@ -139,6 +139,12 @@ class SceneObject {
   }
   // By registered type name, including registered base types.
   Component* GetComponent(std::string_view typeName) const;
+
+  // Moves on whenever any object gains or loses a component or a parent, or
+  // is destroyed: a system may keep what it found by walking components and
+  // parents for as long as this stays the same.
+  static uint64_t StructureVersion() { return structureVersion_; }
+  static void StructureChanged() { ++structureVersion_; }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
  private:
@@ -165,6 +171,7 @@ class SceneObject {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   uint64_t transformStamp_ = 0;
+  static inline uint64_t structureVersion_ = 1;
   // LocalToWorld as of stamp worldStamp_: every frame asks it of hundreds of
   // objects (drawing, physics, cameras), mostly unchanged since the last one.
   mutable Mat4 world_{1};

@@ -14,6 +14,7 @@ struct TimeState {
   double fixedAccumulator = 0;  // scaled seconds not yet stepped
   int64_t frameCount = 0;
   bool inPhysicsStep = false;
+  bool backgrounded = false;  // the app is covered (a full-screen ad): game time stands still
 };
 
 class Time {
@@ -26,6 +27,12 @@ class Time {
   static float TimeScale();
   // 0 pauses game time: no physics steps, delayed sequences stand still.
   static void SetTimeScale(float scale);
+  // While the app is covered by something that is not the game (a full-screen
+  // ad with the pause-on-background option), game time stands still as if the
+  // time scale were 0, without touching the time scale the game set. Taken
+  // into account from the frame's input phase on.
+  static void SetBackgrounded(bool backgrounded);
+  static bool Backgrounded();
   static double Now();
   static double UnscaledNow();
   static int64_t FrameCount();

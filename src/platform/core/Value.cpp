@@ -1,6 +1,7 @@
 #include "platform/core/Value.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
 
 namespace hc {
@@ -18,6 +19,20 @@ std::string Num(float f) {
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
   return buf;
 }
+// "(1, 2, 3)": appended piece by piece, which also spares GCC 12's false
+// -Wrestrict on `"(" + std::string&&` in release builds.
+std::string Tuple(const char* open, std::initializer_list<float> parts) {
+  std::string out = open;
+  const char* sep = "";
+  for (float f : parts) {
+    out += sep;
+    out += Num(f);
+    sep = ", ";
+  }
+  out += ')';
+  return out;
+}
+
 }  // namespace
 
 std::string Value::ToString() const {
@@ -27,17 +42,11 @@ std::string Value::ToString() const {
     std::string operator()(int i) const { return std::to_string(i); }
     std::string operator()(float f) const { return Num(f); }
     std::string operator()(const std::string& s) const { return s; }
-    std::string operator()(Vec2 v) const { return "(" + Num(v.x) + ", " + Num(v.y) + ")"; }
-    std::string operator()(Vec3 v) const { return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")"; }
-    std::string operator()(Vec4 v) const {
-      return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ", " + Num(v.w) + ")";
-    }
-    std::string operator()(Quat q) const {
-      return "(" + Num(q.x) + ", " + Num(q.y) + ", " + Num(q.z) + ", " + Num(q.w) + ")";
-    }
-    std::string operator()(Color c) const {
-      return "rgba(" + Num(c.r) + ", " + Num(c.g) + ", " + Num(c.b) + ", " + Num(c.a) + ")";
-    }
+    std::string operator()(Vec2 v) const { return Tuple("(", {v.x, v.y}); }
+    std::string operator()(Vec3 v) const { return Tuple("(", {v.x, v.y, v.z}); }
+    std::string operator()(Vec4 v) const { return Tuple("(", {v.x, v.y, v.z, v.w}); }
+    std::string operator()(Quat q) const { return Tuple("(", {q.x, q.y, q.z, q.w}); }
+    std::string operator()(Color c) const { return Tuple("rgba(", {c.r, c.g, c.b, c.a}); }
     std::string operator()(const ObjectPath& p) const { return "ref " + p.path; }
     std::string operator()(ObjectId id) const { return id.handle ? "object#" + std::to_string(id.handle.index) : "null"; }
     std::string operator()(ComponentId id) const {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -27,12 +28,13 @@ DeviceConfig LoadDeviceConfig(const std::string& file) {
     return config;
   }
   for (auto [key, target] : {std::pair{"packageId", &config.packageId}, std::pair{"storeScheme", &config.storeScheme}}) {
-    if (!j.contains(key)) continue;
-    if (!j[key].is_string() || j[key].get<std::string>().empty()) {
-      Log::Error("device config '" + path.string() + "': '" + key + "' must be a non-empty text; using the default");
-      continue;
+    try {
+      std::string value = jsonread::StringOr(j, key, "", *target);
+      if (value.empty()) throw jsonread::BadField{key, "expected a non-empty string"};
+      *target = value;
+    } catch (const jsonread::BadField& bad) {
+      Log::Error(jsonread::FieldError(path.string(), bad) + "; using the default");
     }
-    *target = j[key].get<std::string>();
   }
   return config;
 }

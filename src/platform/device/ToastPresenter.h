@@ -1,5 +1,5 @@
 #pragma once
-// Draws the device's long toast: a dark rounded pill with the text, centred
+// Draws the device's long toast: a dark rounded pill with the text, centered
 // near the bottom of the screen, over everything else in the 2D layer. It
 // fades in and out over a quarter second at either end of its 3.5 s.
 #include "platform/core/Math.h"

@@ -1,7 +1,9 @@
 #include "platform/input/InputState.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace hc {
 namespace {
@@ -114,7 +116,7 @@ void InputState::TouchDown(int64_t id, Vec2 p) {
       t.role = Touch::Role::Jump;
       jump_.Press();
     } else if (!stickActive_ && p.x < layout_.stickZoneRight * screen_.x && p.y > layout_.stickZoneTop * h) {
-      // A floating stick: it is centred where the thumb lands.
+      // A floating stick: it is centered where the thumb lands.
       t.role = Touch::Role::Stick;
       stickActive_ = true;
       stickTouch_ = id;
@@ -169,6 +171,29 @@ void InputState::SetAxisOverride(std::string_view name, float value) {
     return;
   }
   overrides_[std::string(name)] = std::clamp(value, -1000.0f, 1000.0f);
+}
+
+Vec2 InputState::PadLeftStick() const {
+  Vec2 left = ApplyDeadZone(Vec2(pad_[0], pad_[1]), kPadDeadZone);
+  return Vec2(left.x, -left.y);
+}
+
+bool PadButtonFromName(std::string_view name, PadButton& out) {
+  static constexpr std::pair<std::string_view, PadButton> kNames[] = {
+      {"south", PadButton::South}, {"east", PadButton::East},   {"west", PadButton::West},
+      {"north", PadButton::North}, {"start", PadButton::Start}, {"back", PadButton::Back},
+      {"up", PadButton::DpadUp},   {"down", PadButton::DpadDown}, {"left", PadButton::DpadLeft},
+      {"right", PadButton::DpadRight}};
+  for (auto [n, b] : kNames) {
+    if (n.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < n.size() && same; ++i) same = n[i] == std::tolower(static_cast<unsigned char>(name[i]));
+    if (same) {
+      out = b;
+      return true;
+    }
+  }
+  return false;
 }
 
 float InputState::Axis(std::string_view name) const {

@@ -21,7 +21,10 @@ namespace hc {
 inline constexpr int64_t kPointerTouchId = -1;
 
 enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, Count };
-enum class PadButton : uint8_t { South, East, West, North, Start, Back, Count };
+enum class PadButton : uint8_t { South, East, West, North, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+// "south", "east", "west", "north", "start", "back", "up", "down", "left",
+// "right" (case-insensitive); false for an unknown name.
+bool PadButtonFromName(std::string_view name, PadButton& out);
 
 struct InputEvent {
   enum class Kind : uint8_t {
@@ -108,6 +111,9 @@ class InputState {
   const ButtonState& PointerButton(int b) const;
   Vec2 PointerPosition() const { return pointer_; }
   Vec2 PointerDelta() const { return pointerDelta_; }
+  const ButtonState& PadButtonState(PadButton b) const { return padButtons_[static_cast<size_t>(b)]; }
+  // The left stick with the dead zone applied; y up.
+  Vec2 PadLeftStick() const;
 
   // --- named axes and buttons ----------------------------------------------
   // "Horizontal", "Vertical" (keys and left stick), "Mouse X", "Mouse Y".

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
+#include "platform/input/backend/SdlInputSystem.h"
 
 namespace hc {
 namespace {
@@ -89,7 +90,7 @@ std::string InputSystem::Command(std::string_view line) {
   auto w = Words(line, error);
   if (!error.empty()) return "input: " + error + " in '" + std::string(line) + "'";
   auto usage = [&] {
-    return "input: expected 'axis NAME VALUE', 'key NAME down|up|tap', 'button NAME down|up|tap' or "
+    return "input: expected 'axis NAME VALUE', 'key NAME down|up|tap', 'button NAME down|up|tap', 'pad BUTTON down|up|tap', 'pad stick X Y' or "
            "'pointer down|up|tap|move [X Y]', got '" + std::string(line) + "'";
   };
   if (w.empty()) return usage();
@@ -124,6 +125,27 @@ std::string InputSystem::Command(std::string_view line) {
     if (w.size() != 3 || w[1].empty()) return usage();
     InputEvent d{K::NamedButtonDown}, u{K::NamedButtonUp};
     d.name = u.name = w[1];
+    return press(w[2], d, u);
+  }
+  // The gamepad: "pad BUTTON down|up|tap" and "pad stick X Y" (the left stick, y up).
+  if (w[0] == "pad") {
+    if (w.size() == 4 && w[1] == "stick") {
+      float x, y;
+      if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y)) return usage();
+      InputEvent ex{K::PadAxisMoved}, ey{K::PadAxisMoved};
+      ex.padAxis = PadAxis::LeftX;
+      ex.value = x;
+      ey.padAxis = PadAxis::LeftY;
+      ey.value = -y;  // devices report down as positive
+      Queue(ex);
+      Queue(ey);
+      return {};
+    }
+    PadButton b;
+    if (w.size() != 3) return usage();
+    if (!PadButtonFromName(w[1], b)) return "input: unknown pad button '" + w[1] + "'";
+    InputEvent d{K::PadButtonDown}, u{K::PadButtonUp};
+    d.padButton = u.padButton = b;
     return press(w[2], d, u);
   }
   if (w[0] == "pointer") {
@@ -168,7 +190,7 @@ std::string InputSystem::Command(std::string_view line) {
   return usage();
 }
 
-std::unique_ptr<InputSystem> CreateInputSystem(bool headless, SdlInputSystem::Options options) {
+std::unique_ptr<InputSystem> CreateInputSystem(bool headless, InputBackendOptions options) {
   if (headless) return std::make_unique<ScriptedInputSystem>();
   return std::make_unique<SdlInputSystem>(options);
 }

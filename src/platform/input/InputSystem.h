@@ -1,5 +1,6 @@
 #pragma once
-// The input subsystem: one InputState fed by a backend. The SDL backend turns
+// The input subsystem: one InputState fed by a backend. The SDL backend
+// (backend/SdlInputSystem.h) turns
 // window events into InputEvents; the scripted twin takes scenario commands.
 // Both queue what arrives between frames and apply it at the start of the
 // next frame (the OnInput phase), so game code sees the same edges from either.
@@ -57,31 +58,16 @@ class InputSystem : public System {
   std::vector<InputEvent> nextFrame_;  // the "up" halves of taps
 };
 
+// How the SDL backend (backend/SdlInputSystem.h) takes its events.
+struct InputBackendOptions {
+  // OnInput pumps SDL events itself; off when the app pumps and calls HandleEvent.
+  bool pumpEvents = true;
+};
+
 // The scenario runner's twin: no device at all.
 class ScriptedInputSystem final : public InputSystem {};
 
-// SDL events to InputEvents. Game controllers are opened as they are plugged in.
-class SdlInputSystem final : public InputSystem {
- public:
-  struct Options {
-    // OnInput pumps SDL events itself; off when the app pumps and calls HandleEvent.
-    bool pumpEvents = true;
-  };
-  explicit SdlInputSystem(Options options);
-  ~SdlInputSystem() override;
-  void HandleEvent(const void* sdlEvent) override;
-  // Each event OnInput pumps is handed to these too (the renderer's resize, ...).
-  void AddEventListener(std::function<void(const void* sdlEvent)> listener);
-
- protected:
-  void Poll() override;
-
- private:
-  struct State;
-  std::unique_ptr<State> sdl_;
-};
-
 // The headless run gets the scripted twin; a windowed run gets SDL.
-std::unique_ptr<InputSystem> CreateInputSystem(bool headless, SdlInputSystem::Options options = {});
+std::unique_ptr<InputSystem> CreateInputSystem(bool headless, InputBackendOptions options = {});
 
 }  // namespace hc

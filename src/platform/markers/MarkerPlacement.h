@@ -1,6 +1,6 @@
 #pragma once
 // Where an off-screen marker goes: on the edge of the picture, on the line
-// from the picture's centre toward the object, pointing at it.
+// from the picture's center toward the object, pointing at it.
 //
 // The direction comes from the object's sideways and vertical offset in the
 // camera's frame, not from its projected point: a point behind the camera
@@ -15,7 +15,7 @@ enum class ScreenEdge { None, Left, Right, Bottom, Top };
 
 struct MarkerPlacement {
   bool offScreen = false;     // false: the object is in view (or the input was unusable), no marker
-  Vec2 position{0};           // the marker's centre, pixels from the bottom-left corner, y up
+  Vec2 position{0};           // the marker's center, pixels from the bottom-left corner, y up
   Vec2 direction{0};          // unit, y up: where the arrow points
   float angle = 0;            // degrees counter-clockwise from screen right (atan2 of direction)
   ScreenEdge edge = ScreenEdge::None;
@@ -23,7 +23,7 @@ struct MarkerPlacement {
 
 // `view`: the object in the camera's frame, metres (x right, y up, z forward).
 // `fieldOfView`: vertical, degrees, of a perspective camera. `screen`: the
-// picture, pixels. `margin`: pixels kept between the marker's centre and the
+// picture, pixels. `margin`: pixels kept between the marker's center and the
 // picture's edge.
 MarkerPlacement PlaceOffscreenMarker(Vec3 view, float fieldOfView, Vec2 screen, float margin);
 

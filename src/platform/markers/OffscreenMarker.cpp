@@ -61,14 +61,14 @@ void OffscreenMarker::OnGui() {
   if (!ui) return;
   // Under a panel, the HUD or an ad the marker would be painted over them;
   // it steps aside until its spot is clear again.
-  if (ui->IsOverUi(LayerCentre(ui->ScreenSize(), view.picture))) {
+  if (ui->IsOverUi(LayerCenter(ui->ScreenSize(), view.picture))) {
     showing_ = false;
     return;
   }
   Paint(ui->GuiLayer(), ui->ScreenSize(), view.picture);
 }
 
-Vec2 OffscreenMarker::LayerCentre(Vec2 layerSize, Vec2 pictureSize) const {
+Vec2 OffscreenMarker::LayerCenter(Vec2 layerSize, Vec2 pictureSize) const {
   Vec2 k = layerSize / pictureSize;
   // The layer counts rows from the top.
   return Vec2(placement_.position.x * k.x, layerSize.y - placement_.position.y * k.y);
@@ -77,24 +77,24 @@ Vec2 OffscreenMarker::LayerCentre(Vec2 layerSize, Vec2 pictureSize) const {
 void OffscreenMarker::Paint(DrawList2D& layer, Vec2 layerSize, Vec2 pictureSize) const {
   if (!placement_.offScreen || !(pictureSize.x > 0) || !(pictureSize.y > 0)) return;
   Vec2 k = layerSize / pictureSize;
-  Vec2 centre = LayerCentre(layerSize, pictureSize);
+  Vec2 center = LayerCenter(layerSize, pictureSize);
   Vec2 dir = glm::normalize(Vec2(placement_.direction.x * k.x, -placement_.direction.y * k.y));
   float px = std::max(0.0f, size) * layerSize.y / kReferenceLines;
   if (!(px > 0) || !std::isfinite(dir.x) || !std::isfinite(dir.y)) return;
 
   UiPainter painter(layer);
-  Rect2D box{centre.x - px * 0.5f, centre.y - px * 0.5f, px, px};
+  Rect2D box{center.x - px * 0.5f, center.y - px * 0.5f, px, px};
   if (icon) {
-    painter.Circle(centre, px * 0.6f, Color{0, 0, 0, 0.35f});
+    painter.Circle(center, px * 0.6f, Color{0, 0, 0, 0.35f});
     painter.Rect(box, color, icon);
   } else {
-    painter.Circle(centre, px * 0.5f, color);
+    painter.Circle(center, px * 0.5f, color);
   }
 
   // The arrow: a triangle just outside the icon, its tip toward the object.
   Vec2 side(-dir.y, dir.x);
-  Vec2 base = centre + dir * (px * 0.55f);
-  Vec2 tip = centre + dir * (px * 0.95f);
+  Vec2 base = center + dir * (px * 0.55f);
+  Vec2 tip = center + dir * (px * 0.95f);
   float w = px * 0.3f;
   uint32_t rgba = ToRgba(arrowColor);
   auto first = static_cast<uint32_t>(layer.vertices.size());

@@ -25,7 +25,7 @@ class OffscreenMarker : public Component {
   Color arrowColor{1, 1, 1, 1};
   bool visible = true;                  // false: no marker for this object
   float size = 56;                      // icon size, pixels at 1080 lines (scaled with the screen)
-  float edgeMargin = 64;                // pixels at 1080 lines from the screen edge to the icon's centre
+  float edgeMargin = 64;                // pixels at 1080 lines from the screen edge to the icon's center
   Vec3 offset{0};                       // metres, world, added to the object's position
 
   static void Describe(TypeBuilder<OffscreenMarker>& t);
@@ -45,8 +45,8 @@ class OffscreenMarker : public Component {
   void OnDisable() override;
 
  private:
-  // The placement's centre in a layer of `layerSize` (top-left origin, y down).
-  Vec2 LayerCentre(Vec2 layerSize, Vec2 pictureSize) const;
+  // The placement's center in a layer of `layerSize` (top-left origin, y down).
+  Vec2 LayerCenter(Vec2 layerSize, Vec2 pictureSize) const;
   MarkerPlacement placement_;
   bool showing_ = false;
 };

@@ -3,7 +3,7 @@
 
 namespace hc {
 
-// A box of `size` about the collider's centre.
+// A box of `size` about the collider's center.
 class BoxCollider : public Collider {
   HC_COMPONENT(BoxCollider)
  public:

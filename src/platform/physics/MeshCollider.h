@@ -14,7 +14,7 @@ class MeshCollider : public Collider {
   HC_COMPONENT(MeshCollider)
  public:
   Vec3 size{1, 0, 1};          // metres, used when `vertices` is empty
-  std::vector<Vec3> vertices;  // metres, about the centre, before scale
+  std::vector<Vec3> vertices;  // metres, about the center, before scale
   std::vector<int> indices;    // three per triangle
 
   static void Describe(TypeBuilder<MeshCollider>& b);

@@ -1,7 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/backend/PhysicsWorld.h"
 
 namespace hc {
 

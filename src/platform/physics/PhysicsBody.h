@@ -37,7 +37,7 @@ class PhysicsBody : public Component {
 
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);
-  // A force at a world point: pushes and turns about the centre of mass.
+  // A force at a world point: pushes and turns about the center of mass.
   void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
   void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);  // newton-metres, world frame
   void FreezeRotation(bool x, bool y, bool z);
@@ -45,7 +45,7 @@ class PhysicsBody : public Component {
   bool RotationFrozen() const { return freezeRotationX && freezeRotationY && freezeRotationZ; }
   Vec3 Velocity() const { return velocity; }
   void SetVelocity(Vec3 v) { velocity = v; }
-  // World position of the centre of mass (the object's position until the
+  // World position of the center of mass (the object's position until the
   // first step has placed the body).
   Vec3 WorldCenterOfMass() const;
   bool IsSleeping() const;
@@ -56,7 +56,7 @@ class PhysicsBody : public Component {
 
   // Forces and impulses gathered since the last step, world frame. The
   // position-bound ones are kept as their moment about the world origin so
-  // the torque about the centre of mass can be formed at the step.
+  // the torque about the center of mass can be formed at the step.
   struct Pending {
     Vec3 force{0}, torque{0}, forceAtPoints{0}, momentOfForces{0};
     Vec3 impulse{0}, angularImpulse{0}, impulseAtPoints{0}, momentOfImpulses{0};

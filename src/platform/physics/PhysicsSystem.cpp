@@ -14,7 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/backend/PhysicsWorld.h"
 
 namespace hc {
 namespace {
@@ -75,6 +75,10 @@ struct PhysicsSystem::State {
     Pose local;             // relative to the body's object (when attached)
     uint64_t stamp = ~0ull; // owner's transform stamp when last placed
     std::string error;      // last reported problem, to say it once
+    // FindBody's last answer, good while neither the hierarchy nor the set
+    // of enlisted bodies has changed.
+    BodyRec* found = nullptr;
+    uint64_t foundStructure = 0, foundBodies = 0;
   };
 
   struct BodyRec {
@@ -82,9 +86,9 @@ struct PhysicsSystem::State {
     Handle handle;
     uint64_t token = 0;
     PhysicsId id = 0;
-    bool dirty = true;  // children or centre of mass need rebuilding
+    bool dirty = true;  // children or center of mass need rebuilding
     std::vector<ColliderRec*> children;
-    Vec3 com{0};        // centre of mass in the object's rotated, unscaled frame
+    Vec3 com{0};        // center of mass in the object's rotated, unscaled frame
     BodyParams applied;
     bool appliedValid = false;
     uint64_t stamp = ~0ull;
@@ -120,6 +124,7 @@ struct PhysicsSystem::State {
   std::unordered_map<uint64_t, BodyRec*> bodyByToken;
   std::unordered_map<uint64_t, uint64_t> serialByObject;  // object handle -> first-seen order
   std::map<PairKey, Pair> pairs;                          // touching after the last step
+  uint64_t bodiesVersion = 1;                             // moves on as bodies come and go
   std::vector<Event> queue;
   bool dispatching = false;
   float lastDt = 0.02f;
@@ -170,7 +175,7 @@ struct PhysicsSystem::State {
 
   Pose PoseOf(const SceneObject& o) { return {o.Position(), glm::normalize(o.Rotation())}; }
 
-  // The collider's world pose: its centre and its object's rotation.
+  // The collider's world pose: its center and its object's rotation.
   Pose ColliderPose(const Collider& c) { return {c.Owner().TransformPoint(c.center), glm::normalize(c.Owner().Rotation())}; }
 
   BodyParams ParamsOf(const PhysicsBody& b, float dt) {
@@ -194,7 +199,12 @@ struct PhysicsSystem::State {
 
   void RefreshCollider(ColliderRec& r, float dt) {
     Collider& c = *r.collider;
-    BodyRec* body = FindBody(c);
+    if (r.foundStructure != SceneObject::StructureVersion() || r.foundBodies != bodiesVersion) {
+      r.found = FindBody(c);
+      r.foundStructure = SceneObject::StructureVersion();
+      r.foundBodies = bodiesVersion;
+    }
+    BodyRec* body = r.found;
     if (body != r.body) {
       Detach(r);
       DropProxy(r);
@@ -589,6 +599,7 @@ void PhysicsSystem::Enlist(PhysicsBody& b) {
   s.bodyByToken[rec->token] = rec.get();
   s.bodyOrder.push_back(rec.get());
   s.bodies[&b] = std::move(rec);
+  ++s.bodiesVersion;
 }
 
 void PhysicsSystem::Withdraw(PhysicsBody& b) {
@@ -606,6 +617,7 @@ void PhysicsSystem::Withdraw(PhysicsBody& b) {
   s.bodyByToken.erase(rec->token);
   bool alive = State::Alive(&b, rec->handle);
   s.bodies.erase(it);
+  ++s.bodiesVersion;
   // Its colliders turn static at the next step; what touched the body ends now.
   if (alive) {
     const SceneObject* object = &b.Owner();

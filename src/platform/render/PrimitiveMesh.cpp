@@ -99,13 +99,13 @@ void AddSphere(Builder& b, float stretch) {
 }
 
 void AddDisc(Builder& b, float y, float radius, Vec3 n) {
-  uint32_t centre = b.Add(Vec3(0, y, 0), n, Vec2(0.5f));
+  uint32_t center = b.Add(Vec3(0, y, 0), n, Vec2(0.5f));
   uint32_t first = 0;
   for (int c = 0; c <= kAround; ++c) {
     float lon = 2 * kPi * c / kAround;
     Vec3 p(radius * std::cos(lon), y, radius * std::sin(lon));
     uint32_t i = b.Add(p, n, Vec2(0.5f + p.x, 0.5f + p.z));
-    if (c > 0) b.Tri(centre, first, i);
+    if (c > 0) b.Tri(center, first, i);
     first = i;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The built-in shapes furniture, cats and mice are made of. Every shape fits the
-// unit cube centred on the origin (scale the object to size), except the
+// unit cube centered on the origin (scale the object to size), except the
 // capsule, which is 1 wide and 2 tall so an unscaled one already reads as a
 // capsule. The plane lies in XZ facing +Y.
 #include <cstdint>

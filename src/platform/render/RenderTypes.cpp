@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonRead.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Light.h"
@@ -34,12 +35,13 @@ std::shared_ptr<const void> LoadTexture(std::string_view assetPath, std::string&
   }
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   auto side = [&](const char* key, int& out) {
-    if (!j.contains(key) || !j[key].is_number_integer() || j[key].get<int>() < 1 || j[key].get<int>() > kMaxTargetSide) {
-      error = desc.string() + ": '" + key + "' must be a whole number of pixels from 1 to " + std::to_string(kMaxTargetSide);
+    try {
+      out = jsonread::WholeNumber(j.contains(key) ? j[key] : nlohmann::json(), key, 1, kMaxTargetSide, "pixels");
+      return true;
+    } catch (const jsonread::BadField& bad) {
+      error = jsonread::FieldError(desc.string(), bad);
       return false;
     }
-    out = j[key].get<int>();
-    return true;
   };
   if (j.is_discarded() || !j.is_object()) {
     error = desc.string() + " is not a JSON object";

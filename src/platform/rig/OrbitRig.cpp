@@ -123,20 +123,20 @@ void OrbitRig::OnLateFrame() {
   verticalValue = std::clamp(verticalValue + y * ySpeed * dt, 0.0f, 1.0f);
 
   Vec3 targetPos = target->Position();
-  if (!placed_ || followed_ != target->GetHandle() || !Finite(centre_)) {
-    centre_ = targetPos;  // a new target is taken at once, not flown to
+  if (!placed_ || followed_ != target->GetHandle() || !Finite(center_)) {
+    center_ = targetPos;  // a new target is taken at once, not flown to
     placed_ = true;
     followed_ = target->GetHandle();
     pullIn_ = 0;
   } else {
-    centre_ = Damp(centre_, targetPos, damping, dt);
+    center_ = Damp(center_, targetPos, damping, dt);
   }
 
   SceneObject* aimAt = lookAt.Get() ? lookAt.Get() : target;
   Vec3 look = aimAt->Position() + lookAtOffset;
   Vec2 ring = RingAt(verticalValue);
   float h = glm::radians(heading);
-  Vec3 wanted = centre_ + Vec3(-std::sin(h) * ring.y, ring.x, -std::cos(h) * ring.y);
+  Vec3 wanted = center_ + Vec3(-std::sin(h) * ring.y, ring.x, -std::cos(h) * ring.y);
 
   Vec3 out = wanted - look;
   float full = glm::length(out);

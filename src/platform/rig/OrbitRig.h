@@ -5,7 +5,7 @@
 // Two input axes drive it, read through one global hook so the game can feed
 // the rig from its own controls (the cat installs its touch-controls reader):
 // the horizontal axis turns the orbit heading, the vertical axis slides the
-// camera between the rings. The orbit centre trails the follow target with a
+// camera between the rings. The orbit center trails the follow target with a
 // frame-rate independent damping; the heading and ring answer the axes at once.
 //
 // The camera never enters walls or furniture: each late frame a ball as large
@@ -41,7 +41,7 @@ class OrbitRig : public Behaviour {
   static float DefaultAxis(const std::string& axisName);
 
   // --- targets (scene data or game code) ---------------------------------
-  Ref<SceneObject> follow;  // the orbit is centred on it; empty: the rig holds still
+  Ref<SceneObject> follow;  // the orbit is centered on it; empty: the rig holds still
   Ref<SceneObject> lookAt;  // the camera faces it; empty: faces `follow`
   // The object moved; empty: the rig's own object when it is tagged
   // "MainCamera", else its first child, else the object tagged "MainCamera".
@@ -63,7 +63,7 @@ class OrbitRig : public Behaviour {
   float heading = 0;          // degrees about world up; 0 puts the camera on the target's -Z side
   float verticalValue = 0.5f; // 0 bottom ring, 0.5 middle, 1 top
   Vec3 lookAtOffset{0, 0.3f, 0};  // metres, world space, added to the look-at target's position
-  float damping = 0.2f;       // seconds: time constant of the orbit centre trailing the target; 0 snaps
+  float damping = 0.2f;       // seconds: time constant of the orbit center trailing the target; 0 snaps
 
   // --- collision ---------------------------------------------------------
   bool avoidObstacles = true;
@@ -95,9 +95,9 @@ class OrbitRig : public Behaviour {
   // something that is not the targets.
   float FreeDistance(Vec3 from, Vec3 dir, float distance, float radius) const;
 
-  bool placed_ = false;  // the orbit centre has been snapped to the target
-  Handle followed_;      // which target the centre trails
-  Vec3 centre_{0};
+  bool placed_ = false;  // the orbit center has been snapped to the target
+  Handle followed_;      // which target the center trails
+  Vec3 center_{0};
   float pullIn_ = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/scene/SceneData.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,15 +20,52 @@ namespace {
 
 using json = nlohmann::json;
 
+// Writes at most `budget` characters of `j`. Never dumps the whole value: a
+// bad file may hold a list nested thousands deep, or megabytes of it, and the
+// message only needs its start. Each level spends a character, so the budget
+// also bounds the recursion.
+void Brief(const json& j, std::string& out, size_t budget) {
+  if (out.size() >= budget) return;
+  if (j.is_array() || j.is_object()) {
+    out += j.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end() && out.size() < budget; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (j.is_object()) out += json(it.key().substr(0, budget)).dump() + ':';
+      Brief(*it, out, budget);
+    }
+    if (out.size() < budget) out += j.is_array() ? ']' : '}';
+    return;
+  }
+  out += j.is_string() && j.get_ref<const std::string&>().size() > budget
+             ? json(j.get_ref<const std::string&>().substr(0, budget)).dump()
+             : j.dump();
+}
+
 std::string Short(const json& j) {
-  std::string s = j.dump();
+  std::string s;
+  Brief(j, s, 60);
   return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+// A JSON number a float field can hold: finite once narrowed (1e300 is a
+// valid double but no position, speed or size).
+bool FitsFloat(const json& j) {
+  return j.is_number() && std::isfinite(j.get<float>());
+}
+
+bool FitsInt(const json& j) {
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+  if (!j.is_number_integer()) return false;
+  const auto v = j.get<std::int64_t>();
+  return v >= INT_MIN && v <= INT_MAX;
 }
 
 bool ReadNumbers(const json& j, size_t n, float* out) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return false;
+    if (!FitsFloat(j[i])) return false;
     out[i] = j[i].get<float>();
   }
   return true;
@@ -65,9 +105,11 @@ std::string ToValue(const json& j, const FieldType& t, Value& out) {
       out = j.get<bool>();
       return {};
     case FieldKind::Int:
-      if (j.is_number_integer()) { out = j.get<int>(); return {}; }
+      if (FitsInt(j)) { out = j.get<int>(); return {}; }
+      if (j.is_number_integer()) return "expected " + t.Describe() + ", got " + Short(j) + ", which is out of range";
       return bad();
     case FieldKind::Float:
+      if (j.is_number() && !FitsFloat(j)) return "expected " + t.Describe() + ", got " + Short(j) + ", which is out of range";
       if (!j.is_number()) return bad();
       out = j.get<float>();
       return {};
@@ -167,10 +209,23 @@ std::string ToValue(const json& j, const FieldType& t, Value& out) {
   return bad();
 }
 
+// Templates load while the file that places them is parsed, so one scene can
+// reach through many files. The nesting limit and the templates being read
+// are shared across all of them: a template that places itself, or two that
+// place each other, end in a message instead of a stack overflow.
+struct OpenFiles {
+  int depth = 0;
+  std::vector<std::string> templates;  // asset paths, outermost first
+};
+OpenFiles& Open() {
+  static thread_local OpenFiles open;
+  return open;
+}
+constexpr int kMaxDepth = 64;
+
 struct Parser {
   std::string source;
   std::string error;
-  int depth = 0;
 
   bool Fail(const std::string& where, const std::string& what) {
     error = source + ": " + (where.empty() ? "" : where + ": ") + what;
@@ -200,7 +255,7 @@ struct Parser {
       s.tag = j["tag"].get<std::string>();
     }
     if (j.contains("layer")) {
-      if (!j["layer"].is_number_integer()) return Fail(where, "layer: expected a whole number");
+      if (!FitsInt(j["layer"])) return Fail(where, "layer: expected a whole number");
       s.layer = j["layer"].get<int>();
     }
     if (j.contains("active")) {
@@ -246,16 +301,30 @@ struct Parser {
   }
 
   bool Object(const json& j, const std::string& parentPath, ObjectSpec& s) {
-    if (++depth > 64) return Fail(parentPath, "objects nested deeper than 64 levels");
-    struct Leave { int& d; ~Leave() { --d; } } leave{depth};
+    OpenFiles& open = Open();
+    struct Leave { int& d; ~Leave() { --d; } } leave{++open.depth};
+    if (open.depth > kMaxDepth)
+      return Fail(parentPath, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) return Fail(parentPath, "expected an object, got " + Short(j));
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     if (j.contains("template")) {
       if (!j["template"].is_string()) return Fail(parentPath, "template: expected an asset path");
       std::string path = j["template"].get<std::string>();
+      // Before loading, a placement without a name of its own is known by its template.
+      const std::string& known = name.empty() ? path : name;
+      std::string at = parentPath.empty() ? known : parentPath + "/" + known;
+      if (auto cycle = std::find(open.templates.begin(), open.templates.end(), path); cycle != open.templates.end()) {
+        std::string chain;
+        for (auto it = cycle; it != open.templates.end(); ++it) chain += *it + " -> ";
+        return Fail(at, cycle + 1 == open.templates.end()
+                            ? "template '" + path + "' places itself"
+                            : "templates place each other: " + chain + path);
+      }
+      open.templates.push_back(path);
       std::string err;
       auto t = Assets::Load<Template>(path, &err);
-      if (!t) return Fail(parentPath.empty() ? name : parentPath + "/" + name, err);
+      open.templates.pop_back();
+      if (!t) return Fail(at, err);
       s = t->root;
       if (!name.empty() && name != s.name) Rename(s, s.name, name);
     } else {
@@ -265,9 +334,11 @@ struct Parser {
     static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                   "components", "children", "template", "overrides"};
     std::string where = parentPath.empty() ? (name.empty() ? s.name : name) : parentPath + "/" + (name.empty() ? s.name : name);
-    for (auto& [k, _] : j.items())
-      if (std::find_if(std::begin(known), std::end(known), [&](const char* x) { return k == x; }) == std::end(known))
+    for (auto& [k, _] : j.items()) {
+      const auto& key = k;  // clang 14 cannot capture a structured binding in a lambda
+      if (std::find_if(std::begin(known), std::end(known), [&](const char* x) { return key == x; }) == std::end(known))
         return Fail(where, "unknown key '" + k + "'");
+    }
     if (!Placement(j, where, s)) return false;
     if (j.contains("overrides") && !Overrides(j["overrides"], where, s)) return false;
     if (j.contains("components") && !Components(j["components"], where, s)) return false;
@@ -324,15 +395,17 @@ struct Parser {
       if (!target) return Fail(where, "overrides: the template has no object '" + path + "'");
       if (!types.is_object()) return Fail(at, "overrides: expected {\"Type\": {field: value}}");
       for (auto& [type, fields] : types.items()) {
+        const auto& typeName = type;  // named for the lambda below (clang 14 cannot capture a binding)
         auto it = std::find_if(target->components.begin(), target->components.end(), [&](auto& c) {
-          return TypeRegistry::Global().IsA(c.type, type);
+          return TypeRegistry::Global().IsA(c.type, typeName);
         });
         if (it == target->components.end()) return Fail(at, "overrides: no " + type + " on this object");
         if (!fields.is_object()) return Fail(at, "overrides: " + type + ": expected {field: value}");
         ComponentSpec extra;
         if (!ComponentFields(fields, at, it->type, extra, false)) return false;
         for (auto& [k, v] : extra.fields) {
-          auto f = std::find_if(it->fields.begin(), it->fields.end(), [&](auto& p) { return p.first == k; });
+          const auto& key = k;
+          auto f = std::find_if(it->fields.begin(), it->fields.end(), [&](auto& p) { return p.first == key; });
           if (f != it->fields.end()) f->second = v;
           else it->fields.emplace_back(k, v);
         }
@@ -342,12 +415,19 @@ struct Parser {
   }
 };
 
+std::string Clip(std::string_view what) {
+  constexpr size_t kMax = 160;
+  return what.size() > kMax ? std::string(what.substr(0, kMax - 3)) + "..." : std::string(what);
+}
+
 bool ParseJson(std::string_view text, std::string_view source, json& out, std::string& error) {
   try {
     out = json::parse(text.begin(), text.end());
     return true;
-  } catch (const json::parse_error& e) {
-    error = std::string(source) + ": not valid JSON: " + e.what();
+  } catch (const json::exception& e) {
+    // Every JSON error, not only syntax: a number beyond double range is an
+    // out_of_range one. The text quotes the token read, which may be huge.
+    error = std::string(source) + ": not valid JSON: " + Clip(e.what());
     return false;
   }
 }
@@ -372,7 +452,21 @@ std::string DisplayName(const std::filesystem::path& p) {
 
 }  // namespace
 
-bool ParseSceneText(std::string_view text, std::string_view source, std::vector<ObjectSpec>& roots, std::string& error) {
+namespace {
+
+// Reading a parsed document may still throw (a value of an unexpected kind
+// deep inside nlohmann's accessors); that is a bad file, not a crash.
+template <class F>
+bool Guarded(std::string_view source, std::string& error, F&& read) {
+  try {
+    return read();
+  } catch (const json::exception& e) {
+    error = std::string(source) + ": " + Clip(e.what());
+    return false;
+  }
+}
+
+bool ParseSceneJson(std::string_view text, std::string_view source, std::vector<ObjectSpec>& roots, std::string& error) {
   json j;
   if (!ParseJson(text, source, j, error)) return false;
   Parser p{std::string(source), {}};
@@ -392,7 +486,7 @@ bool ParseSceneText(std::string_view text, std::string_view source, std::vector<
   return true;
 }
 
-bool ParseTemplateText(std::string_view text, std::string_view source, Template& out, std::string& error) {
+bool ParseTemplateJson(std::string_view text, std::string_view source, Template& out, std::string& error) {
   json j;
   if (!ParseJson(text, source, j, error)) return false;
   if (!j.is_object() || !j.contains("object")) {
@@ -407,6 +501,16 @@ bool ParseTemplateText(std::string_view text, std::string_view source, Template&
   }
   std::vector<ObjectSpec> roots{out.root};
   return CheckReferences(roots, source, error);
+}
+
+}  // namespace
+
+bool ParseSceneText(std::string_view text, std::string_view source, std::vector<ObjectSpec>& roots, std::string& error) {
+  return Guarded(source, error, [&] { return ParseSceneJson(text, source, roots, error); });
+}
+
+bool ParseTemplateText(std::string_view text, std::string_view source, Template& out, std::string& error) {
+  return Guarded(source, error, [&] { return ParseTemplateJson(text, source, out, error); });
 }
 
 bool CheckReferences(const std::vector<ObjectSpec>& roots, std::string_view source, std::string& error) {

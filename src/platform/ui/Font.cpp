@@ -174,6 +174,37 @@ TextLayout Font::Layout(std::string_view text, float size, float maxWidth) const
   return out;
 }
 
+size_t Font::ShapeKeyHash::operator()(const ShapeKey& k) const {
+  size_t h = std::hash<std::string>{}(k.text);
+  h ^= std::hash<float>{}(k.size) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h ^= std::hash<float>{}(k.maxWidth) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+const ShapedText& Font::Shape(std::string_view text, float size, float maxWidth) {
+  // A clock or a counter makes a new text now and then; dropping them all
+  // once in a while keeps the cache small without bookkeeping.
+  constexpr size_t kMaxShaped = 512;
+  ShapeKey key{std::string(text), size, maxWidth};
+  if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
+  if (shaped_.size() >= kMaxShaped) shaped_.clear();
+  ShapedText out;
+  out.layout = Layout(text, size, maxWidth);
+  out.lines.resize(out.layout.lines.size());
+  for (size_t li = 0; li < out.layout.lines.size(); ++li) {
+    const std::string& line = out.layout.lines[li];
+    size_t i = 0;
+    while (i < line.size()) {
+      uint32_t cp = NextCodepoint(line, i);
+      size_t j = i;
+      uint32_t next = j < line.size() ? NextCodepoint(line, j) : 0;
+      const Glyph& g = GetGlyph(cp, size);
+      out.lines[li].push_back({&g, Advance(cp, next, size)});
+    }
+  }
+  return shaped_.emplace(std::move(key), std::move(out)).first->second;
+}
+
 const Glyph& Font::GetGlyph(uint32_t cp, float size) {
   int px = WholeSize(size);
   uint64_t key = (static_cast<uint64_t>(px) << 32) | cp;

@@ -33,6 +33,17 @@ struct TextLayout {
   float ascent = 0;           // baseline of the first line below the top
 };
 
+// A laid-out text with its glyphs looked up: per line, each code point's
+// glyph and the pen advance after it. Glyphs stay put for the whole run.
+struct ShapedGlyph {
+  const Glyph* glyph = nullptr;
+  float advance = 0;
+};
+struct ShapedText {
+  TextLayout layout;
+  std::vector<std::vector<ShapedGlyph>> lines;
+};
+
 class Font {
  public:
   static constexpr int kPageSize = 1024;
@@ -58,6 +69,10 @@ class Font {
     return {l.width, l.height};
   }
 
+  // Layout plus glyphs, kept for texts seen before: labels are drawn every
+  // frame but change rarely. The reference is good until the next call.
+  const ShapedText& Shape(std::string_view utf8, float size, float maxWidth = 0);
+
   // Bakes on first use. The atlas pages only grow in number, so a glyph's
   // coordinates stay valid for the whole run.
   const Glyph& GetGlyph(uint32_t codepoint, float size);
@@ -69,7 +84,16 @@ class Font {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::vector<uint8_t> data_;
-  std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::unordered_map<uint64_t, Glyph> glyphs_;  // nodes: a Glyph never moves
+  struct ShapeKey {
+    std::string text;
+    float size, maxWidth;
+    bool operator==(const ShapeKey&) const = default;
+  };
+  struct ShapeKeyHash {
+    size_t operator()(const ShapeKey& k) const;
+  };
+  std::unordered_map<ShapeKey, ShapedText, ShapeKeyHash> shaped_;
   std::vector<std::shared_ptr<Texture>> pages_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
 };

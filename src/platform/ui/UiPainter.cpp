@@ -1,6 +1,7 @@
 #include "platform/ui/UiPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,11 +23,22 @@ uint32_t UiPainter::Begin(const std::shared_ptr<const Texture>& texture, bool al
 }
 
 void UiPainter::Triangle(uint32_t a, uint32_t b, uint32_t c) {
-  list_.indices.insert(list_.indices.end(), {a, b, c});
+  list_.indices.push_back(a);
+  list_.indices.push_back(b);
+  list_.indices.push_back(c);
   list_.commands.back().indexCount += 3;
 }
 
-void UiPainter::Rect(const Rect2D& r, Color c, std::shared_ptr<const Texture> picture, Vec2 uv0, Vec2 uv1) {
+void UiPainter::Quad(uint32_t base) {
+  auto& ix = list_.indices;
+  size_t at = ix.size();
+  ix.resize(at + 6);
+  uint32_t* p = ix.data() + at;
+  p[0] = base, p[1] = base + 1, p[2] = base + 2, p[3] = base, p[4] = base + 2, p[5] = base + 3;
+  list_.commands.back().indexCount += 6;
+}
+
+void UiPainter::Rect(const Rect2D& r, Color c, const std::shared_ptr<const Texture>& picture, Vec2 uv0, Vec2 uv1) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
   uint32_t base = Begin(picture, false, 4);
   uint32_t col = ToRgba(c);
@@ -34,8 +46,7 @@ void UiPainter::Rect(const Rect2D& r, Color c, std::shared_ptr<const Texture> pi
   list_.vertices.push_back({r.x + r.w, r.y, uv1.x, uv0.y, col});
   list_.vertices.push_back({r.x + r.w, r.y + r.h, uv1.x, uv1.y, col});
   list_.vertices.push_back({r.x, r.y + r.h, uv0.x, uv1.y, col});
-  Triangle(base, base + 1, base + 2);
-  Triangle(base, base + 2, base + 3);
+  Quad(base);
 }
 
 void UiPainter::RoundedRect(const Rect2D& r, Color c, float radius) {
@@ -49,19 +60,29 @@ void UiPainter::RoundedRect(const Rect2D& r, Color c, float radius) {
   list_.vertices.push_back({mid.x, mid.y, 0, 0, col});
   const Vec2 corners[4] = {{r.x + r.w - radius, r.y + radius}, {r.x + r.w - radius, r.y + r.h - radius},
                            {r.x + radius, r.y + r.h - radius}, {r.x + radius, r.y + radius}};
+  // The rim's directions are the same for every rounded rectangle.
+  static const auto rim = [] {
+    std::array<Vec2, 4 * (kSteps + 1)> d{};
+    for (int q = 0; q < 4; ++q)
+      for (int s = 0; s <= kSteps; ++s) {
+        float a = (-90.0f + 90.0f * q + 90.0f * s / kSteps) * std::numbers::pi_v<float> / 180.0f;
+        d[static_cast<size_t>(q * (kSteps + 1) + s)] = {std::cos(a), std::sin(a)};
+      }
+    return d;
+  }();
   for (int q = 0; q < 4; ++q)
     for (int s = 0; s <= kSteps; ++s) {
-      float a = (-90.0f + 90.0f * q + 90.0f * s / kSteps) * std::numbers::pi_v<float> / 180.0f;
-      list_.vertices.push_back({corners[q].x + std::cos(a) * radius, corners[q].y + std::sin(a) * radius, 0, 0, col});
+      Vec2 d = rim[static_cast<size_t>(q * (kSteps + 1) + s)];
+      list_.vertices.push_back({corners[q].x + d.x * radius, corners[q].y + d.y * radius, 0, 0, col});
     }
   uint32_t n = 4 * (kSteps + 1);
   for (uint32_t i = 0; i < n; ++i) Triangle(center, center + 1 + i, center + 1 + (i + 1) % n);
 }
 
-void UiPainter::RadialFill(const Rect2D& r, Color c, float amount, std::shared_ptr<const Texture> picture) {
+void UiPainter::RadialFill(const Rect2D& r, Color c, float amount, const std::shared_ptr<const Texture>& picture) {
   amount = std::clamp(amount, 0.0f, 1.0f);
   if (amount <= 0 || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
-  if (amount >= 1) return Rect(r, c, std::move(picture));
+  if (amount >= 1) return Rect(r, c, picture);
   // The fan's rim follows the rectangle's edge, so a square picture of a ring
   // is revealed like a clock hand sweeping over it.
   Vec2 mid = r.Center();
@@ -101,44 +122,45 @@ void UiPainter::Circle(Vec2 center, float radius, Color c) {
   for (uint32_t i = 0; i < kSteps; ++i) Triangle(base, base + 1 + i, base + 1 + (i + 1) % kSteps);
 }
 
-void UiPainter::Glyphs(Font& font, const TextLayout& layout, const Rect2D& box, const TextStyle& style, Vec2 offset,
+void UiPainter::Glyphs(Font& font, const ShapedText& shaped, const Rect2D& box, const TextStyle& style, Vec2 offset,
                        Color c) {
+  const TextLayout& layout = shaped.layout;
   float top = box.y;
   if (style.verticalAlign == TextVerticalAlign::Middle) top += (box.h - layout.height) * 0.5f;
   if (style.verticalAlign == TextVerticalAlign::Bottom) top += box.h - layout.height;
   uint32_t col = ToRgba(c);
-  for (size_t li = 0; li < layout.lines.size(); ++li) {
-    const std::string& line = layout.lines[li];
+  int page = -1;
+  std::shared_ptr<const Texture> pageTexture;
+  for (size_t li = 0; li < shaped.lines.size(); ++li) {
     float x = box.x;
     if (style.align == TextAlign::Center) x += (box.w - layout.widths[li]) * 0.5f;
     if (style.align == TextAlign::Right) x += box.w - layout.widths[li];
     // Whole pixels keep the baked glyphs crisp.
     float baseline = std::round(top + layout.ascent + layout.lineHeight * static_cast<float>(li) + offset.y);
     x = std::round(x + offset.x);
-    size_t i = 0;
-    while (i < line.size()) {
-      uint32_t cp = NextCodepoint(line, i);
-      size_t j = i;
-      uint32_t next = j < line.size() ? NextCodepoint(line, j) : 0;
-      const Glyph& g = font.GetGlyph(cp, style.size);
+    for (const ShapedGlyph& sg : shaped.lines[li]) {
+      const Glyph& g = *sg.glyph;
       if (g.size.x > 0) {
         float gx = std::round(x) + g.offset.x, gy = baseline + g.offset.y;
-        uint32_t base = Begin(font.Page(g.page), true, 4);
+        if (g.page != page) {
+          page = g.page;
+          pageTexture = font.Page(g.page);
+        }
+        uint32_t base = Begin(pageTexture, true, 4);
         list_.vertices.push_back({gx, gy, g.uv0.x, g.uv0.y, col});
         list_.vertices.push_back({gx + g.size.x, gy, g.uv1.x, g.uv0.y, col});
         list_.vertices.push_back({gx + g.size.x, gy + g.size.y, g.uv1.x, g.uv1.y, col});
         list_.vertices.push_back({gx, gy + g.size.y, g.uv0.x, g.uv1.y, col});
-        Triangle(base, base + 1, base + 2);
-        Triangle(base, base + 2, base + 3);
+        Quad(base);
       }
-      x += font.Advance(cp, next, style.size);
+      x += sg.advance;
     }
   }
 }
 
 void UiPainter::Text(Font& font, std::string_view text, const Rect2D& box, const TextStyle& style) {
   if (text.empty() || style.color.a <= 0) return;
-  TextLayout layout = font.Layout(text, style.size, style.wrap ? box.w : 0);
+  const ShapedText& layout = font.Shape(text, style.size, style.wrap ? box.w : 0);
   if (style.shadowOffset != Vec2(0)) Glyphs(font, layout, box, style, style.shadowOffset, style.shadowColor);
   if (style.outlineWidth > 0) {
     // Eight offset copies read as an outline at the small widths a UI uses.

@@ -31,19 +31,21 @@ class UiPainter {
   explicit UiPainter(DrawList2D& list) : list_(list) {}
 
   // A plain or pictured rectangle; uv spans the picture part to show.
-  void Rect(const Rect2D& r, Color c, std::shared_ptr<const Texture> picture = nullptr, Vec2 uv0 = Vec2(0),
+  void Rect(const Rect2D& r, Color c, const std::shared_ptr<const Texture>& picture = nullptr, Vec2 uv0 = Vec2(0),
             Vec2 uv1 = Vec2(1));
   // Corners rounded by `radius` pixels (plain colour only).
   void RoundedRect(const Rect2D& r, Color c, float radius);
   // A pie of the rectangle, clockwise from twelve o'clock, `amount` 0..1 of a turn.
-  void RadialFill(const Rect2D& r, Color c, float amount, std::shared_ptr<const Texture> picture = nullptr);
+  void RadialFill(const Rect2D& r, Color c, float amount, const std::shared_ptr<const Texture>& picture = nullptr);
   void Circle(Vec2 center, float radius, Color c);
   void Text(Font& font, std::string_view text, const Rect2D& box, const TextStyle& style);
 
  private:
   uint32_t Begin(const std::shared_ptr<const Texture>& texture, bool alpha, uint32_t vertexCount);
   void Triangle(uint32_t a, uint32_t b, uint32_t c);
-  void Glyphs(Font& font, const TextLayout& layout, const Rect2D& box, const TextStyle& style, Vec2 offset, Color c);
+  // The two triangles of the quad of four vertices from `base`, as Triangle would add them.
+  void Quad(uint32_t base);
+  void Glyphs(Font& font, const ShapedText& text, const Rect2D& box, const TextStyle& style, Vec2 offset, Color c);
 
   DrawList2D& list_;
 };

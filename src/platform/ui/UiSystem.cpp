@@ -1,12 +1,16 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
+#include "platform/ui/RunBindings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Toggle.h"
@@ -47,6 +51,17 @@ void Activate(Component* c) {
   else if (auto* t = dynamic_cast<Toggle*>(c)) t->Flip();
 }
 
+// The UI components of one object, found once and kept while no object
+// gains or loses a component or a parent (enabled flags are read each time).
+struct Parts {
+  UiRect* rect = nullptr;
+  UiGroup* group = nullptr;
+  Button* button = nullptr;
+  Toggle* toggle = nullptr;
+  Canvas* canvas = nullptr;
+  std::vector<UiGraphic*> graphics;
+};
+
 }  // namespace
 
 struct UiSystem::State {
@@ -60,10 +75,72 @@ struct UiSystem::State {
   std::string pendingGuiPress;
   bool pointerDownThisFrame = false, pointerUpThisFrame = false;
   Vec2 pointer{0}, pointerDownAt{-1};
+  Vec2 lastPointer{-1e9f};  // where the pointer was at the last input step
+  bool laidOut = false;     // `nodes` hold the last drawn frame's layout
   bool blockerInstalled = false;
   std::function<bool(Vec2)> overlay;  // what is drawn over the UI covers this point
   bool pointerCovered = false;         // this frame's pointer is on such an overlay
+  std::unordered_map<const SceneObject*, Parts> parts;  // nodes: entries stay put
+  uint64_t partsVersion = 0;
+
+  const Parts& PartsOf(const SceneObject& o) {
+    if (partsVersion != SceneObject::StructureVersion()) {
+      parts.clear();
+      partsVersion = SceneObject::StructureVersion();
+    }
+    auto [it, fresh] = parts.try_emplace(&o);
+    if (fresh) {
+      Parts& p = it->second;
+      p.rect = o.GetComponent<UiRect>();
+      p.group = o.GetComponent<UiGroup>();
+      p.button = o.GetComponent<Button>();
+      p.toggle = o.GetComponent<Toggle>();
+      p.canvas = o.GetComponent<Canvas>();
+      p.graphics = o.GetComponents<UiGraphic>();
+    }
+    return it->second;
+  }
+  Component* ControlOf(const SceneObject& o) {
+    const Parts& p = PartsOf(o);
+    if (p.button && p.button->IsEnabled()) return p.button;
+    if (p.toggle && p.toggle->IsEnabled()) return p.toggle;
+    return nullptr;
+  }
+  // Keyboard and gamepad focus (FocusScope): the focused control, the scope
+  // it belongs to, whether the ring shows (after a key or pad press, not
+  // after the pointer moved), and the stick's direction last frame, so a held
+  // stick steps once.
+  Ref<Component> focus;
+  Rect2D focusRect;
+  Handle focusScope;
+  struct Remembered { Ref<Component> control; Rect2D rect; };
+  std::map<uint64_t, Remembered> focusByScope;  // by scope object handle;  // where focus rested when a dialog came over a scope
+  bool focusVisible = false;
+  Vec2 lastStickStep{0};
+  Vec2 lastFocusPointer{-1};  // where the pointer was when focus last looked
 };
+
+namespace {
+uint64_t Key64(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; }
+}  // namespace
+
+int NextFocus(const std::vector<Rect2D>& candidates, const Rect2D& from, Vec2 dir) {
+  const Vec2 c0 = from.Center();
+  int best = -1;
+  float bestScore = 0;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const Vec2 d = candidates[i].Center() - c0;
+    const float along = d.x * dir.x + d.y * dir.y;
+    if (along <= 1) continue;
+    const float side = std::abs(d.x * dir.y - d.y * dir.x);
+    const float score = along + 2 * side;
+    if (best < 0 || score < bestScore) {
+      best = static_cast<int>(i);
+      bestScore = score;
+    }
+  }
+  return best;
+}
 
 UiSystem::UiSystem() : s_(std::make_shared<State>()) {}
 UiSystem::~UiSystem() = default;
@@ -99,7 +176,7 @@ void UiSystem::Layout(bool paint) {
     if (!c->IsEnabled()) continue;
     // A canvas inside another is laid out as part of the outer one.
     SceneObject* up = c->Owner().Parent();
-    while (up && !up->GetComponent<Canvas>()) up = up->Parent();
+    while (up && !s.PartsOf(*up).canvas) up = up->Parent();
     if (!up) canvases.push_back(c);
   }
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -121,24 +198,26 @@ void UiSystem::Layout(bool paint) {
       if (!o.ActiveInHierarchy()) return;
       if (std::find(hidden.begin(), hidden.end(), o.GetHandle()) != hidden.end()) return;
       Rect2D rect = parent;
-      if (auto* r = o.GetComponent<UiRect>(); r && r->IsEnabled()) {
+      const Parts& parts = s.PartsOf(o);
+      if (auto* r = parts.rect; r && r->IsEnabled()) {
         rect = PlaceRect(parent, r->anchorMin, r->anchorMax, r->pivot, r->position * scale, r->size * scale);
         Vec3 ls = o.LocalScale();
         if (ls.x != 1 || ls.y != 1) rect = ScaleAbout(rect, rect.Min() + r->pivot * rect.Size(), Vec2(ls.x, ls.y));
         r->rect_ = rect;
       }
-      if (auto* g = o.GetComponent<UiGroup>(); g && g->IsEnabled()) {
+      if (auto* g = parts.group; g && g->IsEnabled()) {
         alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         interactable = interactable && g->interactable;
         blocks = blocks && g->blocksPointer;
       }
-      Component* control = ControlOn(o);
-      if (auto* b = dynamic_cast<Button*>(control)) {
+      Component* control = s.ControlOf(o);
+      if (auto* b = control == parts.button ? parts.button : nullptr) {
         UiGraphic* target = b->targetGraphic.Get();
-        if (!target) target = o.GetComponent<UiGraphic>();
+        if (!target && !parts.graphics.empty()) target = parts.graphics.front();
+        const bool focused = s.focusVisible && s.focus.Get() == b;
         Color tint = !(b->interactable && interactable) ? b->disabledColor
                      : b->pressed_                       ? b->pressedColor
-                     : b->hovered_                       ? b->hoverColor
+                     : b->hovered_ || focused            ? b->hoverColor
                                                          : b->normalColor;
         if (target) tints[target] = tint;
       }
@@ -149,7 +228,7 @@ void UiSystem::Layout(bool paint) {
       n.blocks = blocks;
       n.interactable = interactable;
       n.hittable = control != nullptr;
-      for (UiGraphic* g : o.GetComponents<UiGraphic>()) {
+      for (UiGraphic* g : parts.graphics) {
         if (!g->IsEnabled()) continue;
         n.hittable = n.hittable || g->raycastTarget;
         if (paint && alpha > 0) {
@@ -164,6 +243,16 @@ void UiSystem::Layout(bool paint) {
       }
       s.nodes.push_back(n);
       for (SceneObject* child : o.Children()) Visit(*child, rect, alpha, interactable, blocks);
+      // The focus ring goes over the control and its label.
+      if (paint && control && s.focusVisible && s.focus.Get() == control && alpha > 0) {
+        const float t = std::max(3.0f, 7 * scale), g = t;
+        const Rect2D r{rect.x - g - t, rect.y - g - t, rect.w + 2 * (g + t), rect.h + 2 * (g + t)};
+        const Color ring{1.0f, 0.95f, 0.55f, alpha};
+        painter.RoundedRect({r.x, r.y, r.w, t}, ring, t / 2);
+        painter.RoundedRect({r.x, r.y + r.h - t, r.w, t}, ring, t / 2);
+        painter.RoundedRect({r.x, r.y, t, r.h}, ring, t / 2);
+        painter.RoundedRect({r.x + r.w - t, r.y, t, r.h}, ring, t / 2);
+      }
     }
   } walker{s, painter, hidden, tints, paint};
 
@@ -199,6 +288,10 @@ void UiSystem::Layout(bool paint) {
 
 UiSystem::Hit UiSystem::HitTest(Vec2 p) {
   Layout(false);
+  return HitLaidOut(p);
+}
+
+UiSystem::Hit UiSystem::HitLaidOut(Vec2 p) const {
   Hit hit;
   const auto& nodes = s_->nodes;
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
@@ -249,7 +342,12 @@ void UiSystem::OnInput() {
   s.pointerCovered = s.overlay && s.overlay(s.pointer);
 
   bool overGui = std::any_of(s.guiDone.begin(), s.guiDone.end(), [&](auto& g) { return g.rect.Contains(s.pointer); });
-  Hit hit = overGui || s.pointerCovered ? Hit{} : HitTest(s.pointer);
+  // A resting pointer hovers over what the player last saw: the drawn frame's
+  // layout serves, and the UI is laid out once a frame. When the pointer does
+  // something, it meets the UI as it stands now.
+  bool pointerActive = b.down || b.up || b.held || s.pointer != s.lastPointer || !s.laidOut;
+  s.lastPointer = s.pointer;
+  Hit hit = overGui || s.pointerCovered ? Hit{} : pointerActive ? HitTest(s.pointer) : HitLaidOut(s.pointer);
   Component* target = hit.interactable ? hit.control : nullptr;
 
   if (Button* old = s.hovered.Get()) old->hovered_ = false;
@@ -264,10 +362,129 @@ void UiSystem::OnInput() {
     if (was && was == target) Activate(was);
   }
   if (auto* btn = dynamic_cast<Button*>(s.pressed.Get())) btn->pressed_ = b.held;
+  UpdateFocus(target);
+}
+
+Component* UiSystem::FocusedControl() const { return s_->focusVisible ? s_->focus.Get() : nullptr; }
+
+void UiSystem::UpdateFocus(Component* hovered) {
+  State& s = *s_;
+  InputSystem* in = InputSystem::Current();
+  if (!in) return;
+  const InputState& st = in->State();
+  // The scopes on screen, in drawing order; nodes are this frame's layout.
+  FocusScope* modal = nullptr;
+  FocusScope* top = nullptr;
+  const Node* modalNode = nullptr;
+  for (const Node& n : s.nodes) {
+    auto* o = static_cast<SceneObject*>(HandleTable::Resolve(n.object));
+    FocusScope* f = o ? o->GetComponent<FocusScope>() : nullptr;
+    if (!f || !f->IsEnabled()) continue;
+    top = f;
+    if (f->modal) {
+      modal = f;
+      modalNode = &n;
+    }
+  }
+  if (!modal) {
+    s.focus = nullptr;
+    s.focusScope = Handle{};
+    return;
+  }
+  // The controls of the modal scope: what lies under its object in drawing order.
+  std::vector<Component*> controls;
+  std::vector<Rect2D> rects;
+  const Handle scopeObject = modal->Owner().GetHandle();
+  for (const Node* n = modalNode; n != s.nodes.data() + s.nodes.size(); ++n) {
+    if (!n->control || !n->interactable || !n->blocks) continue;
+    auto* o = static_cast<SceneObject*>(HandleTable::Resolve(n->object));
+    auto* c = static_cast<Component*>(HandleTable::Resolve(n->control));
+    if (!o || !c || !ControlInteractable(c)) continue;
+    bool inside = false;
+    for (SceneObject* up = o; up && !inside; up = up->Parent()) inside = up->GetHandle() == scopeObject;
+    if (!inside) continue;
+    controls.push_back(c);
+    rects.push_back(n->rect);
+  }
+  auto indexOf = [&](Component* c) {
+    auto it = std::find(controls.begin(), controls.end(), c);
+    return it == controls.end() ? -1 : static_cast<int>(it - controls.begin());
+  };
+  if (s.focusScope != scopeObject || indexOf(s.focus.Get()) < 0) {
+    if (s.focusScope != scopeObject && s.focusScope) s.focusByScope[Key64(s.focusScope)] = {s.focus, s.focusRect};
+    Component* first = nullptr;
+    if (auto it = s.focusByScope.find(Key64(scopeObject)); it != s.focusByScope.end()) {
+      // Back from a dialog: where the focus was, or the control nearest it
+      // when that one went away meanwhile (a buy button replaced by select).
+      first = it->second.control.Get();
+      if (indexOf(first) < 0 && !controls.empty()) {
+        const Vec2 c = it->second.rect.Center();
+        size_t best = 0;
+        for (size_t i = 1; i < rects.size(); ++i)
+          if (glm::length(rects[i].Center() - c) < glm::length(rects[best].Center() - c)) best = i;
+        first = controls[best];
+      }
+      s.focusByScope.erase(it);
+    }
+    if (indexOf(first) < 0 && modal->firstSelected.Get()) first = ControlOn(*modal->firstSelected.Get());
+    if (indexOf(first) < 0) first = controls.empty() ? nullptr : controls.front();
+    s.focus = first;
+    s.focusScope = scopeObject;
+  }
+  // The pointer takes over: the ring hides and focus follows what it hovers.
+  if (st.PointerPosition() != s.lastFocusPointer || st.PointerButton(0).down) {
+    if (s.lastFocusPointer.x >= 0) s.focusVisible = false;
+    s.lastFocusPointer = st.PointerPosition();
+    if (indexOf(hovered) >= 0) s.focus = hovered;
+  }
+
+  auto pad = [&](PadButton b) { return st.PadButtonState(b).down; };
+  auto key = [&](Key k) { return st.KeyState(k).down; };
+  Vec2 step{0};
+  if (key(Key::LeftArrow) || pad(PadButton::DpadLeft)) step = Vec2(-1, 0);
+  else if (key(Key::RightArrow) || pad(PadButton::DpadRight)) step = Vec2(1, 0);
+  else if (key(Key::UpArrow) || pad(PadButton::DpadUp)) step = Vec2(0, -1);
+  else if (key(Key::DownArrow) || pad(PadButton::DpadDown)) step = Vec2(0, 1);
+  // The stick steps once per push past half-way, in its stronger direction.
+  Vec2 stick = st.PadLeftStick();
+  Vec2 stickStep{0};
+  if (std::max(std::abs(stick.x), std::abs(stick.y)) >= 0.5f)
+    stickStep = std::abs(stick.x) >= std::abs(stick.y) ? Vec2(stick.x > 0 ? 1 : -1, 0) : Vec2(0, stick.y > 0 ? -1 : 1);
+  if (stickStep != s.lastStickStep && stickStep != Vec2(0) && step == Vec2(0)) step = stickStep;
+  s.lastStickStep = stickStep;
+
+  if (step != Vec2(0)) {
+    // The first step only brings the ring up where the focus rests.
+    const bool wasVisible = s.focusVisible;
+    s.focusVisible = true;
+    const int at = indexOf(s.focus.Get());
+    if (at >= 0 && wasVisible) {
+      std::vector<Rect2D> others;
+      std::vector<Component*> who;
+      for (size_t i = 0; i < controls.size(); ++i)
+        if (static_cast<int>(i) != at) {
+          others.push_back(rects[i]);
+          who.push_back(controls[i]);
+        }
+      const int next = NextFocus(others, rects[at], step);
+      if (next >= 0) s.focus = who[next];
+    }
+  }
+  if (const int at = indexOf(s.focus.Get()); at >= 0) s.focusRect = rects[at];
+  if (key(Key::Return) || key(Key::Space) || pad(PadButton::South)) {
+    if (Component* c = s.focus.Get()) {
+      s.focusVisible = true;
+      Activate(c);
+      return;  // the press may have changed the screen; the back step waits a frame
+    }
+  }
+  if (top && ((key(Key::Escape) && top->escapeGoesBack) || pad(PadButton::East)))
+    RunBindings(top->onBack, top->Owner(), "FocusScope");
 }
 
 void UiSystem::OnRender() {
   Layout(true);
+  s_->laidOut = true;
   s_->guiBuilding.clear();
 }
 

@@ -60,6 +60,8 @@ class UiSystem : public System {
   };
   // Lays out now and finds what the pointer would press at `p` (window pixels).
   Hit HitTest(Vec2 p);
+  // The same against the layout already made (the last drawn frame's).
+  Hit HitLaidOut(Vec2 p) const;
   // Whether a retained element or immediate button catches `p` (last layout).
   bool IsOverUi(Vec2 p) const;
   // Something drawn over the whole UI (the ads) that takes the pointer where
@@ -68,7 +70,7 @@ class UiSystem : public System {
   void SetOverlay(std::function<bool(Vec2)> covers);
 
   // The scenario's press: clicks the Button or Toggle of `target` (a path
-  // from a scene root, or an object name) at its centre, through hit testing.
+  // from a scene root, or an object name) at its center, through hit testing.
   // Returns an empty string, or why it could not be pressed (not found,
   // hidden, not interactable, covered by another element, off screen).
   std::string Press(std::string_view target);
@@ -86,12 +88,16 @@ class UiSystem : public System {
   // Presses the immediate button of that label in the next GUI pass; fails
   // when the last pass drew none.
   std::string PressGui(std::string_view label);
+  // The control the keyboard or gamepad focus rests on while its ring shows, or nullptr.
+  Component* FocusedControl() const;
+
   // The buttons of the last complete GUI pass, in drawing order.
   const std::vector<GuiButtonRecord>& GuiButtons() const;
 
  private:
   struct State;
   void Layout(bool paint);
+  void UpdateFocus(Component* hovered);
   std::shared_ptr<State> s_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiGroup.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Add<Toggle>();
   registry.Add<Button>();
   registry.Add<UiGroup>();
+  registry.Add<FocusScope>();
 }
 
 }  // namespace hc

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/AdPresenter.h"
+#include "platform/ads/backend/AdPresenter.h"
 
 namespace hc {
 namespace {
@@ -39,7 +39,7 @@ TEST(AdPresenter, BannerViewsSitAtTheirAnchors) {
 TEST(AdPresenter, TapsReachTheAdUnderThem) {
   AdServiceConfig c;
   std::string error;
-  ASSERT_TRUE(ParseAdServiceConfig(R"({"main": {"closeDelay": 2, "banner": {"latency": 0},
+  ASSERT_TRUE(ParseAdServiceConfig(R"({"minLatency": 0, "main": {"closeDelay": 2, "banner": {"latency": 0},
       "interstitial": {"latency": 0}}})", c, error));
   SimulatedAdService s(c);
   const Vec2 screen{800, 600};
@@ -78,7 +78,7 @@ TEST(AdPresenter, TapsReachTheAdUnderThem) {
 TEST(AdPresenter, PaintsOnlyWhatIsOnScreen) {
   AdServiceConfig c;
   std::string error;
-  ASSERT_TRUE(ParseAdServiceConfig(R"({"main": {"banner": {"latency": 0}}})", c, error));
+  ASSERT_TRUE(ParseAdServiceConfig(R"({"minLatency": 0, "main": {"banner": {"latency": 0}}})", c, error));
   SimulatedAdService s(c);
   DrawList2D empty, withBanner;
   PaintAdPresentations(s, empty, {800, 600});

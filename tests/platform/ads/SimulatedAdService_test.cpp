@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
-#include "platform/ads/SimulatedAdService.h"
+#include <unistd.h>
+
+#include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/core/Log.h"
 
 namespace hc {
@@ -15,30 +19,52 @@ TEST(AdServiceConfig, BadConfigurationsNameTheFieldAtFault) {
     const char* error;
   };
   const Case cases[] = {
-      {"[1]", "not a JSON object"},
+      {"[1]", "ads.json: expected a JSON object"},
+      {"{", "ads.json: expected a JSON object"},
       {R"({"main": {"banner": {"fill": "sometimes"}}})",
-       "main.banner.fill must be \"always\", \"never\", \"manual\" or a probability from 0 to 1"},
-      {R"({"main": {"native": {"fill": 1.5}}})", "main.native.fill as a probability must lie from 0 to 1"},
-      {R"({"second": {"interstitial": {"latency": -1}}})", "second.interstitial.latency must be a number from 0 to 60"},
-      {R"({"main": {"rewarded": {"failures": []}}})", "main.rewarded.failures must be a non-empty list of texts"},
-      {R"({"main": {"catalogue": [{"headline": 3}]}})", "main.catalogue[0].headline must be a text"},
-      {R"({"seed": -4})", "seed must be a whole number of 0 or more"},
+       "ads.json: main.banner.fill: expected \"always\", \"never\", \"manual\" or a probability from 0 to 1"},
+      {R"({"main": {"native": {"fill": 1.5}}})", "ads.json: main.native.fill: expected a number from 0 to 1"},
+      {R"({"second": {"interstitial": {"latency": -1}}})",
+       "ads.json: second.interstitial.latency: expected a number from 0 to 60"},
+      {R"({"main": {"rewarded": {"failures": []}}})",
+       "ads.json: main.rewarded.failures: expected a non-empty list of strings"},
+      {R"({"main": {"rewarded": {"failures": ["Timeout", 3]}}})", "ads.json: main.rewarded.failures[1]: expected a string"},
+      {R"({"main": {"rewarded": {"duration": 0}}})", "ads.json: main.rewarded.duration: expected a number from 0.1 to 120"},
+      {R"({"main": {"catalogue": []}})", "ads.json: main.catalogue: expected a non-empty list"},
+      {R"({"main": {"catalogue": [{"headline": 3}]}})", "ads.json: main.catalogue[0].headline: expected a string"},
+      {R"({"main": {"catalogue": [{"color": [1, 0]}]}})",
+       "ads.json: main.catalogue[0].color: expected three numbers from 0 to 1"},
+      {R"({"second": 4})", "ads.json: second: expected an object"},
+      {R"({"seed": -4})", "ads.json: seed: expected a whole number of 0 or more"},
+      {R"({"minLatency": "soon"})", "ads.json: minLatency: expected a number from 0 to 60"},
   };
   for (const Case& c : cases) {
     AdServiceConfig config;
     std::string error;
-    EXPECT_FALSE(ParseAdServiceConfig(c.text, config, error)) << c.text;
+    EXPECT_FALSE(ParseAdServiceConfig(c.text, config, error, "ads.json")) << c.text;
     EXPECT_EQ(error, c.error);
   }
 }
 
-TEST(AdServiceConfig, AMissingFileIsOneErrorAndTheDefaults) {
+TEST(AdServiceConfig, AMissingOrBadFileIsOneErrorAndTheDefaults) {
+  const std::filesystem::path bad = 
+      std::filesystem::temp_directory_path() / ("hc_bad_ads_config_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(bad) << R"({"minLatency": 0, "main": {"interstitial": {"fill": "never", "latency": 99}}})";
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/ads.json", "ads config '/nonexistent/ads.json' cannot be read; every ad fills after half a second"},
+      {bad.string(), bad.string() + ": main.interstitial.latency: expected a number from 0 to 60; every ad fills after half a second"},
+  };
   Log::SetEcho(false);
-  Log::Clear();
-  AdServiceConfig c = LoadAdServiceConfig("/nonexistent/ads.json");
-  EXPECT_EQ(Log::Entries().size(), 1u);
-  EXPECT_EQ(c.Kind(AdKind::Interstitial).fill, FillMode::Always);
-  EXPECT_FALSE(c.catalogue.empty());
+  for (const auto& [file, line] : cases) {
+    Log::Clear();
+    AdServiceConfig c = LoadAdServiceConfig(file);
+    ASSERT_EQ(Log::Entries().size(), 1u) << file;
+    EXPECT_EQ(Log::Entries()[0].line, line);
+    EXPECT_EQ(c.Kind(AdKind::Interstitial).fill, FillMode::Always);
+    EXPECT_EQ(c.minLatency, AdServiceConfig{}.minLatency);
+    EXPECT_FALSE(c.catalogue.empty());
+  }
+  std::filesystem::remove(bad);
 }
 
 // Loads answer after their latency, from the service's own thread, with the
@@ -47,7 +73,7 @@ TEST(SimulatedAdService, AnswersAfterTheLatencyFromItsOwnThread) {
   AdServiceConfig c;
   std::string error;
   ASSERT_TRUE(ParseAdServiceConfig(
-      R"({"main": {"interstitial": {"latency": 1}, "banner": {"fill": "never", "latency": 0, "failures": ["A", "B"]}}})",
+      R"({"minLatency": 0, "main": {"interstitial": {"latency": 1}, "banner": {"fill": "never", "latency": 0, "failures": ["A", "B"]}}})",
       c, error));
   SimulatedAdService s(c);
   mainads::InterstitialAd ad("unit");
@@ -79,7 +105,7 @@ TEST(SimulatedAdService, AnswersAfterTheLatencyFromItsOwnThread) {
 TEST(SimulatedAdService, ASeededProbabilityFillsTheSameWayEveryRun) {
   AdServiceConfig c;
   std::string error;
-  ASSERT_TRUE(ParseAdServiceConfig(R"({"seed": 3, "main": {"interstitial": {"fill": 0.5, "latency": 0}}})", c, error));
+  ASSERT_TRUE(ParseAdServiceConfig(R"({"seed": 3, "minLatency": 0, "main": {"interstitial": {"fill": 0.5, "latency": 0}}})", c, error));
   auto run = [&] {
     SimulatedAdService s(c);
     std::string fills;
@@ -101,7 +127,7 @@ TEST(SimulatedAdService, ARewardedVideoEarnsAtTheEndAndClosesOnlyAfterItsDelay) 
   AdServiceConfig c;
   std::string error;
   ASSERT_TRUE(ParseAdServiceConfig(
-      R"({"main": {"closeDelay": 2, "rewarded": {"latency": 0, "duration": 5, "rewardAmount": 10}}})", c, error));
+      R"({"minLatency": 0, "main": {"closeDelay": 2, "rewarded": {"latency": 0, "duration": 5, "rewardAmount": 10}}})", c, error));
   SimulatedAdService s(c);
   mainads::RewardedAd ad("unit");
   std::vector<std::string> events;

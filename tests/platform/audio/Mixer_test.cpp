@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/backend/MixerAudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace hc {

@@ -108,7 +108,7 @@ TEST(DeadZone, RestsInsideAndStretchesOutside) {
 }
 
 // Window 1000x500: stick radius 50 px, stick zone x < 500 and y > 125, jump
-// button centred at (880, 390) with radius 45.
+// button centered at (880, 390) with radius 45.
 class TouchControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,7 +119,7 @@ class TouchControlsTest : public ::testing::Test {
   using K = InputEvent::Kind;
 };
 
-TEST_F(TouchControlsTest, FloatingStickCentresWhereTheThumbLands) {
+TEST_F(TouchControlsTest, FloatingStickCentersWhereTheThumbLands) {
   Frame(s, {TouchEv(K::TouchDown, 7, Vec2(200, 300))});
   EXPECT_TRUE(s.TouchView().stickActive);
   EXPECT_EQ(s.TouchView().stickCenter, Vec2(200, 300));

@@ -1,4 +1,4 @@
-#include "platform/input/InputSystem.h"
+#include "platform/input/backend/SdlInputSystem.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

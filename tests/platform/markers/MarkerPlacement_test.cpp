@@ -59,10 +59,10 @@ TEST(MarkerPlacement, ArrowSitsOnTheEdgeTowardTheObjectAndPointsAtIt) {
     EXPECT_NEAR(glm::length(m.direction), 1, 1e-5f);
     EXPECT_NEAR(m.direction.x, std::cos(glm::radians(c.angle)), 1e-4f);
     EXPECT_NEAR(m.direction.y, std::sin(glm::radians(c.angle)), 1e-4f);
-    // On the line from the centre along the arrow, `margin` inside the edge it names.
-    Vec2 fromCentre = m.position - kScreen * 0.5f;
-    EXPECT_NEAR(fromCentre.x * m.direction.y - fromCentre.y * m.direction.x, 0, 1e-2f);
-    EXPECT_GT(glm::dot(fromCentre, m.direction), 0);
+    // On the line from the center along the arrow, `margin` inside the edge it names.
+    Vec2 fromCenter = m.position - kScreen * 0.5f;
+    EXPECT_NEAR(fromCenter.x * m.direction.y - fromCenter.y * m.direction.x, 0, 1e-2f);
+    EXPECT_GT(glm::dot(fromCenter, m.direction), 0);
     switch (c.edge) {
       case ScreenEdge::Right: EXPECT_NEAR(m.position.x, kScreen.x - margin, 1e-2f); break;
       case ScreenEdge::Left: EXPECT_NEAR(m.position.x, margin, 1e-2f); break;
@@ -82,7 +82,7 @@ TEST(MarkerPlacement, UnusableInputGivesNoMarker) {
   EXPECT_FALSE(PlaceOffscreenMarker({nan, 0, 1}, kFov, kScreen, 0).offScreen);
   EXPECT_FALSE(PlaceOffscreenMarker({5, 0, 1}, kFov, {0, 0}, 0).offScreen);
   EXPECT_FALSE(PlaceOffscreenMarker({5, 0, 1}, 0, kScreen, 0).offScreen);
-  // A margin larger than the picture pins the marker to the centre rather than past the far edge.
+  // A margin larger than the picture pins the marker to the center rather than past the far edge.
   MarkerPlacement m = PlaceOffscreenMarker({5, 0, 1}, kFov, kScreen, 5000);
   ASSERT_TRUE(m.offScreen);
   EXPECT_NEAR(m.position.x, kScreen.x * 0.5f, 1e-3f);

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StateHash.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
@@ -174,7 +175,7 @@ TEST_F(PhysicsTest, GroundRayFindsTheFloorFromInsideACharacter) {
   EXPECT_EQ(hit.body, cat->GetComponent<PhysicsBody>());
 }
 
-TEST_F(PhysicsTest, FrozenRotationHoldsUnderAnOffCentreForce) {
+TEST_F(PhysicsTest, FrozenRotationHoldsUnderAnOffCenterForce) {
   for (bool frozen : {true, false}) {
     auto* o = Box(frozen ? "frozen" : "free", {0, 5, frozen ? 0.0f : 5.0f});
     auto* body = o->GetComponent<PhysicsBody>();
@@ -257,6 +258,16 @@ uint64_t RunPile() {
 }
 
 TEST(PhysicsDeterminism, SameStepsGiveTheSameStateHash) { EXPECT_EQ(RunPile(), RunPile()); }
+
+// The pile's hash is pinned, so drift across commits and compilers shows.
+// A deliberate change to the simulation re-pins it: tools/repin-state-hashes
+// (docs/determinism.md).
+constexpr const char* kPinnedPileHash = "0xb051c65b0812f4c4";
+
+TEST(PhysicsDeterminism, APileSettlesToItsPinnedStateHash) {
+  const std::string now = FormatStateHash(RunPile());
+  EXPECT_EQ(now, kPinnedPileHash) << "state hash now " << now;
+}
 
 }  // namespace
 }  // namespace hc

@@ -1,5 +1,5 @@
 // The rigid-body world on its own: what the component layer relies on.
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/backend/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ TEST_F(WorldTest, SphereSweepStopsAtTheFloor) {
   EXPECT_FALSE(world.Sweep(ball, {{0, 2, 0}}, {0, -1, 0}, 1, nullptr, hit));
 }
 
-TEST_F(WorldTest, FrozenRotationHoldsUnderAnOffCentreForce) {
+TEST_F(WorldTest, FrozenRotationHoldsUnderAnOffCenterForce) {
   BodyParams frozen;
   frozen.useGravity = false;
   frozen.angularFactor = Vec3(0);

@@ -31,7 +31,7 @@ TEST_F(OffscreenGl, SceneColoursLandWhereTheSceneSaysTheyShould) {
   const RenderView& view = frame.views[0];
 
   Rgb box = At(image, view, Vec3(0, 0.5f, -0.5f));
-  EXPECT_GT(box.r, 2 * box.g) << "box centre";
+  EXPECT_GT(box.r, 2 * box.g) << "box center";
   EXPECT_GT(box.r, 2 * box.b);
   EXPECT_GT(box.r, 90);
 
@@ -154,8 +154,8 @@ TEST_F(OffscreenGl, SparklesBrightenTheirSpot) {
   frame.views[0].background = Color{0.1f, 0.1f, 0.1f};
   frame.particles.push_back({Vec3(0), 0.5f, Color{1, 0.9f, 0.4f, 1}});
   Texture image = Render(frame);
-  Rgb centre = At(image, frame.views[0], Vec3(0));
-  EXPECT_GT(centre.r, 180);
+  Rgb center = At(image, frame.views[0], Vec3(0));
+  EXPECT_GT(center.r, 180);
   Rgb away = PixelAt(image, 5, 5);
   EXPECT_LT(away.r, 40);
   EXPECT_EQ(renderer.Stats().particles, 1);

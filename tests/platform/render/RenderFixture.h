@@ -5,9 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/GlRenderer.h"
+#include "platform/render/backend/GlRenderer.h"
 #include "platform/render/Projection.h"
-#include "platform/render/SdlWindow.h"
+#include "platform/render/backend/SdlWindow.h"
 
 namespace hc::test {
 

@@ -64,7 +64,7 @@ TEST_F(RenderScene, WorldToScreenPointMeasuresPixelsFromTheBottomLeft) {
   cam->orthographic = false;
   EXPECT_LT(cam->WorldToScreenPoint({0, 0, -3}).z, 0) << "behind the camera";
 
-  // Turned to look along +X, a point there is dead centre; a render target's
+  // Turned to look along +X, a point there is dead center; a render target's
   // size, not the screen's, measures the picture.
   cam->Owner().SetEulerAngles({0, 90, 0});
   auto target = std::make_shared<Texture>();
@@ -263,8 +263,8 @@ TEST(RenderOffscreen, ScreenshotShowsTheSceneThroughComponents) {
   ASSERT_TRUE(LoadPng(file, shot, &error)) << error;
   std::filesystem::remove(file);
   ASSERT_EQ(shot.width, render->PixelWidth());
-  const uint8_t* centre = &shot.rgba[(size_t(shot.height / 2) * shot.width + shot.width / 2) * 4];
-  EXPECT_GT(centre[0], 2 * centre[1]) << "red box in the middle";
+  const uint8_t* center = &shot.rgba[(size_t(shot.height / 2) * shot.width + shot.width / 2) * 4];
+  EXPECT_GT(center[0], 2 * center[1]) << "red box in the middle";
   const uint8_t* top = &shot.rgba[(size_t(1) * shot.width + shot.width / 2) * 4];
   EXPECT_GT(top[2], top[0]) << "blue sky above";
   const uint8_t* corner = &shot.rgba[(size_t(1) * shot.width + 8) * 4];

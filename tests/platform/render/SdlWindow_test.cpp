@@ -1,7 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/render/SdlWindow.h"
+#include "platform/render/backend/SdlWindow.h"
 
 namespace hc {
 namespace {

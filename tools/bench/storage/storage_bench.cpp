@@ -10,7 +10,7 @@
 #include "platform/storage/NrbfGraph.h"
 #include "platform/storage/NrbfReader.h"
 #include "platform/storage/NrbfWriter.h"
-#include "platform/storage/SettingsStore.h"
+#include "platform/storage/backend/SettingsStore.h"
 #include "shared/SaveShapedGraph.h"
 
 using namespace hc::nrbf;

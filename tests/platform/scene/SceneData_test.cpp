@@ -124,6 +124,56 @@ TEST_F(SceneDataTest, BadFilesGiveOneClearMessageAndCreateNothing) {
   EXPECT_NE(LoadError("{\"objects\": [").find("scenes/Bad.json: not valid JSON"), std::string::npos);
 }
 
+// Files written to break the loader: each must end in one short message
+// naming the file, with nothing created and no crash.
+TEST_F(SceneDataTest, HostileFilesEndInAShortMessage) {
+  Write("prefabs/Self.json", R"({"object": {"name": "Self", "children": [{"template": "Prefabs/Self"}]}})");
+  Write("prefabs/Ping.json", R"({"object": {"name": "Ping", "children": [{"template": "Prefabs/Pong"}]}})");
+  Write("prefabs/Pong.json", R"({"object": {"name": "Pong", "children": [{"template": "Prefabs/Ping"}]}})");
+  // A chain of templates each one level deep, 70 levels in all.
+  for (int i = 0; i < 70; ++i)
+    Write("prefabs/Chain" + std::to_string(i) + ".json",
+          R"({"object": {"name": "C", "children": [{"template": "Prefabs/Chain)" + std::to_string(i + 1) + R"("}]}})");
+  Write("prefabs/Chain70.json", R"({"object": {"name": "End"}})");
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    std::string text;
+    std::string message;  // the start of the message
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+       "scenes/Bad.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+      {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+       "scenes/Bad.json: A: position: expected a list of 3 numbers"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": 5000000000}]}]})",
+       "scenes/Bad.json: A: Probe.counter: expected a whole number, got 5000000000, which is out of range"},
+      {R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})",
+       "scenes/Bad.json: A: layer: expected a whole number"},
+      {R"({"objects": [{"template": "Prefabs/Self", "name": "S"}]})",
+       "scenes/Bad.json: S: prefabs/Self.json: Self/Prefabs/Self: template 'Prefabs/Self' places itself"},
+      {R"({"objects": [{"template": "Prefabs/Ping", "name": "P"}]})",
+       "scenes/Bad.json: P: prefabs/Ping.json: Ping/Prefabs/Pong: prefabs/Pong.json: Pong/Prefabs/Ping: templates place "
+       "each other: "
+       "Prefabs/Ping -> Prefabs/Pong -> Prefabs/Ping"},
+      {R"({"objects": [{"template": "Prefabs/Chain0", "name": "C"}]})", "scenes/Bad.json: C: prefabs/Chain0.json: C/Prefabs/Chain1: prefabs/Chain1.json: C/Prefabs/Chain2: "},
+      {R"({"objects": [)" + deep + "]}", "scenes/Bad.json: expected an object, got [[[[[[[[[[[[["},
+      {R"({"objects": [{"name": ")" + std::string(100000, 'x') + "\x01\"}]}",
+       "scenes/Bad.json: not valid JSON: [json.exception.parse_error.101]"},
+  };
+  for (const Case& c : cases) {
+    size_t before = engine.AllObjects().size();
+    std::string error = LoadError(c.text);
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 4000u) << error.substr(0, 300);
+    EXPECT_EQ(engine.AllObjects().size(), before);
+  }
+  EXPECT_NE(LoadError(cases[6].text).find("objects nested deeper than 64 levels"), std::string::npos);
+  // The failures are not cached: a mended template loads at once.
+  Write("prefabs/Self.json", R"({"object": {"name": "Self"}})");
+  Write("scenes/Good.json", R"({"objects": [{"template": "Prefabs/Self", "name": "S"}]})");
+  EXPECT_TRUE(engine.LoadSceneNow("Good"));
+}
+
 TEST_F(SceneDataTest, BackgroundLoadAdvancesOverSeveralFramesWhilePaused) {
   Write("scenes/Main.json", R"({"objects": [{"name": "Old"}]})");
   Write("scenes/Next.json", R"({"objects": [{"name": "New", "components": [{"type": "Probe", "label": "new"}]}]})");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "frontend/LevelSelectionScript.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
+#include "level/LevelRules.h"
 #include "ads/AdsPluginScript.h"
 #include "ads/AdsTypes.h"
 #include "platform/ads/AdsSystem.h"
@@ -17,7 +19,7 @@
 #include "platform/storage/StoredSettings.h"
 #include "platform/storage/TempDir.h"
 #include "progress/DataManager.h"
-#include "level/LevelTypes.h"
+#include "support/HeadlessEngine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/audio/AudioSource.h"
@@ -60,35 +62,26 @@ PlayerData Record(int levels) {
 // A gameplay scene made in code: the controller, the level manager with
 // `levels` definitions (level i has 10 * (i + 1) seconds and i + 1 targets,
 // its start at x = i), one label object per HUD field.
-class LevelRun : public ::testing::Test {
+class LevelRun : public test::HeadlessEngine {
  protected:
   void SetUp() override {
-    engine.reset();
-    engine.emplace();
     hud = 0;
-    Log::SetEcho(false);
-    Log::Clear();
-    RegisterLevelTypes(TypeRegistry::Global());
-    StoredSettings::UseInMemory();
     SetPersistentDataPath(dir.path());
-    DataManager::instance = nullptr;
     Unwrite();
-    AudioListener::SetMasterVolume(1);
-    Time::SetTimeScale(1);
-    engine->SetSceneSource(std::make_unique<SlowSource>());
-    engine->AddSystem(CreateAudioSystem(true));
-    engine->AddSystem(std::make_unique<TweenSystem>());
-    engine->SetBuildList({"Home", "GamePlay"});
-    device = engine->AddSystem(CreateDeviceServices(true, DeviceConfig{}));
+    engine.SetSceneSource(std::make_unique<SlowSource>());
+    engine.AddSystem(CreateAudioSystem(true));
+    engine.AddSystem(std::make_unique<TweenSystem>());
+    engine.SetBuildList({"Home", "GamePlay"});
+    device = engine.AddSystem(CreateDeviceServices(true, DeviceConfig{}));
     // Ads fill only when a test says so: an interstitial asked for is "not ready".
     AdServiceConfig manual;
     std::string error;
     ParseAdServiceConfig(R"({"main": {"banner": {"fill": "manual"}, "rectangle": {"fill": "manual"},
         "interstitial": {"fill": "manual"}, "rewarded": {"fill": "manual"}, "native": {"fill": "manual"}},
         "second": {"initializeAfter": -1, "interstitial": {"fill": "manual"}}})", manual, error);
-    adService = &engine->AddSystem(std::make_unique<AdsSystem>(std::move(manual)))->Service();
-    ads = engine->CreateObject("Ads")->AddComponent<AdsPluginScript>();
-    engine->Frame(0.1f);  // the ad manager's start step
+    adService = &engine.AddSystem(std::make_unique<AdsSystem>(std::move(manual)))->Service();
+    ads = engine.CreateObject("Ads")->AddComponent<AdsPluginScript>();
+    engine.Frame(0.1f);  // the ad manager's start step
     Log::Clear();
   }
   static int InterstitialRequests() { return Log::Count("Interstitial is not ready yet"); }
@@ -97,29 +90,29 @@ class LevelRun : public ::testing::Test {
     LevelSelectionScript::selectedLevelIndex = selected;
     // The save owner comes first, as in the scene data; with no file yet it
     // writes this default record.
-    SceneObject* files = engine->CreateUnborn("DataManager", nullptr, nullptr);
+    SceneObject* files = engine.CreateUnborn("DataManager", nullptr, nullptr);
     files->AddComponent<DataManager>()->playerData = std::make_shared<const PlayerData>(Record(saved));
-    engine->Birth({files});
-    SceneObject* sounds = engine->CreateObject("Audio");
+    engine.Birth({files});
+    SceneObject* sounds = engine.CreateObject("Audio");
     sounds->AddComponent<AudioSource>();
     audio = sounds->AddComponent<AudioScript>();
     audio->clickClip = Clip("click");
     audio->levelCompleteClip = Clip("complete");
     audio->levelfailed = Clip("failed");
     audio->coinSound = Clip("coin");
-    game = engine->CreateObject("Game")->AddComponent<GameManager>();
+    game = engine.CreateObject("Game")->AddComponent<GameManager>();
     for (auto* f : {&game->mainPanel, &game->gamePanel, &game->Panelcanvas, &game->levelCompletePanel,
                     &game->levelFailedPanel, &game->rateUsPanel, &game->pausePanel, &game->loadingPanel,
                     &game->backGroundMusic, &game->soundOffLine, &game->gamePanelCanvas})
-      *f = engine->CreateObject("hud" + std::to_string(hud++));
+      *f = engine.CreateObject("hud" + std::to_string(hud++));
     for (auto* f : {&game->loadingPercentageText, &game->timmer, &game->taskCollection, &game->coins,
                     &game->collectedCoin, &game->totalScore, &game->MsgDisplay, &game->objectiveText,
                     &game->currentLevelText})
-      *f = engine->CreateObject("text" + std::to_string(hud++))->AddComponent<UiText>();
+      *f = engine.CreateObject("text" + std::to_string(hud++))->AddComponent<UiText>();
     for (auto* f : {&game->taskImage, &game->star1, &game->star2, &game->star3})
-      *f = engine->CreateObject("image" + std::to_string(hud++))->AddComponent<UiImage>();
+      *f = engine.CreateObject("image" + std::to_string(hud++))->AddComponent<UiImage>();
     for (auto* f : {&game->loadingBar, &game->circularImage}) {
-      auto* bar = engine->CreateObject("bar" + std::to_string(hud++))->AddComponent<ProgressBar>();
+      auto* bar = engine.CreateObject("bar" + std::to_string(hud++))->AddComponent<ProgressBar>();
       bar->maxValue = 100;
       bar->wholeNumbers = true;
       *f = bar;
@@ -129,22 +122,22 @@ class LevelRun : public ::testing::Test {
     for (auto* f : {&game->levelCompletePanel, &game->levelFailedPanel, &game->rateUsPanel, &game->pausePanel,
                     &game->loadingPanel})
       (*f)->SetActive(false);
-    game->DotingSomething = engine->CreateObject("Doing");
-    engine->CreateObject("Icon", game->DotingSomething.Get())->AddComponent<UiImage>();
+    game->DotingSomething = engine.CreateObject("Doing");
+    engine.CreateObject("Icon", game->DotingSomething.Get())->AddComponent<UiImage>();
     game->levelCompleteTime = 1;
     game->levelFailTime = 2;
     auto cat = std::make_shared<Template>();
     cat->root.name = "Cat";
     cat->root.position = {0, 5, 0};
     game->cats = {cat};
-    manager = engine->CreateObject("Levels")->AddComponent<LevelManager>();
-    manager->Freelook = engine->CreateObject("Freelook");
+    manager = engine.CreateObject("Levels")->AddComponent<LevelManager>();
+    manager->Freelook = engine.CreateObject("Freelook");
     rig = manager->Freelook->AddComponent<OrbitRig>();
     for (int i = 0; i < levels; ++i) {
-      SceneObject* def = engine->CreateObject("Level" + std::to_string(i + 1));
+      SceneObject* def = engine.CreateObject("Level" + std::to_string(i + 1));
       def->SetActive(false);
       auto* info = def->AddComponent<LevelInfo>();
-      SceneObject* start = engine->CreateObject("Start", def);
+      SceneObject* start = engine.CreateObject("Start", def);
       start->SetPosition({static_cast<float>(i), 0, 1});
       info->startingPos = start;
       info->timmer = 10.0f * (i + 1);
@@ -153,11 +146,11 @@ class LevelRun : public ::testing::Test {
       info->Objective = i == 1 ? "Take a bath" : "Break " + std::to_string(i + 1);
       manager->Levels.push_back(info);
     }
-    engine->Frame(0.1f);  // start steps: the level is built
+    engine.Frame(0.1f);  // start steps: the level is built
   }
 
   void Frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) engine->Frame(dt);
+    for (int i = 0; i < n; ++i) engine.Frame(dt);
   }
   static std::string Text(const Ref<UiText>& t) { return t->text; }
   static bool Shown(const Ref<SceneObject>& o) { return o->ActiveSelf(); }
@@ -189,7 +182,6 @@ class LevelRun : public ::testing::Test {
     Frames(11);
   }
 
-  std::optional<Engine> engine{std::in_place};
   GameManager* game = nullptr;
   LevelManager* manager = nullptr;
   AudioScript* audio = nullptr;
@@ -206,7 +198,7 @@ TEST_F(LevelRun, StartBuildsTheSelectedLevel) {
   StoredSettings::SetInt("coin", 35);
   ads->RequestBanner(AdsPluginScript::AdPosition::Top);
   ASSERT_EQ(adService->Report({"main", "banner", "loaded"}), "");
-  engine->Frame(0.1f);
+  engine.Frame(0.1f);
   ASSERT_EQ(adService->Banners().size(), 1u);
   Build(5, 3);
   EXPECT_EQ(manager->levelno, 3);
@@ -341,7 +333,9 @@ TEST_F(LevelRun, CompletionScoresStarsAndRecordsTheFirstTimeOnly) {
     EXPECT_TRUE(d.levels[3].islevelUnlocked);
     EXPECT_EQ(device->Vibrations(), 1);
     EXPECT_EQ(Log::Count("********* LevelCompleted ********"), 1);
+    EXPECT_EQ(Log::Count(ShortestDecimal(static_cast<float>(c.score / 5.0))), 1);
   }
+  EXPECT_EQ(ShortestDecimal(static_cast<float>(56 / 5.0)), "11.2");
 }
 
 TEST_F(LevelRun, AReplayKeepsTheFirstStarsAndUnlocksNothingButStillSaves) {
@@ -412,13 +406,53 @@ TEST_F(LevelRun, PauseIsRefusedAfterAnOutcomeOrWhenAlreadyPaused) {
   EXPECT_FALSE(Shown(game->pausePanel));
 }
 
-TEST_F(LevelRun, ResumeUnmutesWhateverTheSoundSwitchSays) {
-  StoredSettings::SetInt("sound", 0);
+// Leaving the pause panel any way restores the volume the sound switch asks
+// for, never more: only a stored 1 means sound on.
+TEST_F(LevelRun, ResumeRestartAndHomeFollowTheSoundSwitch) {
+  struct Case {
+    int sound;
+    float volume;
+  };
+  for (const Case& c : {Case{1, 1}, Case{0, 0}, Case{2, 0}, Case{-1, 0}}) {
+    for (int leave = 0; leave < 3; ++leave) {
+      SCOPED_TRACE(std::to_string(c.sound) + " by " + std::to_string(leave));
+      SetUp();
+      StoredSettings::SetInt("sound", c.sound);
+      Build(3, 0);
+      game->PlayButton();
+      game->PauseButton();
+      EXPECT_EQ(AudioListener::MasterVolume(), 0);
+      if (leave == 0) game->ResumeButton();
+      if (leave == 1) game->RestartButton();
+      if (leave == 2) game->HomeButton();
+      EXPECT_EQ(AudioListener::MasterVolume(), c.volume);
+    }
+  }
+}
+
+// Resume shows an interstitial; the level's clock must not run out behind it.
+TEST_F(LevelRun, GameTimeStandsStillWhileAFullScreenAdIsShown) {
   Build(3, 0);
+  ads->RequestInterstitial();
+  ASSERT_EQ(adService->Report({"main", "interstitial", "loaded"}), "");
   game->PlayButton();
+  manager->timmer = 3;
+  Frames(2);
   game->PauseButton();
   game->ResumeButton();
-  EXPECT_EQ(AudioListener::MasterVolume(), 1);
+  Frames(2);  // the ad opens
+  ASSERT_TRUE(adService->Fullscreen().active);
+  const float left = manager->timmer;
+  Frames(50);  // five seconds behind the ad
+  EXPECT_FALSE(game->isLevelFailed);
+  EXPECT_EQ(manager->timmer, left);
+  adService->CloseFullscreen();
+  Frames(2);
+  ASSERT_FALSE(adService->Fullscreen().active);
+  Frames(5);
+  EXPECT_LT(manager->timmer, left);
+  Frames(40);
+  EXPECT_TRUE(game->isLevelFailed);
 }
 
 TEST_F(LevelRun, RestartFromThePauseLeavesTimeStoppedWhileTheBarAdvances) {
@@ -440,7 +474,7 @@ TEST_F(LevelRun, RestartFromThePauseLeavesTimeStoppedWhileTheBarAdvances) {
     Frames(1);
   }
   EXPECT_FALSE(alive);  // the scene was replaced
-  EXPECT_EQ(engine->ActiveScene().name, "GamePlay");
+  EXPECT_EQ(engine.ActiveScene().name, "GamePlay");
   EXPECT_EQ(Time::TimeScale(), 0);  // until the new scene's start step sets it
   // The bar trails the load by a frame: the sequence runs before the load advances.
   ASSERT_GE(seen.size(), 4u);
@@ -463,7 +497,7 @@ TEST_F(LevelRun, HalfWayThroughALoadTheBarShows56) {
   };
   for (const Case& c : {Case{false, "Loading 56%"}, Case{true, "56%"}}) {
     SetUp();
-    engine->SetSceneSource(std::make_unique<HeldSource>());
+    engine.SetSceneSource(std::make_unique<HeldSource>());
     Build(3, 0);
     game->PlayButton();
     game->PauseButton();  // the bar follows the load with time stopped
@@ -498,9 +532,9 @@ TEST_F(LevelRun, OneShotEffectsOverlapAndFollowTheMasterVolume) {
 }
 
 TEST_F(LevelRun, NextUnlocksAndBuildsTheFollowingLevel) {
-  engine->SetBuildList({"Home", "Demo"});  // the gameplay scene by build position
+  engine.SetBuildList({"Home", "Demo"});  // the gameplay scene by build position
   Build(10, 3);
-  engine->ActiveScene().buildIndex = 1;
+  engine.ActiveScene().buildIndex = 1;
   game->PlayButton();
   CompleteWith(10);
   game->NextButton();
@@ -508,7 +542,7 @@ TEST_F(LevelRun, NextUnlocksAndBuildsTheFollowingLevel) {
   EXPECT_TRUE(Saved().levels[4].islevelUnlocked);
   EXPECT_TRUE(Shown(game->loadingPanel));
   Frames(6);
-  EXPECT_EQ(engine->ActiveScene().name, "Demo");
+  EXPECT_EQ(engine.ActiveScene().name, "Demo");
 }
 
 TEST_F(LevelRun, NextAfterTheLastLevelGoesHomeDirectly) {
@@ -521,7 +555,7 @@ TEST_F(LevelRun, NextAfterTheLastLevelGoesHomeDirectly) {
   EXPECT_TRUE(Written());
   EXPECT_EQ(Text(game->loadingPercentageText), "");  // no loading sequence
   Frames(1);
-  EXPECT_EQ(engine->ActiveScene().name, "Home");
+  EXPECT_EQ(engine.ActiveScene().name, "Home");
   PlayerData expected = Record(20);
   expected.levels[19] = {true, false, 1};
   EXPECT_EQ(Saved(), expected);
@@ -535,6 +569,35 @@ TEST_F(LevelRun, NextOnAnUncompletedLevelOnlyAsksForTheAdAndShowsTheOverlay) {
   EXPECT_TRUE(Shown(game->loadingPanel));
   EXPECT_EQ(LevelSelectionScript::selectedLevelIndex, 3);
   EXPECT_FALSE(Written());
+}
+
+// A Next that finds no record to advance from lets the player go on rather
+// than leave them behind a loading overlay that never moves.
+TEST_F(LevelRun, NextWithoutASaveRecordHidesTheOverlay) {
+  for (bool emptyRecord : {true, false}) {
+    SCOPED_TRACE(emptyRecord);
+    SetUp();
+    Build(10, 3);
+    if (emptyRecord) game->data = {};
+    else LevelSelectionScript::selectedLevelIndex = 12;  // past the record's ten levels
+    Unwrite();
+    const std::string scene = engine.ActiveScene().name;
+    game->NextButton();
+    Frames(2);
+    EXPECT_FALSE(Shown(game->loadingPanel));
+    EXPECT_FALSE(Written());
+    EXPECT_EQ(engine.ActiveScene().name, scene);
+  }
+}
+
+TEST_F(LevelRun, ACoinNearTheLargestBalanceSaturates) {
+  StoredSettings::SetInt("coin", std::numeric_limits<int>::max() - 2);
+  Build(1, 0);
+  game->displayCoins(5);
+  EXPECT_EQ(StoredSettings::GetInt("coin", 0), std::numeric_limits<int>::max());
+  EXPECT_EQ(Text(game->coins), std::to_string(std::numeric_limits<int>::max()));
+  game->displayCoins(5);
+  EXPECT_EQ(StoredSettings::GetInt("coin", 0), std::numeric_limits<int>::max());
 }
 
 TEST_F(LevelRun, AMissingSaveRecordIsReportedAndTheFileIsNotOverwritten) {

@@ -52,7 +52,11 @@ TEST(LevelRules, StarsAtThirtyFiveAndSeventyFivePercent) {
   };
   for (const Case& c : {Case{0, 1}, Case{56, 1}, Case{175, 1}, Case{176, 2}, Case{375, 2}, Case{376, 3}, Case{500, 3}})
     EXPECT_EQ(StarsForPercentage(ScorePercentage(c.score)), c.stars) << c.score;
-  EXPECT_FLOAT_EQ(ScorePercentage(56), 11.2f);
+  // Every score's percentage is the float nearest score / 5, so its log line is
+  // the short form ("11.2" for 56, never "11.200001").
+  for (int score = 0; score <= 500; ++score)
+    ASSERT_EQ(ScorePercentage(score), static_cast<float>(score / 5.0)) << score;
+  EXPECT_EQ(ShortestDecimal(ScorePercentage(56)), "11.2");
 }
 
 TEST(LevelRules, LoadingBarRunsAheadByTheFactor112) {

@@ -11,28 +11,24 @@
 #include <vector>
 
 #include "level/LevelInfo.h"
-#include "level/LevelTypes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/markers/OffscreenMarker.h"
 #include "platform/paths/PathFollower.h"
-#include "platform/paths/PathsTypes.h"
 #include "platform/paths/WaypointPath.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneData.h"
+#include "platform/markers/OffscreenMarker.h"
 #include "platform/scene/Template.h"
 #include "platform/tween/TweenAnimation.h"
+#include "support/HeadlessEngine.h"
 
 namespace hc {
 namespace {
@@ -76,24 +72,10 @@ bool IsWall(const SceneObject& o) {
   return o.Parent() && o.Parent()->name == "Walls" && o.name.rfind("Wall", 0) == 0;
 }
 
-class House : public ::testing::Test {
+class House : public test::HeadlessEngine {
  protected:
-  static void SetUpTestSuite() {
-    auto& r = TypeRegistry::Global();
-    RegisterRenderTypes(r);
-    RegisterPhysicsTypes(r);
-    RegisterPathsTypes(r);
-    RegisterTweenTypes(r);
-    RegisterAnimationTypes(r);
-    RegisterAudioTypes(r);
-    r.Add<OffscreenMarker>();
-    RegisterLevelTypes(r);
-    RegisterSceneLoaders();
-  }
-
   void SetUp() override {
-    Log::SetEcho(false);
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    InstallAllSystems();  // the headless game's systems, as housecat --headless has them
     house = Place("Prefabs/MainEnviornment");
     ASSERT_NE(house, nullptr);
   }
@@ -115,7 +97,6 @@ class House : public ::testing::Test {
     return out;
   }
 
-  Engine engine;
   SceneObject* house = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/render/GlRenderer.h"
+#include "platform/render/backend/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -39,6 +39,7 @@ out vec2 vUv;
 out vec4 vColor;
 out float vReceive;
 out vec3 vShadowPos;           // in the shadow map: xy texture, z depth
+invariant gl_Position;         // the depth pass below must find exactly these depths
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
@@ -126,6 +127,20 @@ void main() { gl_Position = uViewProj * iModel * vec4(aPos, 1.0); }
 
 constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
+)";
+
+// The opaque scene's depth, laid down before it is shaded: the software
+// driver then runs the lighting shader once per visible pixel instead of once
+// per covering surface. Positions are worked out exactly as in kMeshVertex.
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  vec4 world = iModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+}
 )";
 
 // A single triangle covering the view; the gradient follows the view ray's
@@ -326,7 +341,7 @@ bool SphereVisible(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
 
 struct GlRenderer::State {
   bool ready = false;
-  Program mesh, shadow, sky, particle, ui;
+  Program mesh, shadow, depth, sky, particle, ui;
   std::array<GpuMesh, kPrimitiveShapeCount> meshes{};
   GLuint instanceVbo = 0;
   GLuint emptyVao = 0;
@@ -521,14 +536,14 @@ void GlRenderer::State::DrawBatches(GLint viewProjLoc, const Mat4& viewProj, boo
 Mat4 GlRenderer::State::ShadowPass(const RenderFrame& frame, const RenderView& view, float& texelWorld) {
   const DirectionalLight& light = frame.light;
   // The shadow map covers a sphere around the part of the view nearest the
-  // eye; its centre moves in whole texels so shadow edges do not crawl as
+  // eye; its center moves in whole texels so shadow edges do not crawl as
   // the camera moves.
   float radius = std::max(light.shadowDistance, 1.0f) * 0.6f;
-  Vec3 centre = view.eye + view.forward * (radius * 0.8f);
+  Vec3 center = view.eye + view.forward * (radius * 0.8f);
   Vec3 dir = glm::normalize(light.direction);
   Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   Mat4 lightView = glm::lookAt(Vec3(0), dir, up);
-  Vec3 c = Vec3(lightView * Vec4(centre, 1));
+  Vec3 c = Vec3(lightView * Vec4(center, 1));
   texelWorld = 2 * radius / kShadowMapSize;
   c.x = std::floor(c.x / texelWorld) * texelWorld;
   c.y = std::floor(c.y / texelWorld) * texelWorld;
@@ -670,6 +685,11 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   // Opaque batches, then see-through items one by one, back to front.
   std::vector<uint32_t> all = std::move(order);
   order.assign(all.begin(), all.begin() + long(opaqueCount));
+  glUseProgram(depth.id);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  DrawBatches(depth.Loc("uViewProj"), viewProj, false, frame.items);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUseProgram(mesh.id);
   DrawBatches(mesh.Loc("uViewProj"), viewProj, true, frame.items);
   if (view.clear == ClearMode::Sky) {
     // After the opaque scene and at the far plane, so only the pixels left
@@ -750,6 +770,7 @@ bool GlRenderer::Init(std::string* error) {
   State& s = *s_;
   s.ready = true;  // from here on Shutdown has GL objects to free
   if (!Link(s.mesh, kMeshVertex, kMeshFragment, err) || !Link(s.shadow, kShadowVertex, kShadowFragment, err) ||
+      !Link(s.depth, kDepthVertex, kShadowFragment, err) ||
       !Link(s.sky, kSkyVertex, kSkyFragment, err) || !Link(s.particle, kParticleVertex, kParticleFragment, err) ||
       !Link(s.ui, kUiVertex, kUiFragment, err))
     return fail(err);
@@ -853,7 +874,7 @@ void GlRenderer::Shutdown() {
     }
     s.Free(g);
   }
-  for (Program* p : {&s.mesh, &s.shadow, &s.sky, &s.particle, &s.ui})
+  for (Program* p : {&s.mesh, &s.shadow, &s.depth, &s.sky, &s.particle, &s.ui})
     if (p->id) glDeleteProgram(p->id);
   for (auto& m : s.meshes) {
     glDeleteVertexArrays(1, &m.vao);

@@ -4,29 +4,29 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/input/InputSystem.h"
+#include "platform/input/backend/SdlInputSystem.h"
 
 namespace hc {
 
 struct SdlInputSystem::State {
   Options options;
-  bool initialised = false;
+  bool initialized = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers;
   std::vector<std::function<void(const void*)>> listeners;
 
   void Init() {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
       Log::Error(std::string("Input: gamepads unavailable: ") + SDL_GetError());
-      initialised = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+      initialized = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
       return;
     }
-    initialised = true;
+    initialized = true;
   }
   void Shutdown() {
     for (auto& [id, c] : controllers) SDL_GameControllerClose(c);
     controllers.clear();
-    if (initialised) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
-    initialised = false;
+    if (initialized) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    initialized = false;
   }
 };
 
@@ -77,6 +77,10 @@ bool PadButtonFromSdl(uint8_t b, PadButton& out) {
     case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
     case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
     case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
     default: return false;
   }
 }
@@ -95,7 +99,7 @@ void SdlInputSystem::AddEventListener(std::function<void(const void*)> listener)
 }
 
 void SdlInputSystem::Poll() {
-  if (!sdl_->options.pumpEvents || !sdl_->initialised) return;
+  if (!sdl_->options.pumpEvents || !sdl_->initialized) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     HandleEvent(&e);
@@ -187,7 +191,7 @@ void SdlInputSystem::HandleEvent(const void* sdlEvent) {
       Queue(ev);
       return;
     case SDL_CONTROLLERDEVICEADDED:
-      if (sdl_->initialised && SDL_IsGameController(e.cdevice.which)) {
+      if (sdl_->initialized && SDL_IsGameController(e.cdevice.which)) {
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
           SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
           if (!sdl_->controllers.emplace(id, c).second) SDL_GameControllerClose(c);

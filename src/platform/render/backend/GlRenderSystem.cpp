@@ -1,4 +1,4 @@
-#include "platform/render/GlRenderSystem.h"
+#include "platform/render/backend/GlRenderSystem.h"
 
 #include <string>
 
@@ -20,6 +20,7 @@ std::unique_ptr<GlRenderSystem> GlRenderSystem::Create(const RenderConfig& confi
   w.drainEvents = config.drainEvents;
   if (!r->window_.Init(w, error)) return nullptr;
   if (!r->renderer_.Init(error)) return nullptr;
+  r->offscreen_ = w.offscreen;
   return r;
 }
 
@@ -38,7 +39,9 @@ void GlRenderSystem::BeginFrame() {
 void GlRenderSystem::Present(const DrawList2D& layer, const DrawList2D* over) {
   renderer_.Draw2D(layer, window_.PixelScale());
   if (over) renderer_.Draw2D(*over, window_.PixelScale());
-  renderer_.PresentToWindow();
+  // Offscreen, screenshots read the frame buffer itself; copying it to a
+  // window nobody sees would cost a full-screen pass a frame.
+  if (!offscreen_) renderer_.PresentToWindow();
   window_.Swap();
 }
 

@@ -10,7 +10,7 @@
 // phone held sideways gives.
 #include <vector>
 
-#include "platform/ads/SimulatedAdService.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/UiLayout.h"

@@ -1,15 +1,19 @@
 #pragma once
-// Private helpers for the animation loaders: reading typed JSON fields with
-// errors that name the file and the field. Not for public headers (keeps
-// nlohmann/json out of them).
+// The one way the engine reads typed fields from JSON data (animation clips
+// and controllers, configuration files): each reader throws BadField naming
+// the field and what it expected, and the loader's top catches it once and
+// words it with FieldError: "FILE: FIELD: expected ...". Include it from a
+// .cpp only, in a target that links nlohmann_json (keeps the JSON header out
+// of public headers).
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
 #include "platform/core/Value.h"
 
-namespace hc::animjson {
+namespace hc::jsonread {
 
 using Json = nlohmann::json;
 
@@ -18,6 +22,18 @@ struct BadField {
   std::string field;
   std::string why;
 };
+
+// "FILE: FIELD: WHY" (without the field when the whole document is wrong).
+inline std::string FieldError(std::string_view file, const BadField& e) {
+  std::string out(file);
+  out += ": ";
+  if (!e.field.empty()) {
+    out += e.field;
+    out += ": ";
+  }
+  out += e.why;
+  return out;
+}
 
 inline std::string Join(std::string_view parent, std::string_view child) {
   if (parent.empty()) return std::string(child);
@@ -35,11 +51,41 @@ inline float NumberOr(const Json& obj, const char* key, const std::string& paren
   auto it = obj.find(key);
   return it == obj.end() ? fallback : Number(*it, Join(parent, key));
 }
+// A number from lo to hi, kept at double precision.
+inline double NumberIn(const Json& j, const std::string& field, double lo, double hi) {
+  if (!j.is_number() || !(j.get<double>() >= lo && j.get<double>() <= hi)) {
+    std::ostringstream why;
+    why << "expected a number from " << lo << " to " << hi;
+    throw BadField{field, why.str()};
+  }
+  return j.get<double>();
+}
+inline double NumberInOr(const Json& obj, const char* key, const std::string& parent, double lo, double hi,
+                         double fallback) {
+  auto it = obj.find(key);
+  return it == obj.end() ? fallback : NumberIn(*it, Join(parent, key), lo, hi);
+}
+inline bool Bool(const Json& j, const std::string& field) {
+  if (!j.is_boolean()) throw BadField{field, "expected true or false"};
+  return j.get<bool>();
+}
 inline bool BoolOr(const Json& obj, const char* key, const std::string& parent, bool fallback) {
   auto it = obj.find(key);
-  if (it == obj.end()) return fallback;
-  if (!it->is_boolean()) throw BadField{Join(parent, key), "expected true or false"};
-  return it->get<bool>();
+  return it == obj.end() ? fallback : Bool(*it, Join(parent, key));
+}
+// A whole number from lo to hi; `what` names its unit ("pixels").
+inline int WholeNumber(const Json& j, const std::string& field, int lo, int hi, std::string_view what = "") {
+  // An unsigned value past the signed range would wrap when read as long long.
+  const bool inRange = j.is_number_unsigned()
+                           ? hi >= 0 && j.get<unsigned long long>() <= static_cast<unsigned long long>(hi) &&
+                                 static_cast<long long>(j.get<unsigned long long>()) >= lo
+                           : j.is_number_integer() && j.get<long long>() >= lo && j.get<long long>() <= hi;
+  if (!inRange) {
+    std::string why = "expected a whole number";
+    if (!what.empty()) why += " of " + std::string(what);
+    throw BadField{field, why + " from " + std::to_string(lo) + " to " + std::to_string(hi)};
+  }
+  return j.get<int>();
 }
 inline std::string String(const Json& j, const std::string& field) {
   if (!j.is_string()) throw BadField{field, "expected a string"};
@@ -75,4 +121,4 @@ inline Value ToValue(const Json& j, const std::string& field) {
   throw BadField{field, "expected a number, bool, string, list or {\"asset\": path}"};
 }
 
-}  // namespace hc::animjson
+}  // namespace hc::jsonread

@@ -1,4 +1,4 @@
-#include "platform/render/SdlWindow.h"
+#include "platform/render/backend/SdlWindow.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -29,7 +29,7 @@ int PinIfGlDriver(dl_phdr_info* info, size_t, void*) {
 struct SdlWindow::State {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  bool videoInitialised = false;
+  bool videoInitialized = false;
   bool forcedDriver = false;
   bool drainEvents = false;
   int pixelWidth = 0, pixelHeight = 0;
@@ -58,7 +58,7 @@ bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
   // Focus loss pauses nothing, and a fullscreen game stays on screen.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
-  s_->videoInitialised = true;
+  s_->videoInitialized = true;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -91,7 +91,7 @@ void SdlWindow::Shutdown() {
   if (s_->window) SDL_DelEventWatch(&SdlWindow::EventWatch, s_.get());
   if (s_->context) SDL_GL_DeleteContext(s_->context);
   if (s_->window) SDL_DestroyWindow(s_->window);
-  if (s_->videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (s_->videoInitialized) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (s_->forcedDriver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   *s_ = State{};
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/CatCommands.h"
+#include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -36,9 +38,13 @@ TEST(ScenarioParsing, WordsQuotesAndEscapes) {
   EXPECT_EQ(error, R"(unknown escape \t (only \", \\ and \n))");
   // A command prints back as a line that parses to the same words.
   ScenarioCommand c;
-  c.words = {"press-gui", "Show\nRewarded \"Ad\""};
-  ASSERT_TRUE(SplitScenarioLine(c.Text(), words, error));
-  EXPECT_EQ(words, c.words);
+  for (const std::vector<std::string>& w : {std::vector<std::string>{"press-gui", "Show\nRewarded \"Ad\""},
+                                            std::vector<std::string>{"expect", "log", "#1"},
+                                            std::vector<std::string>{"expect", "log", "a\rb"}}) {
+    c.words = w;
+    ASSERT_TRUE(SplitScenarioLine(c.Text(), words, error));
+    EXPECT_EQ(words, c.words) << c.Text();
+  }
 }
 
 TEST(ScenarioParsing, UnknownCommandsAndWrongArityAreReportedWithTheirLine) {
@@ -52,6 +58,47 @@ TEST(ScenarioParsing, UnknownCommandsAndWrongArityAreReportedWithTheirLine) {
   EXPECT_FALSE(ParseScenario("expect scene\n", "s.scenario", out, error));
   ASSERT_TRUE(ParseScenario("frames 2\nexpect field A.b >= 3\n", "s.scenario", out, error));
   EXPECT_EQ(out[1].line, 2);
+}
+
+// Arguments that would make a command wait forever, or store another value
+// than the script says, fail when the script is read.
+TEST(ScenarioParsing, ArgumentsThatCannotWorkAreParseErrors) {
+  ScenarioCommands::Global().RegisterCore();
+  RegisterCatCommands();
+  RegisterProgressCommands();
+  const std::pair<const char*, const char*> bad[] = {
+      {"wait nan", "'wait': 'nan' is not a number of seconds"},
+      {"wait inf", "'wait': 'inf' is not a number of seconds"},
+      {"wait 1e999", "'wait': '1e999' is not a number of seconds"},
+      {"wait -1", "'wait': '-1' is not a number of seconds"},
+      {"wait-scene Home nan", "'wait-scene': 'nan' is not a number of seconds"},
+      {"wait-until Box active soon", "'wait-until': 'soon' is not a number of seconds"},
+      {"wait-until Box awake", "'wait-until': 'awake' is not active or inactive"},
+      {"random-input nan 1", "'random-input': 'nan' is not a number of seconds"},
+      {"random-input 1 1.5", "'random-input': '1.5' is not a whole seed (0 to 4294967295)"},
+      {"random-input 1 2 Cat 0 0 0 1 1 inf", "'random-input': 'inf' is not a number"},
+      {"random-input 1 2 Cat 0 0", "'random-input': a box takes TARGET X0 Y0 Z0 X1 Y1 Z1"},
+      {"set-pref coin 99999999999", "'set-pref': '99999999999' is out of range for a stored whole number"},
+      {"set-pref cash 1e999", "'set-pref': '1e999' is out of range for a stored number"},
+      {"expect pref coin -2147483649", "'expect pref': '-2147483649' is out of range for a stored whole number"},
+      {"frames abc", "'frames': 'abc' is not a number of frames (0 to 2147483647)"},
+      {"frames 1.5", "'frames': '1.5' is not a number of frames (0 to 2147483647)"},
+      {"frames -3", "'frames': '-3' is not a number of frames (0 to 2147483647)"},
+      {"expect log-count \"x\" two", "'expect log-count': 'two' is not a number of lines"},
+  };
+  for (const auto& [line, message] : bad) {
+    std::vector<ScenarioCommand> out;
+    std::string error;
+    EXPECT_FALSE(ParseScenario(std::string("frames 1\n") + line + "\n", "s.scenario", out, error)) << line;
+    EXPECT_EQ(error, std::string("s.scenario:2: ") + message);
+  }
+  std::vector<ScenarioCommand> out;
+  std::string error;
+  EXPECT_TRUE(ParseScenario("wait 0\nwait 2.5\nwait-scene Home 10\nframes 0\nrandom-input 600 2024 Cat -4.95 -0.05 "
+                            "-3.95 4.95 2.5 3.95\nset-pref coin 2147483647\nset-pref cash 0.5\nset-pref name nan\n"
+                            "expect log-count \"x\" 0\n",
+                            "s.scenario", out, error))
+      << error;
 }
 
 class ScenarioRun : public ::testing::Test {
@@ -129,13 +176,35 @@ TEST(CommandLine, FlagsAndErrors) {
   };
   const Bad bad[] = {{{"housecat", "--fly"}, "unknown option '--fly'"},
                      {{"housecat", "--seed"}, "--seed needs a value"},
-                     {{"housecat", "--seed", "x"}, "--seed takes a whole number, got 'x'"},
-                     {{"housecat", "--frame-time", "0"}, "--frame-time takes seconds between 0 and 1, got '0'"}};
+                     {{"housecat", "--seed", "x"}, "--seed takes a whole number from 0 to 18446744073709551615, got 'x'"},
+                     {{"housecat", "--frame-time", "0"}, "--frame-time takes seconds between 0 and 1, got '0'"},
+                     // Beyond range is refused, not clamped to the limit.
+                     {{"housecat", "--seed", "18446744073709551616"},
+                      "--seed takes a whole number from 0 to 18446744073709551615, got '18446744073709551616'"},
+                     {{"housecat", "--seed", "-1"}, "--seed takes a whole number from 0 to 18446744073709551615, got '-1'"},
+                     {{"housecat", "--frames", "9223372036854775808"},
+                      "--frames takes a whole number from 0 to 9223372036854775807, got '9223372036854775808'"},
+                     {{"housecat", "--frames", "3x"}, "--frames takes a whole number from 0 to 9223372036854775807, got '3x'"},
+                     {{"housecat", "--screenshot-at", "nan", "f.png"}, "--screenshot-at takes seconds, got 'nan'"},
+                     {{"housecat", "--screenshot-at", "inf", "f.png"}, "--screenshot-at takes seconds, got 'inf'"},
+                     {{"housecat", "--size", "1280"}, "--size takes WIDTHxHEIGHT in pixels (16 to 8192), got '1280'"},
+                     {{"housecat", "--size", "1280x720p"}, "--size takes WIDTHxHEIGHT in pixels (16 to 8192), got '1280x720p'"},
+                     {{"housecat", "--size", "8x8"}, "--size takes WIDTHxHEIGHT in pixels (16 to 8192), got '8x8'"},
+                     {{"housecat", "--data-dir", ""}, "--data-dir needs a directory, got an empty value"}};
   for (const Bad& b : bad) {
     AppOptions x;
     EXPECT_FALSE(ParseCommandLine(static_cast<int>(b.argv.size()), b.argv.data(), x, error));
     EXPECT_EQ(error, b.message);
   }
+  AppOptions sized;
+  const char* size[] = {"housecat", "--offscreen", "--size", "1280x720"};
+  ASSERT_TRUE(ParseCommandLine(4, size, sized, error));
+  EXPECT_EQ(sized.width, 1280);
+  EXPECT_EQ(sized.height, 720);
+  AppOptions big;
+  const char* top[] = {"housecat", "--seed", "18446744073709551615"};
+  ASSERT_TRUE(ParseCommandLine(3, top, big, error)) << error;
+  EXPECT_EQ(big.seed, UINT64_MAX);
   AppOptions tool;
   const char* dump[] = {"housecat", "save", "dump", "f.dat", "--data-dir", "d"};
   ASSERT_TRUE(ParseCommandLine(6, dump, tool, error));

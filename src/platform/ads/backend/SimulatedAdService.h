@@ -170,6 +170,9 @@ class SimulatedAdService {
     double start = 0;
     secondads::AdLocation location;
   } full_;
+  // The rewarded ad last put on screen: what a scenario's later "earned" or
+  // "closed" is about, even once the game made a newer one.
+  std::shared_ptr<mainads::AdState> lastShownRewarded_;
   bool secondInit_ = false;
   std::map<std::string, int> secondState_;  // location -> 1 caching, 2 cached
   std::vector<std::shared_ptr<const Texture>> icons_;

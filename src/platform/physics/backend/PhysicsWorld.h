@@ -102,7 +102,7 @@ class PhysicsWorld {
   void SetProxyPose(PhysicsId id, const Pose& pose);
   void RemoveProxy(PhysicsId id);
 
-  // `pose` places the body's frame, which is also its centre of mass. A body
+  // `pose` places the body's frame, which is also its center of mass. A body
   // without children moves but touches nothing.
   PhysicsId AddBody(const std::vector<ChildShape>& children, const BodyParams& params, const Pose& pose,
                     uint64_t user);

@@ -1,4 +1,4 @@
-#include "platform/ads/SimulatedAdService.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 
 #include <algorithm>
 #include <atomic>
@@ -141,7 +141,7 @@ void SimulatedAdService::Load(const std::shared_ptr<AdState>& ad, const AdReques
       return;
     }
     fill = Decide(ad->kind, message);
-    latency = config_.Kind(ad->kind).latency;
+    latency = std::max(config_.Kind(ad->kind).latency, config_.minLatency);
   }
   Schedule(latency, [this, ad, fill, message] { Deliver(ad, fill, message); });
 }
@@ -227,6 +227,7 @@ void SimulatedAdService::Show(const std::shared_ptr<AdState>& ad) {
       else if (!ad->loaded) refusal = "The ad has not loaded";
       else {
         ad->loaded = false;  // a full-screen ad is shown once
+        if (ad->kind == AdKind::Rewarded) lastShownRewarded_ = ad;
         full_ = {};
         full_.ad = ad;
         full_.start = Clock();
@@ -364,7 +365,7 @@ void SimulatedAdService::SecondCache(const AdLocation& location) {
     std::lock_guard lock(m_);
     fill = secondInit_ && Decide(AdKind::SecondInterstitial, message);
     if (!secondInit_) message = secondads::ToString(ImpressionError::SessionNotStarted);
-    latency = config_.Kind(AdKind::SecondInterstitial).latency;
+    latency = std::max(config_.Kind(AdKind::SecondInterstitial).latency, config_.minLatency);
   }
   Schedule(latency, [this, location, fill, message] {
     {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/backend/MixerAudioSystem.h"
 #include "platform/core/Log.h"
 
 namespace hc {

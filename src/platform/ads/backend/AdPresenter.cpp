@@ -1,4 +1,4 @@
-#include "platform/ads/AdPresenter.h"
+#include "platform/ads/backend/AdPresenter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,18 +158,18 @@ float AdDensity(Vec2 screen) { return std::max(1.0f, screen.y / 400.0f); }
 Rect2D PlaceBanner(AdSize size, AdPosition position, Vec2 screen) {
   float d = AdDensity(screen);
   float w = size.width * d, h = size.height * d;
-  float left = 0, centreX = (screen.x - w) * 0.5f, right = screen.x - w;
-  float top = 0, centreY = (screen.y - h) * 0.5f, bottom = screen.y - h;
+  float left = 0, centerX = (screen.x - w) * 0.5f, right = screen.x - w;
+  float top = 0, centerY = (screen.y - h) * 0.5f, bottom = screen.y - h;
   switch (position) {
-    case AdPosition::Top: return {centreX, top, w, h};
-    case AdPosition::Bottom: return {centreX, bottom, w, h};
+    case AdPosition::Top: return {centerX, top, w, h};
+    case AdPosition::Bottom: return {centerX, bottom, w, h};
     case AdPosition::TopLeft: return {left, top, w, h};
     case AdPosition::TopRight: return {right, top, w, h};
     case AdPosition::BottomLeft: return {left, bottom, w, h};
     case AdPosition::BottomRight: return {right, bottom, w, h};
     case AdPosition::Center: break;
   }
-  return {centreX, centreY, w, h};
+  return {centerX, centerY, w, h};
 }
 
 FullscreenLayout PlaceFullscreen(Vec2 screen) {

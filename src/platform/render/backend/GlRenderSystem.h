@@ -2,9 +2,9 @@
 // The real backend: an SDL window (or offscreen surface) and the GL renderer.
 #include <memory>
 
-#include "platform/render/GlRenderer.h"
+#include "platform/render/backend/GlRenderer.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/SdlWindow.h"
+#include "platform/render/backend/SdlWindow.h"
 
 namespace hc {
 
@@ -36,6 +36,7 @@ class GlRenderSystem final : public RenderSystem {
   // Declared window first: the renderer's GL objects go before the context.
   SdlWindow window_;
   GlRenderer renderer_;
+  bool offscreen_ = false;  // nobody sees the window: the frame stays in its buffer
 };
 
 }  // namespace hc
