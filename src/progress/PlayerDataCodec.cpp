@@ -46,7 +46,7 @@ std::optional<std::vector<MemberType>> KnownMembers(std::string_view cls, const 
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePlayerData(const PlayerData& data) {
+std::vector<std::uint8_t> EncodePlayerDataGeneral(const PlayerData& data) {
   Graph g;
   const std::string lib(kSaveLibraryName);
   std::vector<Value> levels;
@@ -73,7 +73,7 @@ std::vector<std::uint8_t> EncodePlayerData(const PlayerData& data) {
   return std::move(*Encode(g));
 }
 
-Expected<PlayerData> DecodePlayerData(std::span<const std::uint8_t> bytes) {
+Expected<PlayerData> DecodePlayerDataGeneral(std::span<const std::uint8_t> bytes) {
   DecodeOptions options;
   options.untypedMembers = KnownMembers;
   const auto graph = Decode(bytes, options);

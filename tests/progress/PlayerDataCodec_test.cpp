@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "platform/storage/NrbfReader.h"
@@ -91,8 +93,70 @@ TEST(PlayerDataCodec, ReadsWhatOtherWritersOfTheFormatWrote) {
 // byte, so any reader of the format opens it as that serializer's output.
 TEST(PlayerDataCodec, WritesTheReferenceSerializersBytes) {
   for (const char* shape : {"full", "short", "empty"}) {
-    EXPECT_EQ(EncodePlayerData(InteropSample(shape)), Sample(std::string("reference-typed-") + shape + ".dat")) << shape;
+    const auto file = Sample(std::string("reference-typed-") + shape + ".dat");
+    EXPECT_EQ(EncodePlayerData(InteropSample(shape)), file) << shape;
+    EXPECT_EQ(DecodePlayerDataDirect(file), InteropSample(shape)) << shape;
   }
+}
+
+// Floats by bit pattern: a NaN rating is a legal value and equals nothing.
+bool SameRecord(const PlayerData& a, const PlayerData& b) {
+  return EncodePlayerDataGeneral(a) == EncodePlayerDataGeneral(b);
+}
+
+// What the direct reader takes, the general one reads as the same record.
+void ExpectSameReading(std::span<const std::uint8_t> bytes, const std::string& what) {
+  const auto direct = DecodePlayerDataDirect(bytes);
+  if (!direct) return;
+  const auto general = DecodePlayerDataGeneral(bytes);
+  ASSERT_TRUE(general) << what << ": the direct reader took a file the general one refuses: " << general.Error();
+  EXPECT_TRUE(SameRecord(*direct, *general)) << what;
+}
+
+PlayerData Shaped(int levels, int cats) {
+  PlayerData d;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (int i = 0; i < levels; ++i) d.levels.push_back({i % 3 == 0, i % 2 == 0, i == 1 ? INT32_MIN : i % 5 - 1});
+  for (int i = 0; i < cats; ++i) d.cats.push_back({i % 2 == 1, i == 2 ? INT32_MAX : -250 * i, i == 1 ? nan : 0.5f * i, -0.25f * i});
+  return d;
+}
+
+// The direct writer gives the general writer's bytes for every shape (lists
+// full, with one, a few and many hundred unused slots, empty), and reading
+// them gives the record back.
+TEST(PlayerDataCodec, DirectCodecMatchesTheGeneralOne) {
+  const std::pair<int, int> shapes[] = {{0, 0}, {0, 1}, {1, 0}, {3, 5}, {4, 4}, {5, 3}, {7, 9}, {20, 8}, {600, 2}, {1000, 100}};
+  for (const auto& [levels, cats] : shapes) {
+    const std::string what = std::to_string(levels) + " levels, " + std::to_string(cats) + " cats";
+    const PlayerData d = Shaped(levels, cats);
+    const auto bytes = EncodePlayerData(d);
+    ASSERT_EQ(bytes, EncodePlayerDataGeneral(d)) << what;
+    const auto back = DecodePlayerDataDirect(bytes);
+    ASSERT_TRUE(back) << what;
+    EXPECT_TRUE(SameRecord(*back, d)) << what;
+  }
+}
+
+// Near misses of our own layout (every byte changed, every truncation) and a
+// record too big for the general reader's limits: the direct reader never
+// accepts what the general one refuses, nor reads anything differently.
+TEST(PlayerDataCodec, DirectReaderAgreesWithTheGeneralOneOnDamagedFiles) {
+  const auto good = EncodePlayerData(Shaped(5, 2));
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    for (const std::uint8_t change : {0x01, 0x80, 0xFF}) {
+      auto bytes = good;
+      bytes[i] ^= change;
+      ExpectSameReading(bytes, "byte " + std::to_string(i) + " ^ " + std::to_string(change));
+    }
+    ExpectSameReading(std::span(good).first(i), "first " + std::to_string(i) + " bytes");
+  }
+  auto longer = good;
+  longer.push_back(0);
+  ExpectSameReading(longer, "a byte after the end");
+  // 65536 levels: more member and array slots than the general reader allows.
+  const auto huge = EncodePlayerData(Shaped(65536, 1));
+  EXPECT_FALSE(DecodePlayerDataDirect(huge));
+  EXPECT_FALSE(DecodePlayerData(huge));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
-// The save file as the game uses it: record to bytes and back, and a full
-// DataManager Save (temporary file, flush to disk, rename) and Load of a
-// 20-level, 8-cat record.
+// The save file as the game uses it: record to bytes and back with the direct
+// codec the game uses and, beside it, the general object-graph codec it
+// replaced (still the reader for every other form of the file), on a record
+// the size of the default one (20 levels, 8 cats) and on one of 1000 levels
+// and 100 cats; and a full DataManager Save (temporary file, flush to disk,
+// rename) and Load of the default-sized record.
+//
+//   build/release/tools/bench/progress/hc_progress_bench --benchmark_filter=Code
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -13,24 +18,36 @@
 
 namespace {
 
-hc::PlayerData Record() {
+hc::PlayerData Record(int levels = 20, int cats = 8) {
   hc::PlayerData d;
-  for (int i = 0; i < 20; ++i) d.levels.push_back({i < 5, i < 6, i % 4});
-  for (int i = 0; i < 8; ++i) d.cats.push_back({i < 2, 500 * i, 0.1f * i, 0.05f * i});
+  for (int i = 0; i < levels; ++i) d.levels.push_back({i < 5, i < 6, i % 4});
+  for (int i = 0; i < cats; ++i) d.cats.push_back({i < 2, 500 * i, 0.1f * i, 0.05f * i});
   return d;
 }
 
-void BM_EncodePlayerData(benchmark::State& state) {
-  const hc::PlayerData d = Record();
-  for (auto _ : state) benchmark::DoNotOptimize(hc::EncodePlayerData(d));
+// Arguments: levels, cats.
+template <auto Encode>
+void BM_Encode(benchmark::State& state) {
+  const hc::PlayerData d = Record(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(Encode(d));
+  state.counters["bytes"] = static_cast<double>(hc::EncodePlayerData(d).size());
 }
-BENCHMARK(BM_EncodePlayerData);
 
-void BM_DecodePlayerData(benchmark::State& state) {
-  const auto bytes = hc::EncodePlayerData(Record());
-  for (auto _ : state) benchmark::DoNotOptimize(hc::DecodePlayerData(bytes));
+template <auto Decode>
+void BM_Decode(benchmark::State& state) {
+  const auto bytes = hc::EncodePlayerData(Record(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  for (auto _ : state) {
+    auto d = Decode(bytes);
+    if (!d) state.SkipWithError("the bytes did not decode");
+    benchmark::DoNotOptimize(d);
+  }
 }
-BENCHMARK(BM_DecodePlayerData);
+
+#define HC_CODEC_BENCH(name, fn) BENCHMARK_TEMPLATE(name, fn)->Args({20, 8})->Args({1000, 100})
+HC_CODEC_BENCH(BM_Encode, hc::EncodePlayerData)->Name("EncodeDirect");
+HC_CODEC_BENCH(BM_Encode, hc::EncodePlayerDataGeneral)->Name("EncodeGeneral");
+HC_CODEC_BENCH(BM_Decode, hc::DecodePlayerData)->Name("DecodeDirect");
+HC_CODEC_BENCH(BM_Decode, hc::DecodePlayerDataGeneral)->Name("DecodeGeneral");
 
 void BM_DataManagerSaveThenLoad(benchmark::State& state) {
   std::string pattern = (std::filesystem::temp_directory_path() / "housecat-bench-XXXXXX").string();
