@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace hc {
@@ -55,9 +56,13 @@ void UiPainter::RoundedRect(const Rect2D& r, Color c, float radius) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
   constexpr int kSteps = 6;  // per quarter circle
   uint32_t col = ToRgba(c);
-  uint32_t center = Begin(nullptr, false, 1 + 4 * (kSteps + 1));
+  constexpr uint32_t n = 4 * (kSteps + 1);
+  uint32_t center = Begin(nullptr, false, 1 + n);
   Vec2 mid = r.Center();
-  list_.vertices.push_back({mid.x, mid.y, 0, 0, col});
+  // Every button and panel is one of these, each a frame: room once, written in place.
+  list_.vertices.resize(center + 1 + n);
+  Vertex2D* v = list_.vertices.data() + center;
+  v[0] = {mid.x, mid.y, 0, 0, col};
   const Vec2 corners[4] = {{r.x + r.w - radius, r.y + radius}, {r.x + r.w - radius, r.y + r.h - radius},
                            {r.x + radius, r.y + r.h - radius}, {r.x + radius, r.y + radius}};
   // The rim's directions are the same for every rounded rectangle.
@@ -72,11 +77,15 @@ void UiPainter::RoundedRect(const Rect2D& r, Color c, float radius) {
   }();
   for (int q = 0; q < 4; ++q)
     for (int s = 0; s <= kSteps; ++s) {
-      Vec2 d = rim[static_cast<size_t>(q * (kSteps + 1) + s)];
-      list_.vertices.push_back({corners[q].x + d.x * radius, corners[q].y + d.y * radius, 0, 0, col});
+      const auto at = static_cast<size_t>(q * (kSteps + 1) + s);
+      Vec2 d = rim[at];
+      v[1 + at] = {corners[q].x + d.x * radius, corners[q].y + d.y * radius, 0, 0, col};
     }
-  uint32_t n = 4 * (kSteps + 1);
-  for (uint32_t i = 0; i < n; ++i) Triangle(center, center + 1 + i, center + 1 + (i + 1) % n);
+  const size_t i0 = list_.indices.size();
+  list_.indices.resize(i0 + 3 * n);
+  uint32_t* ix = list_.indices.data() + i0;
+  for (uint32_t i = 0; i < n; ++i, ix += 3) ix[0] = center, ix[1] = center + 1 + i, ix[2] = center + 1 + (i + 1) % n;
+  list_.commands.back().indexCount += 3 * n;
 }
 
 void UiPainter::RadialFill(const Rect2D& r, Color c, float amount, const std::shared_ptr<const Texture>& picture) {
@@ -122,6 +131,20 @@ void UiPainter::Circle(Vec2 center, float radius, Color c) {
   for (uint32_t i = 0; i < kSteps; ++i) Triangle(base, base + 1 + i, base + 1 + (i + 1) % kSteps);
 }
 
+namespace {
+
+// std::round (half away from zero) without the library call it compiles to;
+// every glyph of every outline copy takes one a frame. Exact for all floats:
+// beyond 2^23 every float is whole already.
+float RoundPixel(float x) {
+  if (!(std::fabs(x) < 8388608.0f)) return x;
+  float t = static_cast<float>(static_cast<std::int32_t>(x));
+  if (std::fabs(x - t) >= 0.5f) t += x < 0 ? -1.0f : 1.0f;
+  return std::copysign(t, x);
+}
+
+}  // namespace
+
 void UiPainter::Glyphs(Font& font, const ShapedText& shaped, const Rect2D& box, const TextStyle& style, Vec2 offset,
                        Color c) {
   const TextLayout& layout = shaped.layout;
@@ -130,27 +153,69 @@ void UiPainter::Glyphs(Font& font, const ShapedText& shaped, const Rect2D& box, 
   if (style.verticalAlign == TextVerticalAlign::Bottom) top += box.h - layout.height;
   uint32_t col = ToRgba(c);
   int page = -1;
-  std::shared_ptr<const Texture> pageTexture;
+  auto& vertices = list_.vertices;
+  auto& indices = list_.indices;
   for (size_t li = 0; li < shaped.lines.size(); ++li) {
     float x = box.x;
     if (style.align == TextAlign::Center) x += (box.w - layout.widths[li]) * 0.5f;
     if (style.align == TextAlign::Right) x += box.w - layout.widths[li];
     // Whole pixels keep the baked glyphs crisp.
-    float baseline = std::round(top + layout.ascent + layout.lineHeight * static_cast<float>(li) + offset.y);
-    x = std::round(x + offset.x);
-    for (const ShapedGlyph& sg : shaped.lines[li]) {
+    float baseline = RoundPixel(top + layout.ascent + layout.lineHeight * static_cast<float>(li) + offset.y);
+    x = RoundPixel(x + offset.x);
+    const auto& line = shaped.lines[li];
+    // Most lines draw from one page of the font: then the line's quads are
+    // written straight into room made once, with one command for them all.
+    int linePage = -1;
+    bool onePage = true;
+    size_t visible = 0;
+    for (const ShapedGlyph& sg : line) {
+      if (sg.glyph->size.x <= 0) continue;
+      if (visible++ == 0) linePage = sg.glyph->page;
+      else if (sg.glyph->page != linePage) onePage = false;
+    }
+    if (visible == 0) continue;
+    if (onePage) {
+      if (linePage != page) {
+        page = linePage;
+        Begin(font.Page(page), true, 4);
+      }
+      const size_t v0 = vertices.size(), i0 = indices.size();
+      vertices.resize(v0 + 4 * visible);
+      indices.resize(i0 + 6 * visible);
+      Vertex2D* v = vertices.data() + v0;
+      uint32_t* ix = indices.data() + i0;
+      auto base = static_cast<uint32_t>(v0);
+      for (const ShapedGlyph& sg : line) {
+        const Glyph& g = *sg.glyph;
+        if (g.size.x > 0) {
+          const float gx = RoundPixel(x) + g.offset.x, gy = baseline + g.offset.y;
+          v[0] = {gx, gy, g.uv0.x, g.uv0.y, col};
+          v[1] = {gx + g.size.x, gy, g.uv1.x, g.uv0.y, col};
+          v[2] = {gx + g.size.x, gy + g.size.y, g.uv1.x, g.uv1.y, col};
+          v[3] = {gx, gy + g.size.y, g.uv0.x, g.uv1.y, col};
+          ix[0] = base, ix[1] = base + 1, ix[2] = base + 2, ix[3] = base, ix[4] = base + 2, ix[5] = base + 3;
+          v += 4;
+          ix += 6;
+          base += 4;
+        }
+        x += sg.advance;
+      }
+      list_.commands.back().indexCount += static_cast<uint32_t>(6 * visible);
+      continue;
+    }
+    for (const ShapedGlyph& sg : line) {
       const Glyph& g = *sg.glyph;
       if (g.size.x > 0) {
-        float gx = std::round(x) + g.offset.x, gy = baseline + g.offset.y;
+        float gx = RoundPixel(x) + g.offset.x, gy = baseline + g.offset.y;
         if (g.page != page) {
           page = g.page;
-          pageTexture = font.Page(g.page);
+          Begin(font.Page(g.page), true, 4);
         }
-        uint32_t base = Begin(pageTexture, true, 4);
-        list_.vertices.push_back({gx, gy, g.uv0.x, g.uv0.y, col});
-        list_.vertices.push_back({gx + g.size.x, gy, g.uv1.x, g.uv0.y, col});
-        list_.vertices.push_back({gx + g.size.x, gy + g.size.y, g.uv1.x, g.uv1.y, col});
-        list_.vertices.push_back({gx, gy + g.size.y, g.uv0.x, g.uv1.y, col});
+        uint32_t base = static_cast<uint32_t>(vertices.size());
+        vertices.push_back({gx, gy, g.uv0.x, g.uv0.y, col});
+        vertices.push_back({gx + g.size.x, gy, g.uv1.x, g.uv0.y, col});
+        vertices.push_back({gx + g.size.x, gy + g.size.y, g.uv1.x, g.uv1.y, col});
+        vertices.push_back({gx, gy + g.size.y, g.uv0.x, g.uv1.y, col});
         Quad(base);
       }
       x += sg.advance;
