@@ -32,11 +32,13 @@ void RenderSystem::OnAnimate(float dt) {
 
 void RenderSystem::Gather() {
   frame_.views.clear();
-  frame_.items.clear();
   frame_.particles.clear();
   frame_.light = {};
   Engine* engine = Engine::CurrentOrNull();
-  if (!engine) return;
+  if (!engine) {
+    frame_.items.clear();
+    return;
+  }
 
   std::vector<Camera*> cameras;
   for (Camera* c : engine->FindComponents<Camera>())
@@ -44,18 +46,23 @@ void RenderSystem::Gather() {
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cameras) frame_.views.push_back(c->MakeView());
 
+  // Last frame's items are overwritten in place: most renderers keep their
+  // texture from frame to frame, and an unchanged texture costs no reference
+  // count traffic this way.
+  std::size_t count = 0;
   for (MeshRenderer* m : engine->FindComponents<MeshRenderer>()) {
     if (!m->IsEnabled()) continue;
-    DrawItem d;
+    if (count == frame_.items.size()) frame_.items.emplace_back();
+    DrawItem& d = frame_.items[count++];
     d.shape = m->mesh;
     d.model = m->Owner().LocalToWorld();
     d.color = m->color;
-    d.texture = m->texture;
+    if (d.texture != m->texture) d.texture = m->texture;
     d.layer = m->Owner().layer;
     d.castShadows = m->castShadows;
     d.receiveShadows = m->receiveShadows;
-    frame_.items.push_back(std::move(d));
   }
+  frame_.items.resize(count);
   if (Light* l = Light::Main()) frame_.light = l->MakeLight();
   for (ParticleEmitter* e : engine->FindComponents<ParticleEmitter>())
     if (e->IsEnabled()) e->AppendPoints(frame_.particles);
