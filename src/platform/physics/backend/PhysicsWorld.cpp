@@ -128,6 +128,36 @@ std::string CheckShape(const ShapeDesc& d) {
   return "unknown shape";
 }
 
+// The step's bounds refresh, cheaper for scenery. A static object only moves
+// when we move it, and SetProxyPose refreshes its bounds right then, so once a
+// step has given it its padded bounds the broadphase already holds what
+// recomputing them from the shape would give. It is still handed them every
+// step, as before, so the broadphase's own bookkeeping (which objects count as
+// moving, the tree's rebalancing) runs exactly as it always did.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // In a static object's third user index: its bounds have had a step's refresh.
+  static constexpr int kBoundsPadded = 1;
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); i++) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      const bool scenery = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject();
+      if (scenery && proxy && o->getUserIndex3() == kBoundsPadded) {
+        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+        m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+        continue;
+      }
+      updateSingleAabb(o);
+      if (scenery) o->setUserIndex3(kBoundsPadded);
+    }
+  }
+};
+
 struct PhysicsWorld::State {
   struct Entry {
     bool used = false;
@@ -145,7 +175,7 @@ struct PhysicsWorld::State {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<Entry> entries;  // index 0 stays empty
   std::vector<PhysicsId> free;
 
