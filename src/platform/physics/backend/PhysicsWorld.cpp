@@ -158,6 +158,16 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 };
 
+// Contact manifolds and pair algorithms come from pools made up front; past
+// them Bullet allocates one by one. Its default of 4096 each is 7 MB, most of a
+// headless run's heap, where the busiest level keeps about twenty at a time.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct PhysicsWorld::State {
   struct Entry {
     bool used = false;
@@ -171,7 +181,7 @@ struct PhysicsWorld::State {
     BodyParams params;
   };
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
