@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/Log.h"
@@ -46,8 +47,15 @@ Engine::~Engine() {
   typeLists_.clear();
   // Children before parents is not needed: objects own only components.
   objects_.clear();
+  systemCache_.clear();
   systems_.clear();
+  systemCache_.clear();
   g_current = nullptr;
+}
+
+std::size_t Engine::NextSystemSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 Engine& Engine::Current() {

@@ -120,8 +120,16 @@ class Engine {
   // The system registered as T (or derived from T).
   template <class T>
   T* GetSystem() const {
+    // Every T::Current() asks this, many times a frame. Systems are only ever
+    // added, at the end, so the first match once found stays the first match.
+    const std::size_t slot = SystemSlot<T>();
+    if (slot < systemCache_.size() && systemCache_[slot]) return static_cast<T*>(systemCache_[slot]);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.system.get())) {
+        if (slot >= systemCache_.size()) systemCache_.resize(slot + 1, nullptr);
+        systemCache_[slot] = t;
+        return t;
+      }
     return nullptr;
   }
 
@@ -220,6 +228,14 @@ class Engine {
   std::vector<ScheduledCall> calls_;
   uint64_t nextSequenceId_ = 1;
   std::vector<SystemEntry> systems_;
+  // GetSystem's answers by the asked type's slot; null for not asked or not found.
+  mutable std::vector<void*> systemCache_;
+  static std::size_t NextSystemSlot();
+  template <class T>
+  static std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+  }
   int walking_ = 0;  // >0 while a component walk is under way; DestroyRemoved asserts it is 0
   std::string* lastError_ = nullptr;  // where LoadSceneNow wants the reason
 };
