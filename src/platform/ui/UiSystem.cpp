@@ -59,6 +59,7 @@ struct Parts {
   Button* button = nullptr;
   Toggle* toggle = nullptr;
   Canvas* canvas = nullptr;
+  FocusScope* focusScope = nullptr;
   std::vector<UiGraphic*> graphics;
 };
 
@@ -96,6 +97,7 @@ struct UiSystem::State {
       p.button = o.GetComponent<Button>();
       p.toggle = o.GetComponent<Toggle>();
       p.canvas = o.GetComponent<Canvas>();
+      p.focusScope = o.GetComponent<FocusScope>();
       p.graphics = o.GetComponents<UiGraphic>();
     }
     return it->second;
@@ -378,7 +380,7 @@ void UiSystem::UpdateFocus(Component* hovered) {
   const Node* modalNode = nullptr;
   for (const Node& n : s.nodes) {
     auto* o = static_cast<SceneObject*>(HandleTable::Resolve(n.object));
-    FocusScope* f = o ? o->GetComponent<FocusScope>() : nullptr;
+    FocusScope* f = o ? s.PartsOf(*o).focusScope : nullptr;
     if (!f || !f->IsEnabled()) continue;
     top = f;
     if (f->modal) {
