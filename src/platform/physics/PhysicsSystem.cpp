@@ -74,6 +74,10 @@ struct PhysicsSystem::State {
     ShapeDesc shape;
     Pose local;             // relative to the body's object (when attached)
     uint64_t stamp = ~0ull; // owner's transform stamp when last placed
+    // The owner's world scale as of transform stamp scaleStamp: scenery keeps
+    // its stamp, and the scale need not be taken out of its matrix each step.
+    Vec3 seenScale{1};
+    uint64_t scaleStamp = ~0ull;
     std::string error;      // last reported problem, to say it once
     // FindBody's last answer, good while neither the hierarchy nor the set
     // of enlisted bodies has changed.
@@ -215,7 +219,11 @@ struct PhysicsSystem::State {
       }
       r.built = false;
     }
-    Vec3 scale = AbsScale(c.Owner());
+    if (c.Owner().TransformStamp() != r.scaleStamp) {
+      r.seenScale = AbsScale(c.Owner());
+      r.scaleStamp = c.Owner().TransformStamp();
+    }
+    const Vec3 scale = r.seenScale;
     uint64_t key = c.ShapeKey();
     if (!r.built || key != r.shapeKey || !Near(scale, r.scale)) {
       r.shapeKey = key;
