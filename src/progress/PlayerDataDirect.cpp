@@ -14,7 +14,9 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/storage/NrbfGraph.h"
 #include "platform/storage/NrbfReader.h"
