@@ -10,6 +10,8 @@
 #include "app/Scenario.h"
 #include "cat/AnimalController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/InputSystem.h"
 
 namespace hc {
@@ -55,6 +57,22 @@ struct Walk {
   double elapsed = 0;
 };
 
+struct Chase {
+  double elapsed = 0;
+  Handle target;
+};
+
+// The stick towards (x, z) from where the cat stands, easing off over the
+// last half metre (when `ease`) so the cat does not overshoot.
+std::string SteerTowards(InputSystem& input, Vec3 from, float x, float z, float speed, bool ease = true) {
+  Vec3 d{x - from.x, 0, z - from.z};
+  const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+  if (distance < 1e-4f) return Axes(input, 0, 0);
+  const float push = std::clamp(speed, 0.05f, 1.0f) * (ease ? std::clamp(distance / 0.5f, 0.35f, 1.0f) : 1.0f);
+  Vec2 stick = StickFor(d / distance * push);
+  return Axes(input, stick.x, stick.y);
+}
+
 }  // namespace
 
 void RegisterTaskCommands() {
@@ -85,12 +103,81 @@ void RegisterTaskCommands() {
       got << "the cat at (" << p.x << ", " << p.z << "), " << distance << " m short";
       return R::Failed(want.str(), got.str());
     }
-    // Ease off over the last half metre so the cat does not overshoot.
-    const float push = std::clamp(speed, 0.05f, 1.0f) * std::clamp(distance / 0.5f, 0.35f, 1.0f);
-    Vec2 stick = StickFor(d / distance * push);
-    auto err = Axes(*input, stick.x, stick.y);
+    auto err = SteerTowards(*input, p, x, z, speed);
     return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
   });
+  // Leans the stick towards (X, Z) as the camera sees it now and leaves it
+  // there: pushing into a bowl, a table edge or a piece of trash while later
+  // commands wait for what that does.
+  ScenarioCommands::Global().Register("lean", 2, 3, [](const ScenarioCommand& c, bool) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return R::Failed("an input system", "none");
+    float x = 0, z = 0, speed = 1;
+    if (!ParseFloat(c.words[1], x) || !ParseFloat(c.words[2], z)) return R::Failed("X Z as numbers", c.words[1] + " " + c.words[2]);
+    if (c.words.size() > 3 && !ParseFloat(c.words[3], speed)) return R::Failed("a speed from 0 to 1", c.words[3]);
+    AnimalController* cat = AnimalController::instance.Get();
+    if (!cat) return R::Failed("a player's cat", "none");
+    auto err = SteerTowards(*input, cat->Owner().Position(), x, z, speed, false);
+    return err.empty() ? R::Ok() : R::Failed("the stick held", err);
+  });
+  // A moving target (a running mouse): steer at where it is now, every frame,
+  // until it is caught (gone from the scene) or within RADIUS. It must exist
+  // when the command starts, so a misspelt target fails instead of passing.
+  // `chase TARGET ...` names one object; `chase-nearest TAG ...` takes the
+  // active object with that tag nearest the cat when the command starts.
+  for (const std::string name : {"chase", "chase-nearest"}) {
+    const bool byTag = name == "chase-nearest";
+    ScenarioCommands::Global().Register(name, 1, 4, [byTag, w = std::make_shared<Chase>()](const ScenarioCommand& c, bool first) {
+      InputSystem* input = InputSystem::Current();
+      if (!input) return R::Failed("an input system", "none");
+      float radius = 0, timeout = 15, speed = 1;
+      if (c.words.size() > 2 && !ParseFloat(c.words[2], radius)) return R::Failed("a radius in metres", c.words[2]);
+      if (c.words.size() > 3 && !ParseFloat(c.words[3], timeout)) return R::Failed("a timeout in seconds", c.words[3]);
+      if (c.words.size() > 4 && !ParseFloat(c.words[4], speed)) return R::Failed("a speed from 0 to 1", c.words[4]);
+      AnimalController* cat = AnimalController::instance.Get();
+      if (!cat) return R::Failed("a player's cat", "none");
+      const Vec3 p = cat->Owner().Position();
+      if (first) {
+        *w = Chase{};
+        SceneObject* found = nullptr;
+        std::string why = "none active";
+        if (byTag) {
+          float best = 0;
+          for (SceneObject* o : Engine::Current().FindAllWithTag(c.words[1])) {
+            const float d = std::hypot(o->Position().x - p.x, o->Position().z - p.z);
+            if (!o->IsRemoving() && (!found || d < best)) found = o, best = d;
+          }
+        } else if (auto t = ResolveTarget(c.words[1], why); t && t->object->ActiveInHierarchy()) {
+          found = t->object;
+        }
+        if (!found || found->IsRemoving()) return R::Failed((byTag ? "an object tagged " : "") + c.words[1], why);
+        w->target = found->GetHandle();
+      } else {
+        w->elapsed += Engine::Current().TimeData().deltaTime;
+      }
+      auto* target = static_cast<SceneObject*>(HandleTable::Resolve(w->target));
+      if (!target || target->IsRemoving() || !target->ActiveInHierarchy()) {
+        auto err = Axes(*input, 0, 0);
+        return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+      }
+      const Vec3 t = target->Position();
+      const float distance = std::hypot(t.x - p.x, t.z - p.z);
+      if (distance <= radius) {
+        auto err = Axes(*input, 0, 0);
+        return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+      }
+      if (w->elapsed >= timeout) {
+        Axes(*input, 0, 0);
+        std::ostringstream want, got;
+        want << "the cat up to " << target->name;
+        got << "the cat at (" << p.x << ", " << p.z << "), " << distance << " m from it at (" << t.x << ", " << t.z << ")";
+        return R::Failed(want.str(), got.str());
+      }
+      // Full stick to the end: a running mouse does not wait for a cat easing off.
+      auto err = SteerTowards(*input, p, t.x, t.z, speed, false);
+      return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+    });
+  }
 }
 
 }  // namespace hc
