@@ -1028,13 +1028,13 @@ def define_levels():
            place(mouse("Level8/MousePath", 0.8, 6.0), on_path("kitchen", 2)),
            place(mouse(), [2.6, 0, 1.8], 120)], extra=[mouse_path("kitchen")])
     level("milk", "milk", 2, 80, "Drink 2 bowls of milk", "living",
-          [place(milk_bowl(), [-6.6, 0.0, 1.6]), place(milk_bowl(), on("counterEast", 0, 0.5))],
+          [place(milk_bowl(), [-6.6, 0.0, 1.6]), place(milk_bowl(), [6.9, 0.0, 3.6])],
           "Prefabs/Broken/EmptyBowl")
     level("break", "cup", 3, 100, "Knock down and break 3 cups", "kitchen",
           [place(cup(), on("dresser0")), place(cup(), on("wallShelf0")), place(cup(), on("diningTable", 0.2, -0.5), 60)],
           "Prefabs/Broken/BrokenCup")
     level("key", "key", 1, 90, "Find the key on the bookshelf and carry it to the gate", "kitchen",
-          [place(key(), on("bookshelf2", 0, -1, 0.2))], extra=[gate_trigger()])
+          [place(key(), on("bookshelf1", 0, -1, 0.2))], extra=[gate_trigger()])
     level("trash", "trash", 3, 120, "Carry 3 pieces of trash into the garbage area", "kitchen",
           [place(trash("carton"), [2.6, 0, 1.0]), place(trash("paper"), [-2.4, 0, 1.2]),
            place(trash("can"), [-0.6, 0, -1.4], 70)])
@@ -1049,8 +1049,8 @@ def define_levels():
            place(mouse("Level15/MousePath", 1.0, 10.0), on_path("bed", 3)),
            place(mouse(), [0.6, 0, -3.2], 160)], extra=[mouse_path("bed")])
     level("milk", "milk", 3, 90, "Drink 3 bowls of milk", "hall",
-          [place(milk_bowl(), on("diningTable", 0.6, 0.0)), place(milk_bowl(), [-4.2, 0.0, -3.4]),
-           place(milk_bowl(), on("washer"))], "Prefabs/Broken/EmptyBowl")
+          [place(milk_bowl(), [4.2, 0.0, 0.7]), place(milk_bowl(), [-4.2, 0.0, -3.4]),
+           place(milk_bowl(), [5.7, 0.0, -4.75])], "Prefabs/Broken/EmptyBowl")
     level("break", "glass", 5, 110, "Knock down and break 5 glasses", "hall",
           [place(glass(), on("hallTable", 0, -0.7)), place(glass(), on("sideTable", 0.3)),
            place(glass(), on("nightstand")), place(glass(), on("desk", 0.7, 0.3)), place(glass(), on("sink", 0.5))],
