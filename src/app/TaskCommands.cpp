@@ -120,6 +120,64 @@ void RegisterTaskCommands() {
     auto err = SteerTowards(*input, cat->Owner().Position(), x, z, speed, false);
     return err.empty() ? R::Ok() : R::Failed("the stick held", err);
   });
+  // Pushes a loose object (a piece of trash) along the floor until it lies
+  // within RADIUS of (X, Z): the cat goes round to the side away from the
+  // goal, then walks through the object towards the goal, and goes round
+  // again whenever the object slides off its line.
+  ScenarioCommands::Global().Register("push", 3, 6, [w = std::make_shared<Walk>()](const ScenarioCommand& c, bool first) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return R::Failed("an input system", "none");
+    float x = 0, z = 0, radius = 0.25f, timeout = 20, speed = 0.7f;
+    if (!ParseFloat(c.words[2], x) || !ParseFloat(c.words[3], z)) return R::Failed("X Z as numbers", c.words[2] + " " + c.words[3]);
+    if (c.words.size() > 4 && !ParseFloat(c.words[4], radius)) return R::Failed("a radius in metres", c.words[4]);
+    if (c.words.size() > 5 && !ParseFloat(c.words[5], timeout)) return R::Failed("a timeout in seconds", c.words[5]);
+    if (c.words.size() > 6 && !ParseFloat(c.words[6], speed)) return R::Failed("a speed from 0 to 1", c.words[6]);
+    AnimalController* cat = AnimalController::instance.Get();
+    if (!cat) return R::Failed("a player's cat", "none");
+    std::string why;
+    auto target = ResolveTarget(c.words[1], why);
+    if (!target) return R::Failed(c.words[1] + " in the scene", why);
+    if (first) w->elapsed = 0;
+    else w->elapsed += Engine::Current().TimeData().deltaTime;
+    const Vec3 p = cat->Owner().Position();
+    const Vec3 o = target->object->Position();
+    Vec3 goal{x - o.x, 0, z - o.z};
+    const float left = std::hypot(goal.x, goal.z);
+    if (left <= radius) {
+      auto err = Axes(*input, 0, 0);
+      return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+    }
+    if (w->elapsed >= timeout) {
+      Axes(*input, 0, 0);
+      std::ostringstream want, got;
+      want << c.words[1] << " within " << radius << " m of (" << x << ", " << z << ")";
+      got << "it at (" << o.x << ", " << o.z << "), " << left << " m short, the cat at (" << p.x << ", " << p.z << ")";
+      return R::Failed(want.str(), got.str());
+    }
+    const Vec3 dir = goal / left;
+    const Vec3 side{-dir.z, 0, dir.x};
+    const Vec3 rel{p.x - o.x, 0, p.z - o.z};
+    const float along = rel.x * dir.x + rel.z * dir.z;     // > 0: the cat is ahead of it
+    const float across = rel.x * side.x + rel.z * side.z;  // which side the cat is on
+    Vec3 aim;
+    bool ease = true;
+    if (along > -0.15f) {
+      // Ahead of or beside the object: round it on the cat's side.
+      const float s = across >= 0 ? 1.0f : -1.0f;
+      aim = o + side * (0.7f * s) - dir * 0.5f;
+    } else if (std::fabs(across) > 0.12f) {
+      // Behind but off the line: line up behind it.
+      aim = o - dir * 0.5f;
+    } else {
+      // Behind and on the line: walk through it towards the goal, gently
+      // over the last metre so a ball does not roll on past it.
+      aim = o + dir * 0.5f;
+      ease = false;
+    }
+    const float pace = ease ? speed : speed * std::clamp(left, 0.4f, 1.0f);
+    auto err = SteerTowards(*input, p, aim.x, aim.z, pace, ease);
+    return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+  });
   // A moving target (a running mouse): steer at where it is now, every frame,
   // until it is caught (gone from the scene) or within RADIUS. It must exist
   // when the command starts, so a misspelt target fails instead of passing.
