@@ -403,9 +403,9 @@ def living_room():
     k.append(resident())
     k.append(node("ResidentPath", comps=[{"type": "WaypointPath"}],
                   kids=[node(f"Point{i}", [x, 0, z]) for i, (x, z) in enumerate(RESIDENT_WALK)]))
-    # A cat bed by the sofa.
-    k.append(part("CatBed", "Cylinder", [-1.2, 0.08, 1.2], [0.8, 0.16, 0.8], "#C0392B", solid=True))
-    k.append(part("CatBedCushion", "Cylinder", [-1.2, 0.15, 1.2], [0.66, 0.06, 0.66], "#F5D6C6"))
+    # A cat bed in the corner by the kitchen door, clear of the way into the hallway.
+    k.append(part("CatBed", "Cylinder", [-0.75, 0.08, 4.4], [0.8, 0.16, 0.8], "#C0392B", solid=True))
+    k.append(part("CatBedCushion", "Cylinder", [-0.75, 0.15, 4.4], [0.66, 0.06, 0.66], "#F5D6C6"))
     return group("LivingRoom", [0, 0, 0], kids=k)
 
 
@@ -1036,7 +1036,7 @@ def define_levels():
     level("key", "key", 1, 90, "Find the key on the bookshelf and carry it to the gate", "kitchen",
           [place(key(), on("bookshelf1", 0, -1, 0.2))], extra=[gate_trigger()])
     level("trash", "trash", 3, 120, "Carry 3 pieces of trash into the garbage area", "kitchen",
-          [place(trash("carton"), [2.6, 0, 1.0]), place(trash("paper"), [-2.4, 0, 1.2]),
+          [place(trash("carton"), [2.6, 0, 1.0]), place(trash("paper"), [0.5, 0, -2.0]),
            place(trash("can"), [-0.6, 0, -1.4], 70)])
     level("bath", "bath", 1, 45, "Take a bath", "bed", [place(bath_foam(), on("bathInside"))])
     # 14-20: targets spread over the house, tight clocks.
@@ -1056,7 +1056,7 @@ def define_levels():
            place(glass(), on("nightstand")), place(glass(), on("desk", 0.7, 0.3)), place(glass(), on("sink", 0.5))],
           "Prefabs/Broken/BrokenGlass")
     level("key", "key", 1, 70, "Find the key in the bathroom and carry it to the gate", "bed",
-          [place(key(), on("towelShelf1", 1, 0, 0.2))], extra=[gate_trigger()])
+          [place(key(), on("towelShelf0", 1, 0, 0.2))], extra=[gate_trigger()])
     level("trash", "trash", 4, 110, "Carry 4 pieces of trash into the garbage area", "living",
           [place(trash("paper"), [-6.4, 0, 4.4]), place(trash("can"), [5.8, 0, 1.2], 90),
            place(trash("carton"), [-4.0, 0, -4.2]), place(trash("paper"), [4.2, 0, -1.4])])
