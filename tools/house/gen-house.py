@@ -890,8 +890,12 @@ def trash(kind):
                  part("Roof", "Box", [0, 0.26, 0], [0.14, 0.04, 0.1], "#3498DB"),
                  part("Band", "Box", [0, 0.12, 0.0], [0.145, 0.06, 0.145], "#3498DB")]
         col = box_col([0.14, 0.28, 0.14], [0, 0.14, 0])
-    # Light, so a cat can push it along; no breaking rule rides on it.
-    return node("Trash", tag="trash", comps=[body(0.15, drag=0.4), col, offscreen("trash")], kids=[marker(0.5)] + parts)
+    # Light, so a cat can push it along; no breaking rule rides on it. A
+    # crumpled ball does not roll on by itself: it stops soon after a push.
+    b = body(0.15, drag=0.4)
+    if kind == "paper":
+        b.update(drag=1.5, angularDrag=4.0)
+    return node("Trash", tag="trash", comps=[b, col, offscreen("trash")], kids=[marker(0.5)] + parts)
 
 
 def coin():
@@ -1058,8 +1062,8 @@ def define_levels():
     level("key", "key", 1, 70, "Find the key in the bathroom and carry it to the gate", "bed",
           [place(key(), on("towelShelf0", 1, 0, 0.2))], extra=[gate_trigger()])
     level("trash", "trash", 4, 110, "Carry 4 pieces of trash into the garbage area", "living",
-          [place(trash("paper"), [-6.4, 0, 4.4]), place(trash("can"), [5.8, 0, 1.2], 90),
-           place(trash("carton"), [-4.0, 0, -4.2]), place(trash("paper"), [4.2, 0, -1.4])])
+          [place(trash("paper"), [-1.05, 0, 1.4]), place(trash("can"), [2.4, 0, 0.9], 90),
+           place(trash("carton"), [3.1, 0, -1.9]), place(trash("paper"), [-0.2, 0, -1.0])])
     level("break", "vase", 6, 120, "Knock down and break 6 vases all over the house", "hall",
           [place(vase(), on("coffeeTable", 0.5, 0.6)), place(vase("vase", "#E3A857"), on("lowShelf2", 0.3)),
            place(vase("vase", "#9B59B6"), on("counterEast", 0, -0.6)), place(vase(), on("dresserTop", 0.6)),
