@@ -57,6 +57,13 @@ struct Walk {
   double elapsed = 0;
 };
 
+struct Hop {
+  double elapsed = 0;
+  double sinceJump = 10;
+  int jumps = 0;
+  float lastY = -1000;
+};
+
 struct Chase {
   double elapsed = 0;
   Handle target;
@@ -119,6 +126,47 @@ void RegisterTaskCommands() {
     if (!cat) return R::Failed("a player's cat", "none");
     auto err = SteerTowards(*input, cat->Owner().Position(), x, z, speed, false);
     return err.empty() ? R::Ok() : R::Failed("the stick held", err);
+  });
+  // Jumps up onto something: steers at (X, Z) every frame, taps Jump when the
+  // cat is within REACH metres of it, and again if it falls back, until it
+  // stands at HEIGHT or higher within 0.45 m of the point.
+  ScenarioCommands::Global().Register("hop", 3, 5, [w = std::make_shared<Hop>()](const ScenarioCommand& c, bool first) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return R::Failed("an input system", "none");
+    float x = 0, z = 0, height = 0, reach = 0.6f, timeout = 6;
+    if (!ParseFloat(c.words[1], x) || !ParseFloat(c.words[2], z)) return R::Failed("X Z as numbers", c.words[1] + " " + c.words[2]);
+    if (!ParseFloat(c.words[3], height)) return R::Failed("a height in metres", c.words[3]);
+    if (c.words.size() > 4 && !ParseFloat(c.words[4], reach)) return R::Failed("a reach in metres", c.words[4]);
+    if (c.words.size() > 5 && !ParseFloat(c.words[5], timeout)) return R::Failed("a timeout in seconds", c.words[5]);
+    AnimalController* cat = AnimalController::instance.Get();
+    if (!cat) return R::Failed("a player's cat", "none");
+    const float dt = Engine::Current().TimeData().deltaTime;
+    if (first) *w = Hop{};
+    else w->elapsed += dt, w->sinceJump += dt;
+    const Vec3 p = cat->Owner().Position();
+    const float distance = std::hypot(x - p.x, z - p.z);
+    // Landed: up there and no longer rising or falling.
+    const bool still = std::fabs(p.y - w->lastY) < 0.002f;
+    w->lastY = p.y;
+    if (p.y >= height - 0.05f && distance <= 0.45f && w->sinceJump > 0.3f && still) {
+      auto err = Axes(*input, 0, 0);
+      return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+    }
+    if (w->elapsed >= timeout) {
+      Axes(*input, 0, 0);
+      std::ostringstream want, got;
+      want << "the cat up at " << height << " m by (" << x << ", " << z << ")";
+      got << "the cat at (" << p.x << ", " << p.y << ", " << p.z << ") after " << w->jumps << " jumps";
+      return R::Failed(want.str(), got.str());
+    }
+    // One jump at a time: the next only once it has come down again.
+    if (distance <= reach && p.y < height - 0.05f && w->sinceJump > 0.8f) {
+      if (auto err = input->Command("button Jump tap"); !err.empty()) return R::Failed("the jump button", err);
+      w->sinceJump = 0;
+      ++w->jumps;
+    }
+    auto err = SteerTowards(*input, p, x, z, 0.6f, false);
+    return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
   });
   // Pushes a loose object (a piece of trash) along the floor until it lies
   // within RADIUS of (X, Z): the cat goes round to the side away from the

@@ -782,7 +782,9 @@ def plate(tag="plate"):
         part("Dish", "Cylinder", [0, 0.012, 0], [0.26, 0.024, 0.26], C["white"]),
         part("Rim", "Cylinder", [0, 0.026, 0], [0.2, 0.006, 0.2], "#E8D9B8"),
         part("Cake", "RoundedBox", [0, 0.06, 0], [0.1, 0.07, 0.08], "#F4B6C2", rot=[0, 25, 0])],
-        box_col([0.26, 0.1, 0.26], [0, 0.05, 0]), 0.3, "plate", 0.45)
+        # Taller than the dish, so a cat walking into it pushes it instead
+        # of stepping over it.
+        box_col([0.26, 0.2, 0.26], [0, 0.1, 0]), 0.3, "plate", 0.45)
 
 
 def cup(tag="cup"):
@@ -1024,9 +1026,10 @@ def define_levels():
     level("trash", "trash", 2, 100, "Carry the trash into the garbage area", "hall",
           [place(trash("paper"), [1.25, 0, -4.2]), place(trash("can"), [1.2, 0, -3.7], 90)])
     # 7-13: more targets, higher places, less time.
+    # Cake on the coffee table, one hop up from the floor.
     level("break", "plate", 3, 100, "Knock down and break 3 plates", "kitchen",
-          [place(plate(), on("diningTable", -0.7, -0.6)), place(plate(), on("diningTable", 0.7, 0.6)),
-           place(plate(), on("counterNorth", -0.3, 0.0))], "Prefabs/Broken/BrokenPlate")
+          [place(plate(), on("coffeeTable", -0.5, 0.6)), place(plate(), on("coffeeTable", 0.5, -0.6)),
+           place(plate(), on("coffeeTable", 0.0, 0.0))], "Prefabs/Broken/BrokenPlate")
     level("mouse", "mouse", 3, 100, "Catch 3 running mice", "kitchen",
           [place(mouse("Level8/MousePath", 0.8, 0.0), on_path("kitchen", 0)),
            place(mouse("Level8/MousePath", 0.8, 6.0), on_path("kitchen", 2)),
@@ -1035,7 +1038,8 @@ def define_levels():
           [place(milk_bowl(), [-6.6, 0.0, 1.6]), place(milk_bowl(), [6.9, 0.0, 3.6])],
           "Prefabs/Broken/EmptyBowl")
     level("break", "cup", 3, 100, "Knock down and break 3 cups", "kitchen",
-          [place(cup(), on("dresser0")), place(cup(), on("wallShelf0")), place(cup(), on("diningTable", 0.2, -0.5), 60)],
+          [place(cup(), on("coffeeTable", -0.5, 0.7)), place(cup(), on("coffeeTable", 0.5, -0.1)),
+           place(cup(), on("coffeeTable", -0.5, -0.7), 60)],
           "Prefabs/Broken/BrokenCup")
     level("key", "key", 1, 90, "Find the key on the bookshelf and carry it to the gate", "kitchen",
           [place(key(), on("bookshelf1", 0, -1, 0.2))], extra=[gate_trigger()])
@@ -1044,9 +1048,9 @@ def define_levels():
            place(trash("can"), [-0.6, 0, -1.4], 70)])
     level("bath", "bath", 1, 45, "Take a bath", "bed", [place(bath_foam(), on("bathInside"))])
     # 14-20: targets spread over the house, tight clocks.
-    level("break", "book", 4, 110, "Knock 4 books off the shelves", "living",
-          [place(book(color="#C0392B"), on("bookshelf1", 0.3)), place(book(color="#2980B9"), on("bookshelf3", -0.2)),
-           place(book(color="#27AE60"), on("lowShelf1", 0.2)), place(book(color="#F39C12"), on("bedDresser1", 0.1))])
+    level("break", "book", 4, 110, "Knock 4 books off the coffee table", "living",
+          [place(book(color="#C0392B"), on("coffeeTable", -0.5, 0.7)), place(book(color="#2980B9"), on("coffeeTable", 0.5, 0.7)),
+           place(book(color="#27AE60"), on("coffeeTable", -0.5, -0.7)), place(book(color="#F39C12"), on("coffeeTable", 0.5, -0.7))])
     level("mouse", "mouse", 4, 110, "Catch 4 running mice", "hall",
           [place(mouse("Level15/MousePath", 1.0, 0.0), on_path("bed", 0)),
            place(mouse("Level15/MousePath", 1.0, 5.0), on_path("bed", 2)),
@@ -1056,18 +1060,20 @@ def define_levels():
           [place(milk_bowl(), [4.2, 0.0, 0.7]), place(milk_bowl(), [-4.2, 0.0, -3.4]),
            place(milk_bowl(), [5.7, 0.0, -4.75])], "Prefabs/Broken/EmptyBowl")
     level("break", "glass", 5, 110, "Knock down and break 5 glasses", "hall",
-          [place(glass(), on("hallTable", 0, -0.7)), place(glass(), on("sideTable", 0.3)),
-           place(glass(), on("nightstand")), place(glass(), on("desk", 0.7, 0.3)), place(glass(), on("sink", 0.5))],
+          [place(glass(), on("coffeeTable", -0.5, 0.7)), place(glass(), on("coffeeTable", 0.5, 0.7)),
+           place(glass(), on("coffeeTable", 0.0, 0.0)), place(glass(), on("coffeeTable", -0.5, -0.7)),
+           place(glass(), on("coffeeTable", 0.5, -0.7))],
           "Prefabs/Broken/BrokenGlass")
     level("key", "key", 1, 70, "Find the key in the bathroom and carry it to the gate", "bed",
           [place(key(), on("towelShelf0", 1, 0, 0.2))], extra=[gate_trigger()])
     level("trash", "trash", 4, 110, "Carry 4 pieces of trash into the garbage area", "living",
           [place(trash("paper"), [-1.05, 0, 1.4]), place(trash("can"), [2.4, 0, 0.9], 90),
            place(trash("carton"), [3.1, 0, -1.9]), place(trash("paper"), [-0.2, 0, -1.0])])
-    level("break", "vase", 6, 120, "Knock down and break 6 vases all over the house", "hall",
-          [place(vase(), on("coffeeTable", 0.5, 0.6)), place(vase("vase", "#E3A857"), on("lowShelf2", 0.3)),
-           place(vase("vase", "#9B59B6"), on("counterEast", 0, -0.6)), place(vase(), on("dresserTop", 0.6)),
-           place(vase("vase", "#E74C3C"), on("bed", 0.6, 0.9)), place(vase("vase", "#27AE60"), on("birdbath"))],
+    level("break", "vase", 6, 120, "Knock down and break 6 vases", "hall",
+          [place(vase(), on("coffeeTable", -0.5, 0.6)), place(vase("vase", "#E3A857"), on("coffeeTable", 0.5, 0.6)),
+           place(vase("vase", "#9B59B6"), on("coffeeTable", -0.5, 0.0)), place(vase(), on("coffeeTable", 0.5, 0.0)),
+           place(vase("vase", "#E74C3C"), on("coffeeTable", 0.5, -0.6)),
+           place(vase("vase", "#27AE60"), on("coffeeTable", 0.0, 0.95))],
           "Prefabs/Broken/BrokenVase", coin_count=14)
 
 
