@@ -227,6 +227,22 @@ std::optional<ScenarioTarget> ResolveTarget(const std::string& text, std::string
     return std::nullopt;
   }
   SceneObject* o = Engine::Current().FindByPath(text);
+  const size_t slash = text.find('/');
+  if (o && slash != std::string::npos && !o->ActiveInHierarchy()) {
+    // A level's template waits inactive beside the running copy of the same
+    // name: inside it, the live object, when there is one, is the one a
+    // player sees. The bare name still means the definition, which is what
+    // the level reads its values from.
+    const std::string root = text.substr(0, slash);
+    for (SceneObject* r : Engine::Current().AllObjects()) {
+      if (r->Parent() || r->name != root || r->IsRemoving() || !r->ActiveInHierarchy()) continue;
+      SceneObject* live = r->FindChild(text.substr(slash + 1));
+      if (live && !live->IsRemoving() && live->ActiveInHierarchy()) {
+        o = live;
+        break;
+      }
+    }
+  }
   if (!o) {
     error = "no object at '" + text + "'";
     return std::nullopt;

@@ -10,6 +10,8 @@
 #include "app/Scenario.h"
 #include "cat/AnimalController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/InputSystem.h"
 
 namespace hc {
@@ -55,6 +57,29 @@ struct Walk {
   double elapsed = 0;
 };
 
+struct Hop {
+  double elapsed = 0;
+  double sinceJump = 10;
+  int jumps = 0;
+  float lastY = -1000;
+};
+
+struct Chase {
+  double elapsed = 0;
+  Handle target;
+};
+
+// The stick towards (x, z) from where the cat stands, easing off over the
+// last half metre (when `ease`) so the cat does not overshoot.
+std::string SteerTowards(InputSystem& input, Vec3 from, float x, float z, float speed, bool ease = true) {
+  Vec3 d{x - from.x, 0, z - from.z};
+  const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+  if (distance < 1e-4f) return Axes(input, 0, 0);
+  const float push = std::clamp(speed, 0.05f, 1.0f) * (ease ? std::clamp(distance / 0.5f, 0.35f, 1.0f) : 1.0f);
+  Vec2 stick = StickFor(d / distance * push);
+  return Axes(input, stick.x, stick.y);
+}
+
 }  // namespace
 
 void RegisterTaskCommands() {
@@ -85,12 +110,180 @@ void RegisterTaskCommands() {
       got << "the cat at (" << p.x << ", " << p.z << "), " << distance << " m short";
       return R::Failed(want.str(), got.str());
     }
-    // Ease off over the last half metre so the cat does not overshoot.
-    const float push = std::clamp(speed, 0.05f, 1.0f) * std::clamp(distance / 0.5f, 0.35f, 1.0f);
-    Vec2 stick = StickFor(d / distance * push);
-    auto err = Axes(*input, stick.x, stick.y);
+    auto err = SteerTowards(*input, p, x, z, speed);
     return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
   });
+  // Leans the stick towards (X, Z) as the camera sees it now and leaves it
+  // there: pushing into a bowl, a table edge or a piece of trash while later
+  // commands wait for what that does.
+  ScenarioCommands::Global().Register("lean", 2, 3, [](const ScenarioCommand& c, bool) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return R::Failed("an input system", "none");
+    float x = 0, z = 0, speed = 1;
+    if (!ParseFloat(c.words[1], x) || !ParseFloat(c.words[2], z)) return R::Failed("X Z as numbers", c.words[1] + " " + c.words[2]);
+    if (c.words.size() > 3 && !ParseFloat(c.words[3], speed)) return R::Failed("a speed from 0 to 1", c.words[3]);
+    AnimalController* cat = AnimalController::instance.Get();
+    if (!cat) return R::Failed("a player's cat", "none");
+    auto err = SteerTowards(*input, cat->Owner().Position(), x, z, speed, false);
+    return err.empty() ? R::Ok() : R::Failed("the stick held", err);
+  });
+  // Jumps up onto something: steers at (X, Z) every frame, taps Jump when the
+  // cat is within REACH metres of it, and again if it falls back, until it
+  // stands at HEIGHT or higher within 0.45 m of the point.
+  ScenarioCommands::Global().Register("hop", 3, 5, [w = std::make_shared<Hop>()](const ScenarioCommand& c, bool first) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return R::Failed("an input system", "none");
+    float x = 0, z = 0, height = 0, reach = 0.6f, timeout = 6;
+    if (!ParseFloat(c.words[1], x) || !ParseFloat(c.words[2], z)) return R::Failed("X Z as numbers", c.words[1] + " " + c.words[2]);
+    if (!ParseFloat(c.words[3], height)) return R::Failed("a height in metres", c.words[3]);
+    if (c.words.size() > 4 && !ParseFloat(c.words[4], reach)) return R::Failed("a reach in metres", c.words[4]);
+    if (c.words.size() > 5 && !ParseFloat(c.words[5], timeout)) return R::Failed("a timeout in seconds", c.words[5]);
+    AnimalController* cat = AnimalController::instance.Get();
+    if (!cat) return R::Failed("a player's cat", "none");
+    const float dt = Engine::Current().TimeData().deltaTime;
+    if (first) *w = Hop{};
+    else w->elapsed += dt, w->sinceJump += dt;
+    const Vec3 p = cat->Owner().Position();
+    const float distance = std::hypot(x - p.x, z - p.z);
+    // Landed: up there and no longer rising or falling.
+    const bool still = std::fabs(p.y - w->lastY) < 0.002f;
+    w->lastY = p.y;
+    if (p.y >= height - 0.05f && distance <= 0.45f && w->sinceJump > 0.3f && still) {
+      auto err = Axes(*input, 0, 0);
+      return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+    }
+    if (w->elapsed >= timeout) {
+      Axes(*input, 0, 0);
+      std::ostringstream want, got;
+      want << "the cat up at " << height << " m by (" << x << ", " << z << ")";
+      got << "the cat at (" << p.x << ", " << p.y << ", " << p.z << ") after " << w->jumps << " jumps";
+      return R::Failed(want.str(), got.str());
+    }
+    // One jump at a time: the next only once it has come down again.
+    if (distance <= reach && p.y < height - 0.05f && w->sinceJump > 0.8f) {
+      if (auto err = input->Command("button Jump tap"); !err.empty()) return R::Failed("the jump button", err);
+      w->sinceJump = 0;
+      ++w->jumps;
+    }
+    auto err = SteerTowards(*input, p, x, z, 0.6f, false);
+    return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+  });
+  // Pushes a loose object (a piece of trash) along the floor until it lies
+  // within RADIUS of (X, Z): the cat goes round to the side away from the
+  // goal, then walks through the object towards the goal, and goes round
+  // again whenever the object slides off its line.
+  ScenarioCommands::Global().Register("push", 3, 6, [w = std::make_shared<Walk>()](const ScenarioCommand& c, bool first) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return R::Failed("an input system", "none");
+    float x = 0, z = 0, radius = 0.25f, timeout = 20, speed = 0.7f;
+    if (!ParseFloat(c.words[2], x) || !ParseFloat(c.words[3], z)) return R::Failed("X Z as numbers", c.words[2] + " " + c.words[3]);
+    if (c.words.size() > 4 && !ParseFloat(c.words[4], radius)) return R::Failed("a radius in metres", c.words[4]);
+    if (c.words.size() > 5 && !ParseFloat(c.words[5], timeout)) return R::Failed("a timeout in seconds", c.words[5]);
+    if (c.words.size() > 6 && !ParseFloat(c.words[6], speed)) return R::Failed("a speed from 0 to 1", c.words[6]);
+    AnimalController* cat = AnimalController::instance.Get();
+    if (!cat) return R::Failed("a player's cat", "none");
+    std::string why;
+    auto target = ResolveTarget(c.words[1], why);
+    if (!target) return R::Failed(c.words[1] + " in the scene", why);
+    if (first) w->elapsed = 0;
+    else w->elapsed += Engine::Current().TimeData().deltaTime;
+    const Vec3 p = cat->Owner().Position();
+    const Vec3 o = target->object->Position();
+    Vec3 goal{x - o.x, 0, z - o.z};
+    const float left = std::hypot(goal.x, goal.z);
+    if (left <= radius) {
+      auto err = Axes(*input, 0, 0);
+      return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+    }
+    if (w->elapsed >= timeout) {
+      Axes(*input, 0, 0);
+      std::ostringstream want, got;
+      want << c.words[1] << " within " << radius << " m of (" << x << ", " << z << ")";
+      got << "it at (" << o.x << ", " << o.z << "), " << left << " m short, the cat at (" << p.x << ", " << p.z << ")";
+      return R::Failed(want.str(), got.str());
+    }
+    const Vec3 dir = goal / left;
+    const Vec3 side{-dir.z, 0, dir.x};
+    const Vec3 rel{p.x - o.x, 0, p.z - o.z};
+    const float along = rel.x * dir.x + rel.z * dir.z;     // > 0: the cat is ahead of it
+    const float across = rel.x * side.x + rel.z * side.z;  // which side the cat is on
+    Vec3 aim;
+    bool ease = true;
+    if (along > -0.15f) {
+      // Ahead of or beside the object: round it on the cat's side.
+      const float s = across >= 0 ? 1.0f : -1.0f;
+      aim = o + side * (0.7f * s) - dir * 0.5f;
+    } else if (std::fabs(across) > 0.12f) {
+      // Behind but off the line: line up behind it.
+      aim = o - dir * 0.5f;
+    } else {
+      // Behind and on the line: walk through it towards the goal, gently
+      // over the last metre so a ball does not roll on past it.
+      aim = o + dir * 0.5f;
+      ease = false;
+    }
+    const float pace = ease ? speed : speed * std::clamp(left, 0.4f, 1.0f);
+    auto err = SteerTowards(*input, p, aim.x, aim.z, pace, ease);
+    return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+  });
+  // A moving target (a running mouse): steer at where it is now, every frame,
+  // until it is caught (gone from the scene) or within RADIUS. It must exist
+  // when the command starts, so a misspelt target fails instead of passing.
+  // `chase TARGET ...` names one object; `chase-nearest TAG ...` takes the
+  // active object with that tag nearest the cat when the command starts.
+  for (const std::string name : {"chase", "chase-nearest"}) {
+    const bool byTag = name == "chase-nearest";
+    ScenarioCommands::Global().Register(name, 1, 4, [byTag, w = std::make_shared<Chase>()](const ScenarioCommand& c, bool first) {
+      InputSystem* input = InputSystem::Current();
+      if (!input) return R::Failed("an input system", "none");
+      float radius = 0, timeout = 15, speed = 1;
+      if (c.words.size() > 2 && !ParseFloat(c.words[2], radius)) return R::Failed("a radius in metres", c.words[2]);
+      if (c.words.size() > 3 && !ParseFloat(c.words[3], timeout)) return R::Failed("a timeout in seconds", c.words[3]);
+      if (c.words.size() > 4 && !ParseFloat(c.words[4], speed)) return R::Failed("a speed from 0 to 1", c.words[4]);
+      AnimalController* cat = AnimalController::instance.Get();
+      if (!cat) return R::Failed("a player's cat", "none");
+      const Vec3 p = cat->Owner().Position();
+      if (first) {
+        *w = Chase{};
+        SceneObject* found = nullptr;
+        std::string why = "none active";
+        if (byTag) {
+          float best = 0;
+          for (SceneObject* o : Engine::Current().FindAllWithTag(c.words[1])) {
+            const float d = std::hypot(o->Position().x - p.x, o->Position().z - p.z);
+            if (!o->IsRemoving() && (!found || d < best)) found = o, best = d;
+          }
+        } else if (auto t = ResolveTarget(c.words[1], why); t && t->object->ActiveInHierarchy()) {
+          found = t->object;
+        }
+        if (!found || found->IsRemoving()) return R::Failed((byTag ? "an object tagged " : "") + c.words[1], why);
+        w->target = found->GetHandle();
+      } else {
+        w->elapsed += Engine::Current().TimeData().deltaTime;
+      }
+      auto* target = static_cast<SceneObject*>(HandleTable::Resolve(w->target));
+      if (!target || target->IsRemoving() || !target->ActiveInHierarchy()) {
+        auto err = Axes(*input, 0, 0);
+        return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+      }
+      const Vec3 t = target->Position();
+      const float distance = std::hypot(t.x - p.x, t.z - p.z);
+      if (distance <= radius) {
+        auto err = Axes(*input, 0, 0);
+        return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+      }
+      if (w->elapsed >= timeout) {
+        Axes(*input, 0, 0);
+        std::ostringstream want, got;
+        want << "the cat up to " << target->name;
+        got << "the cat at (" << p.x << ", " << p.z << "), " << distance << " m from it at (" << t.x << ", " << t.z << ")";
+        return R::Failed(want.str(), got.str());
+      }
+      // Full stick to the end: a running mouse does not wait for a cat easing off.
+      auto err = SteerTowards(*input, p, t.x, t.z, speed, false);
+      return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+    });
+  }
 }
 
 }  // namespace hc

@@ -403,9 +403,9 @@ def living_room():
     k.append(resident())
     k.append(node("ResidentPath", comps=[{"type": "WaypointPath"}],
                   kids=[node(f"Point{i}", [x, 0, z]) for i, (x, z) in enumerate(RESIDENT_WALK)]))
-    # A cat bed by the sofa.
-    k.append(part("CatBed", "Cylinder", [-1.2, 0.08, 1.2], [0.8, 0.16, 0.8], "#C0392B", solid=True))
-    k.append(part("CatBedCushion", "Cylinder", [-1.2, 0.15, 1.2], [0.66, 0.06, 0.66], "#F5D6C6"))
+    # A cat bed in the corner by the kitchen door, clear of the way into the hallway.
+    k.append(part("CatBed", "Cylinder", [-0.75, 0.08, 4.4], [0.8, 0.16, 0.8], "#C0392B", solid=True))
+    k.append(part("CatBedCushion", "Cylinder", [-0.75, 0.15, 4.4], [0.66, 0.06, 0.66], "#F5D6C6"))
     return group("LivingRoom", [0, 0, 0], kids=k)
 
 
@@ -782,7 +782,9 @@ def plate(tag="plate"):
         part("Dish", "Cylinder", [0, 0.012, 0], [0.26, 0.024, 0.26], C["white"]),
         part("Rim", "Cylinder", [0, 0.026, 0], [0.2, 0.006, 0.2], "#E8D9B8"),
         part("Cake", "RoundedBox", [0, 0.06, 0], [0.1, 0.07, 0.08], "#F4B6C2", rot=[0, 25, 0])],
-        box_col([0.26, 0.1, 0.26], [0, 0.05, 0]), 0.3, "plate", 0.45)
+        # Taller than the dish, so a cat walking into it pushes it instead
+        # of stepping over it.
+        box_col([0.26, 0.2, 0.26], [0, 0.1, 0]), 0.3, "plate", 0.45)
 
 
 def cup(tag="cup"):
@@ -890,8 +892,12 @@ def trash(kind):
                  part("Roof", "Box", [0, 0.26, 0], [0.14, 0.04, 0.1], "#3498DB"),
                  part("Band", "Box", [0, 0.12, 0.0], [0.145, 0.06, 0.145], "#3498DB")]
         col = box_col([0.14, 0.28, 0.14], [0, 0.14, 0])
-    # Light, so a cat can push it along; no breaking rule rides on it.
-    return node("Trash", tag="trash", comps=[body(0.15, drag=0.4), col, offscreen("trash")], kids=[marker(0.5)] + parts)
+    # Light, so a cat can push it along; no breaking rule rides on it. A
+    # crumpled ball does not roll on by itself: it stops soon after a push.
+    b = body(0.15, drag=0.4)
+    if kind == "paper":
+        b.update(drag=1.5, angularDrag=4.0)
+    return node("Trash", tag="trash", comps=[b, col, offscreen("trash")], kids=[marker(0.5)] + parts)
 
 
 def coin():
@@ -1020,50 +1026,54 @@ def define_levels():
     level("trash", "trash", 2, 100, "Carry the trash into the garbage area", "hall",
           [place(trash("paper"), [1.25, 0, -4.2]), place(trash("can"), [1.2, 0, -3.7], 90)])
     # 7-13: more targets, higher places, less time.
+    # Cake on the coffee table, one hop up from the floor.
     level("break", "plate", 3, 100, "Knock down and break 3 plates", "kitchen",
-          [place(plate(), on("diningTable", -0.7, -0.6)), place(plate(), on("diningTable", 0.7, 0.6)),
-           place(plate(), on("counterNorth", -0.3, 0.0))], "Prefabs/Broken/BrokenPlate")
+          [place(plate(), on("coffeeTable", -0.5, 0.6)), place(plate(), on("coffeeTable", 0.5, -0.6)),
+           place(plate(), on("coffeeTable", 0.0, 0.0))], "Prefabs/Broken/BrokenPlate")
     level("mouse", "mouse", 3, 100, "Catch 3 running mice", "kitchen",
           [place(mouse("Level8/MousePath", 0.8, 0.0), on_path("kitchen", 0)),
            place(mouse("Level8/MousePath", 0.8, 6.0), on_path("kitchen", 2)),
            place(mouse(), [2.6, 0, 1.8], 120)], extra=[mouse_path("kitchen")])
     level("milk", "milk", 2, 80, "Drink 2 bowls of milk", "living",
-          [place(milk_bowl(), [-6.6, 0.0, 1.6]), place(milk_bowl(), on("counterEast", 0, 0.5))],
+          [place(milk_bowl(), [-6.6, 0.0, 1.6]), place(milk_bowl(), [6.9, 0.0, 3.6])],
           "Prefabs/Broken/EmptyBowl")
     level("break", "cup", 3, 100, "Knock down and break 3 cups", "kitchen",
-          [place(cup(), on("dresser0")), place(cup(), on("wallShelf0")), place(cup(), on("diningTable", 0.2, -0.5), 60)],
+          [place(cup(), on("coffeeTable", -0.5, 0.7)), place(cup(), on("coffeeTable", 0.5, -0.1)),
+           place(cup(), on("coffeeTable", -0.5, -0.7), 60)],
           "Prefabs/Broken/BrokenCup")
     level("key", "key", 1, 90, "Find the key on the bookshelf and carry it to the gate", "kitchen",
-          [place(key(), on("bookshelf2", 0, -1, 0.2))], extra=[gate_trigger()])
+          [place(key(), on("bookshelf1", 0, -1, 0.2))], extra=[gate_trigger()])
     level("trash", "trash", 3, 120, "Carry 3 pieces of trash into the garbage area", "kitchen",
-          [place(trash("carton"), [2.6, 0, 1.0]), place(trash("paper"), [-2.4, 0, 1.2]),
+          [place(trash("carton"), [2.6, 0, 1.0]), place(trash("paper"), [0.5, 0, -2.0]),
            place(trash("can"), [-0.6, 0, -1.4], 70)])
     level("bath", "bath", 1, 45, "Take a bath", "bed", [place(bath_foam(), on("bathInside"))])
     # 14-20: targets spread over the house, tight clocks.
-    level("break", "book", 4, 110, "Knock 4 books off the shelves", "living",
-          [place(book(color="#C0392B"), on("bookshelf1", 0.3)), place(book(color="#2980B9"), on("bookshelf3", -0.2)),
-           place(book(color="#27AE60"), on("lowShelf1", 0.2)), place(book(color="#F39C12"), on("bedDresser1", 0.1))])
+    level("break", "book", 4, 110, "Knock 4 books off the coffee table", "living",
+          [place(book(color="#C0392B"), on("coffeeTable", -0.5, 0.7)), place(book(color="#2980B9"), on("coffeeTable", 0.5, 0.7)),
+           place(book(color="#27AE60"), on("coffeeTable", -0.5, -0.7)), place(book(color="#F39C12"), on("coffeeTable", 0.5, -0.7))])
     level("mouse", "mouse", 4, 110, "Catch 4 running mice", "hall",
           [place(mouse("Level15/MousePath", 1.0, 0.0), on_path("bed", 0)),
            place(mouse("Level15/MousePath", 1.0, 5.0), on_path("bed", 2)),
            place(mouse("Level15/MousePath", 1.0, 10.0), on_path("bed", 3)),
            place(mouse(), [0.6, 0, -3.2], 160)], extra=[mouse_path("bed")])
     level("milk", "milk", 3, 90, "Drink 3 bowls of milk", "hall",
-          [place(milk_bowl(), on("diningTable", 0.6, 0.0)), place(milk_bowl(), [-4.2, 0.0, -3.4]),
-           place(milk_bowl(), on("washer"))], "Prefabs/Broken/EmptyBowl")
+          [place(milk_bowl(), [4.2, 0.0, 0.7]), place(milk_bowl(), [-4.2, 0.0, -3.4]),
+           place(milk_bowl(), [5.7, 0.0, -4.75])], "Prefabs/Broken/EmptyBowl")
     level("break", "glass", 5, 110, "Knock down and break 5 glasses", "hall",
-          [place(glass(), on("hallTable", 0, -0.7)), place(glass(), on("sideTable", 0.3)),
-           place(glass(), on("nightstand")), place(glass(), on("desk", 0.7, 0.3)), place(glass(), on("sink", 0.5))],
+          [place(glass(), on("coffeeTable", -0.5, 0.7)), place(glass(), on("coffeeTable", 0.5, 0.7)),
+           place(glass(), on("coffeeTable", 0.0, 0.0)), place(glass(), on("coffeeTable", -0.5, -0.7)),
+           place(glass(), on("coffeeTable", 0.5, -0.7))],
           "Prefabs/Broken/BrokenGlass")
     level("key", "key", 1, 70, "Find the key in the bathroom and carry it to the gate", "bed",
-          [place(key(), on("towelShelf1", 1, 0, 0.2))], extra=[gate_trigger()])
+          [place(key(), on("towelShelf0", 1, 0, 0.2))], extra=[gate_trigger()])
     level("trash", "trash", 4, 110, "Carry 4 pieces of trash into the garbage area", "living",
-          [place(trash("paper"), [-6.4, 0, 4.4]), place(trash("can"), [5.8, 0, 1.2], 90),
-           place(trash("carton"), [-4.0, 0, -4.2]), place(trash("paper"), [4.2, 0, -1.4])])
-    level("break", "vase", 6, 120, "Knock down and break 6 vases all over the house", "hall",
-          [place(vase(), on("coffeeTable", 0.5, 0.6)), place(vase("vase", "#E3A857"), on("lowShelf2", 0.3)),
-           place(vase("vase", "#9B59B6"), on("counterEast", 0, -0.6)), place(vase(), on("dresserTop", 0.6)),
-           place(vase("vase", "#E74C3C"), on("bed", 0.6, 0.9)), place(vase("vase", "#27AE60"), on("birdbath"))],
+          [place(trash("paper"), [-1.05, 0, 1.4]), place(trash("can"), [2.4, 0, 0.9], 90),
+           place(trash("carton"), [3.1, 0, -1.9]), place(trash("paper"), [-0.2, 0, -1.0])])
+    level("break", "vase", 6, 120, "Knock down and break 6 vases", "hall",
+          [place(vase(), on("coffeeTable", -0.5, 0.6)), place(vase("vase", "#E3A857"), on("coffeeTable", 0.5, 0.6)),
+           place(vase("vase", "#9B59B6"), on("coffeeTable", -0.5, 0.0)), place(vase(), on("coffeeTable", 0.5, 0.0)),
+           place(vase("vase", "#E74C3C"), on("coffeeTable", 0.5, -0.6)),
+           place(vase("vase", "#27AE60"), on("coffeeTable", 0.0, 0.95))],
           "Prefabs/Broken/BrokenVase", coin_count=14)
 
 
