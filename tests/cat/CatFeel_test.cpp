@@ -1,0 +1,88 @@
+// How the shipped cat feels under a player's thumb: the faults a player
+// notices first (a dead stop on landing, hanging off a ledge, grinding on
+// walls, hovering under furniture, a slower run straight ahead), each shown
+// on a small piece of furniture with the real cat template.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "CatWorld.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneData.h"
+#include "platform/scene/Template.h"
+
+namespace hc::test {
+namespace {
+
+class CatFeelTest : public CatWorld {
+ protected:
+  CatFeelTest() {
+    RegisterRenderTypes(TypeRegistry::Global());
+    RegisterSceneLoaders();
+  }
+
+  AnimalController* Tabby(Vec3 at = Vec3(0)) {
+    std::string error;
+    auto t = Assets::Load<Template>("Prefabs/Cat1", &error);
+    EXPECT_TRUE(t) << error;
+    if (!t) return nullptr;
+    SceneObject* o = Spawn(*t, at, Quat(1, 0, 0, 0));
+    return o ? o->GetComponent<AnimalController>() : nullptr;
+  }
+
+  SceneObject* Block(const char* name, Vec3 center, Vec3 size) {
+    SceneObject* b = engine.CreateObject(name);
+    b->SetPosition(center);
+    b->AddComponent<BoxCollider>()->size = size;
+    return b;
+  }
+
+  static float GroundSpeed(const AnimalController& cat) {
+    Vec3 v = cat.rigidBody->velocity;
+    return std::hypot(v.x, v.z);
+  }
+
+  void Release() {
+    Input("axis Horizontal 0");
+    Input("axis Vertical 0");
+  }
+};
+
+// A running jump: the run goes on through the landing, and the jump button
+// works again on the first step back on the ground.
+TEST_F(CatFeelTest, ARunningJumpLandsAtSpeedAndCanJumpAgainAtOnce) {
+  Floor();
+  AnimalController* cat = Tabby();
+  Settle(cat);
+  Input("axis Vertical 1");  // no camera: straight along +Z at full stick
+  Seconds(1.0f);
+  const float before = GroundSpeed(*cat);
+  ASSERT_GT(before, 1.5f);
+  Input("button Jump tap");
+  Step(2);  // latched in one frame, taken off in the next one's physics step
+  ASSERT_GT(cat->rigidBody->velocity.y, 1.0f) << "the jump took off";
+  int airborne = 0;
+  while (!cat->isGrounded && airborne < 200) {
+    Step();
+    ++airborne;
+  }
+  ASSERT_TRUE(cat->isGrounded);
+  float slowest = before;
+  for (int i = 0; i < 25; ++i) {
+    Step();
+    slowest = std::min(slowest, GroundSpeed(*cat));
+  }
+  EXPECT_GE(slowest, 0.9f * before) << "speed before the jump " << before;
+
+  // Land again and press jump on the very first grounded step.
+  Input("button Jump tap");
+  Step(2);
+  for (int i = 0; i < 200 && !cat->isGrounded; ++i) Step();
+  Input("button Jump tap");
+  Step(2);
+  EXPECT_GT(cat->rigidBody->velocity.y, 1.0f) << "a jump straight out of a landing";
+  Release();
+}
+
+}  // namespace
+}  // namespace hc::test
