@@ -94,7 +94,10 @@ void AnimalController::OnStart() {
     mainCamera = nullptr;
   }
   InstallRigAxisSource();
-  if (PhysicsBody* body = rigidBody.Get()) body->FreezeRotation(true);
+  if (PhysicsBody* body = rigidBody.Get()) {
+    body->FreezeRotation(true);
+    groundFriction_ = body->friction;
+  }
   originalGroundCheckDistance = groundCheckDistance;
 }
 
@@ -140,8 +143,13 @@ Sequence AnimalController::WaitForAttackFinish() {
 
 void AnimalController::Move(Vec3 move) {
   if (glm::length(move) > 1) move = glm::normalize(move);
+  worldWish_ = move;
   move = Owner().InverseTransformDirection(move);
   CheckGroundStatus();
+  // Grip on the ground, to push things and to stay at a bowl; none in the
+  // air, so a cat brushing a ledge or a wall in flight slides off it with
+  // the speed it had instead of hanging there.
+  if (PhysicsBody* body = rigidBody.Get()) body->friction = isGrounded ? groundFriction_ : 0;
   move = ProjectOnPlane(move, groundNormal);
   turnAmount = std::atan2(move.x, move.z);
   forwardAmount = move.z;
@@ -171,6 +179,8 @@ void AnimalController::CheckGroundStatus() {
     isGrounded = false;
     groundNormal = kUp;
   }
+  landedThisStep_ = isGrounded && !wasGrounded_;
+  wasGrounded_ = isGrounded;
 }
 
 void AnimalController::ApplyExtraTurnRotation() {
@@ -192,6 +202,16 @@ void AnimalController::HandleAirMovement() {
   if (!body) return;
   Vec3 g = Physics::Gravity();
   body->AddForce(g * gravityMultiplier - g);
+  Vec3 flight(body->velocity.x, 0, body->velocity.z);
+  Vec3 wish(worldWish_.x, 0, worldWish_.z);
+  float amount = glm::length(wish);
+  if (amount > 0.05f) {
+    float speed = std::max(glm::length(flight), kAirSteerSpeed * std::min(amount, 1.0f));
+    Vec3 change = wish / amount * speed - flight;
+    float most = kAirSteerRate * Time::DeltaTime();
+    if (float len = glm::length(change); len > most) change *= most / len;
+    body->velocity += change;
+  }
   // A body at rest counts as falling: with the short rising ray, a cat that
   // starts out airborne while touching the floor would never land.
   groundCheckDistance = body->velocity.y <= 0 ? originalGroundCheckDistance : 0.01f;
@@ -216,6 +236,9 @@ void AnimalController::OnRootMotion(Animator& a) {
   float dt = Time::DeltaTime();
   PhysicsBody* body = rigidBody.Get();
   if (!isGrounded || !(dt > 0) || !body) return;
+  // The flight's speed carries through the step that lands; the ground
+  // blend takes over from the next one.
+  if (landedThisStep_) return;
   Vec3 v = a.deltaPosition() * moveSpeedMultiplier / dt;
   body->velocity = Vec3(v.x, body->velocity.y, v.z);
 }

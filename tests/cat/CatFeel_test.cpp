@@ -84,5 +84,55 @@ TEST_F(CatFeelTest, ARunningJumpLandsAtSpeedAndCanJumpAgainAtOnce) {
   Release();
 }
 
+// Off the edge of a counter: the cat drops at once with the speed it had,
+// whatever its pace, and the stick steers it a little on the way down.
+TEST_F(CatFeelTest, OffAnEdgeTheCatFallsAtOnceKeepingItsSpeed) {
+  struct Case {
+    const char* what;
+    float stick;
+  } cases[] = {{"walking", 0.3f}, {"running", 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* counter = Block("Counter", Vec3(0, 0.45f, -1), Vec3(4, 0.9f, 4));  // edge at z = 1
+    AnimalController* cat = Tabby(Vec3(0, 0.9f, -0.5f));
+    Settle(cat);
+    Input("axis Vertical " + std::to_string(c.stick));
+    float speed = 0;
+    int steps = 0;
+    for (; steps < 300 && cat->isGrounded; ++steps) {
+      speed = GroundSpeed(*cat);
+      Step();
+    }
+    ASSERT_FALSE(cat->isGrounded) << "never left the counter";
+    float slowest = speed, fell = 0;
+    while (cat->Owner().Position().y > 0.05f && fell < 2) {
+      Step();
+      fell += Time::kFixedDeltaTime;
+      slowest = std::min(slowest, GroundSpeed(*cat));
+    }
+    EXPECT_LE(fell, 0.6f) << "seconds from the edge to the floor";
+    EXPECT_GE(slowest, 0.9f * speed) << "speed at the edge " << speed;
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(counter);
+    engine.Remove(floor);
+    Step();
+  }
+
+  // Steering: running off a high shelf with the stick turned sideways.
+  Floor();
+  Block("Shelf", Vec3(0, 1.5f, -1), Vec3(4, 3, 4));
+  AnimalController* cat = Tabby(Vec3(0, 3, 0.2f));
+  Settle(cat);
+  Input("axis Vertical 1");
+  for (int i = 0; i < 300 && cat->isGrounded; ++i) Step();
+  Input("axis Vertical 0");
+  Input("axis Horizontal 1");
+  for (int i = 0; i < 15 && !cat->isGrounded; ++i) Step();
+  EXPECT_GT(cat->rigidBody->velocity.x, 0.5f) << "sideways speed after 0.3 s of steering";
+  Release();
+}
+
 }  // namespace
 }  // namespace hc::test
