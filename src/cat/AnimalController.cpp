@@ -239,7 +239,7 @@ void AnimalController::OnRootMotion(Animator& a) {
   // The flight's speed carries through the step that lands; the ground
   // blend takes over from the next one.
   if (landedThisStep_) return;
-  Vec3 v = a.deltaPosition() * moveSpeedMultiplier / dt;
+  Vec3 v = SlideAlongSolids(a.deltaPosition() * moveSpeedMultiplier / dt);
   body->velocity = Vec3(v.x, body->velocity.y, v.z);
 }
 
@@ -250,6 +250,66 @@ void AnimalController::ResetCat() {
     Owner().SetPosition(Owner().Position() + Owner().Forward() * FreeAhead(kNudgeDistance));
     resetTime = 0;
   }
+}
+
+// Set straight into a wall every step, the cat's speed would only press it
+// there, and the contact's grip would eat the part along the wall. The cat's
+// body is swept ahead as a box a little inside its capsule and lifted off
+// the floor (so the floor and low sills are not walls), and the part of the
+// speed that goes into what it meets is taken out; a corner takes a second
+// sweep. Bodies that move under physics are left alone: the cat pushes vases
+// off shelves and trash across the floor; so are tagged things.
+Vec3 AnimalController::SlideAlongSolids(Vec3 v) {
+  auto* capsule = GetComponent<CapsuleCollider>();
+  if (!capsule) return v;
+  SceneObject& o = Owner();
+  constexpr float kSkin = 0.01f;   // metres inside the capsule, so a touching wall is ahead, not inside
+  constexpr float kLift = 0.04f;   // metres the box's bottom is raised above the capsule's
+  constexpr float kReach = 0.04f;  // metres looked ahead beyond this step's travel
+  Vec3 scale = glm::abs(o.LossyScale());
+  float s = std::max({scale.x, scale.y, scale.z});
+  float radius = capsule->radius * s;
+  float along = std::max(capsule->height * 0.5f * s, radius);
+  if (radius <= kLift + kSkin) return v;
+  Vec3 half(radius - kSkin);
+  int axis = std::clamp(capsule->direction, 0, 2);
+  half[axis] = along - kSkin;
+  if (axis != 1) half.y = radius - kLift;
+  Vec3 center = o.TransformPoint(capsule->center) + kUp * kLift;
+  float dt = Time::DeltaTime();
+  for (int pass = 0; pass < 2; ++pass) {
+    Vec3 flat(v.x, 0, v.z);
+    float speed = glm::length(flat);
+    if (speed < 1e-3f) break;
+    RaycastHit hit;
+    if (!Physics::BoxCast(center, half, o.Rotation(), flat / speed, speed * dt + kReach, hit)) break;
+    if (hit.body && !hit.body->isKinematic) break;
+    // Tagged things are what the tasks are about (a bowl to drink at, the
+    // resident to bump into): the cat keeps pressing into them.
+    if (hit.object && !hit.object->CompareTag("Untagged") && !hit.object->CompareTag("Ground")) break;
+    Vec3 n(hit.normal.x, 0, hit.normal.z);
+    if (glm::length(n) < 0.3f) break;  // a slope or a step's top, not a wall
+    n = glm::normalize(n);
+    float into = glm::dot(flat, n);
+    if (into >= 0) break;
+    v -= n * into;
+    // Met head on, a thin leg would hold the cat for good: when the way is
+    // free a body's width to one side, it veers round, first away from
+    // where it met the leg. A wall has no free side and stops it.
+    if (pass == 0 && glm::length(Vec3(v.x, 0, v.z)) < 0.3f * speed) {
+      Vec3 dir = flat / speed;
+      Vec3 right = glm::normalize(glm::cross(kUp, dir));
+      float first = glm::dot(hit.point - center, right) > 0 ? -1.0f : 1.0f;
+      for (float side : {first, -first}) {
+        RaycastHit probe;
+        Vec3 from = center + right * (side * 2 * radius);
+        if (Physics::BoxCast(from, half, o.Rotation(), dir, speed * dt + kReach + radius, probe)) continue;
+        Vec3 round = glm::normalize(dir + right * side) * (0.7f * speed);
+        return Vec3(round.x, v.y, round.z);
+      }
+    }
+  }
+  return v;
 }
 
 // The nudge is a jump of the position, not a push: unchecked, a cat in the air

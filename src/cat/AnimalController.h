@@ -85,6 +85,10 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   void ResetCat();
   // Metres the cat can move ahead, up to `distance`, before it meets a solid.
   float FreeAhead(float distance);
+  // The ground velocity `v` with the part that runs into walls and fixed
+  // furniture taken out, so the cat slides along them; what can move is
+  // still pushed.
+  Vec3 SlideAlongSolids(Vec3 v);
   Sequence WaitForAttackFinish();
   static SceneObject* FindMainCamera();
   void InstallRigAxisSource();

@@ -134,5 +134,63 @@ TEST_F(CatFeelTest, OffAnEdgeTheCatFallsAtOnceKeepingItsSpeed) {
   Release();
 }
 
+// Against a wall the cat slides along it, faster the less straight it
+// pushes; it gets round a thin leg; a loose box in its way is pushed, not
+// slid past.
+TEST_F(CatFeelTest, WallsAreSlidAlongAndLooseThingsArePushed) {
+  struct Case {
+    const char* what;
+    float degrees;   // off the wall's normal
+    float atLeast;   // m/s along the wall, measured by the distance covered
+  } cases[] = {{"10 degrees off", 10, 0.6f}, {"45 degrees off", 45, 2.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* wall = Block("Wall", Vec3(-1.1f, 1, 0), Vec3(0.2f, 2, 20));  // face at x = -1, normal +X
+    AnimalController* cat = Tabby(Vec3(-0.6f, 0, 0));
+    Settle(cat);
+    const float a = c.degrees * 3.14159265f / 180;
+    Input("axis Horizontal " + std::to_string(-std::cos(a)));  // no camera: world axes
+    Input("axis Vertical " + std::to_string(std::sin(a)));
+    Seconds(1.0f);
+    const float z0 = cat->Owner().Position().z;
+    Seconds(0.5f);
+    EXPECT_GE((cat->Owner().Position().z - z0) / 0.5f, c.atLeast);
+    EXPECT_GT(cat->Owner().Position().x, -1.0f) << "still this side of the wall";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(wall);
+    engine.Remove(floor);
+    Step();
+  }
+
+  // A thin table leg straight ahead, dead centre or a little to one side.
+  for (float offset : {0.0f, 0.03f}) {
+    SCOPED_TRACE(offset);
+    SceneObject* floor = Floor();
+    SceneObject* leg = Block("Leg", Vec3(offset, 0.4f, 1.2f), Vec3(0.07f, 0.8f, 0.07f));
+    AnimalController* cat = Tabby();
+    Settle(cat);
+    Input("axis Vertical 1");
+    Seconds(2.0f);
+    EXPECT_GT(cat->Owner().Position().z, 2.5f) << "got past the leg";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(leg);
+    engine.Remove(floor);
+    Step();
+  }
+
+  Floor();
+  SceneObject* crate = Block("Crate", Vec3(0, 0.15f, 1), Vec3(0.3f, 0.3f, 0.3f));
+  crate->AddComponent<PhysicsBody>()->mass = 0.5f;
+  AnimalController* cat = Tabby();
+  Settle(cat);
+  Input("axis Vertical 0.5");
+  Seconds(1.5f);
+  EXPECT_GT(crate->Position().z, 1.5f) << "the crate was pushed ahead";
+  Release();
+}
+
 }  // namespace
 }  // namespace hc::test
