@@ -169,11 +169,15 @@ void AnimalController::CheckGroundStatus() {
     // A cat coming down from the counter meets the floor at several metres a
     // second: the contact alone would let its feet sink into the floor for a
     // few frames. Falling no faster than reaches the hit point this step
-    // lands it on the surface, the way the ray already says it stands.
+    // lands it on the surface, the way the ray already says it stands. Only
+    // for ground below the feet: under a table the ray can start above the
+    // top and meet it, and stopping the fall there held the cat in the air.
     if (PhysicsBody* body = rigidBody.Get()) {
+      constexpr float kFeetSlack = 0.02f;  // metres
       float dt = Time::DeltaTime();
-      float gap = std::max(hit.distance - kRayStartHeight, 0.0f);
-      if (dt > 0 && body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
+      float below = hit.distance - kRayStartHeight;  // negative: the hit is above the feet
+      float gap = std::max(below, 0.0f);
+      if (dt > 0 && below >= -kFeetSlack && body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
     }
   } else {
     isGrounded = false;

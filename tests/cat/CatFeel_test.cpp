@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CatWorld.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/Template.h"
@@ -190,6 +191,16 @@ TEST_F(CatFeelTest, WallsAreSlidAlongAndLooseThingsArePushed) {
   Seconds(1.5f);
   EXPECT_GT(crate->Position().z, 1.5f) << "the crate was pushed ahead";
   Release();
+}
+
+// No hovering under furniture: a cat beneath a low table top that its
+// ground ray starts above drops to the floor instead of being held there.
+TEST_F(CatFeelTest, UnderALowTableTopTheCatDropsToTheFloor) {
+  Floor();
+  Block("TableTop", Vec3(0, 0.445f, 0), Vec3(2, 0.05f, 2));  // 0.42 to 0.47 up
+  AnimalController* cat = Tabby(Vec3(0, 0.12f, 0));     // the ray starts 0.52 up: above the top
+  Seconds(0.25f);
+  EXPECT_LT(cat->Owner().Position().y, 0.01f);
 }
 
 }  // namespace
