@@ -203,5 +203,33 @@ TEST_F(CatFeelTest, UnderALowTableTopTheCatDropsToTheFloor) {
   EXPECT_LT(cat->Owner().Position().y, 0.01f);
 }
 
+// Full stick is full run whichever way it points on screen (the forward
+// wish is shorter than the sideways one, and the ground blend allows for it).
+TEST_F(CatFeelTest, FullStickRunsAtTheSameSpeedInEveryDirection) {
+  struct Case {
+    const char* what;
+    float h, v;
+  } cases[] = {{"ahead", 0, 1}, {"sideways", 1, 0}, {"back", 0, -1}, {"diagonal", -1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* cam = Camera(Vec3(0, 1, -5), Vec3(0, 1, 0));
+    AnimalController* cat = Tabby();
+    Settle(cat);
+    Input("axis Horizontal " + std::to_string(c.h));
+    Input("axis Vertical " + std::to_string(c.v));
+    Seconds(1.0f);
+    Vec3 from = cat->Owner().Position();
+    Seconds(0.5f);
+    Vec3 d = cat->Owner().Position() - from;
+    EXPECT_NEAR(std::hypot(d.x, d.z) / 0.5f, 4.0f, 0.2f) << "the run clip's 4 m/s";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(cam);
+    engine.Remove(floor);
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace hc::test
