@@ -190,6 +190,35 @@ class FeelRun {
     return std::fabs(glm::dot(cat->Owner().Position() - start, along)) / (30 * kDt);
   }
 
+  // Of running jumps along +Z taken with the cat's front `distance` short of
+  // a surface's near edge (z = `edgeZ`, top at `top`), for take-offs of 0.1
+  // to 2 m in steps of 0.1, the share that ends standing on it.
+  float LandingShare(float x, float edgeZ, float top) {
+    AnimalController* cat = Cat();
+    constexpr float kFront = 0.34f;  // metres from the cat's origin to the front of its capsule
+    int landed = 0, tries = 0;
+    for (int step = 1; step <= 20; ++step, ++tries) {
+      float distance = 0.1f * static_cast<float>(step);
+      Place(Vec3(x, 0, edgeZ - 4.5f), Vec3(0, 0, 1));
+      bool jumped = false;
+      for (int i = 0; i < 300; ++i) {
+        Steer(Vec3(0, 0, 1), 1);
+        if (!jumped && cat->Owner().Position().z + kFront >= edgeZ - distance) {
+          Send("button Jump tap");
+          jumped = true;
+        }
+        Frame();
+        if (jumped && i > 0 && cat->isGrounded && cat->Owner().Position().y > top - 0.05f) {
+          ++landed;
+          break;
+        }
+        if (jumped && cat->isGrounded && cat->Owner().Position().y < 0.05f && cat->Owner().Position().z + kFront > edgeZ - distance + 0.5f) break;
+      }
+    }
+    Release();
+    return tries > 0 ? static_cast<float>(landed) / static_cast<float>(tries) : 0;
+  }
+
   void Measure(Soak& s) {
     AnimalController* cat = Cat();
     if (!cat) return;
@@ -326,7 +355,7 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
     };
 
     Jump jump;
-    float offPlayground = -1, offHouse = -1, slide = 0;
+    float offPlayground = -1, offHouse = -1, slide = 0, counterShare = 0;
     Soak playground, house;
     if (!run.Script("set-pref sound 0\nad fill never\nload Playground\nwait-scene Playground\nwait 0.5\n", error) ||
         !run.Cat()) {
@@ -336,6 +365,7 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
       jump = run.RunningJump(Vec3(-4.2f, 0, -2.6f), Vec3(1, 0, 0), 0.5f);
       offPlayground = run.WalkOff(Vec3(3.2f, 0.95f, 3.55f), Vec3(0, 0, -1), 0.5f, 0);
       slide = run.WallSlide(Vec3(-4.6f, 0, -1.5f), Vec3(1, 0, 0), 10);
+      counterShare = run.LandingShare(3.4f, 3.18f, 0.92f);
       run.Place(Vec3(0, 0, -1), Vec3(0, 0, 1));
       if (!run.RandomSoak(seconds, options.seed + 1, playground, error)) fail("the Playground soak");
     }
@@ -370,6 +400,8 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
                   secondsOrNever(offPlayground).c_str(), secondsOrNever(offHouse).c_str());
       std::printf("  %-52s %9.2f m/s %12s   >= 0.6 m/s\n", "wall slide at 10 deg off the normal", static_cast<double>(slide),
                   "");
+      std::printf("  %-52s %11.0f%% %12s   >= 50 %%\n", "running jumps onto the counter, take-offs 0.1-2 m",
+                  100.0 * static_cast<double>(counterShare), "");
       std::printf("  %-52s %11.1f%% %11.1f%%   <= 2 %%\n", "stick held, under 0.2 m/s (not pressed into a wall)",
                   Percent(playground.slow, playground.held), Percent(house.slow, house.held));
       std::printf("  %-52s %11.1f%% %11.1f%%   \n", "  of which turning on the spot (over 45 deg to go)",
