@@ -10,6 +10,8 @@
 //     frames at a standstill with the stick held;
 //   - walking off a counter: seconds from the edge to the floor;
 //   - pushing into a wall 10 degrees off its normal: the speed along it;
+//   - running jumps at the Playground counter from 0.1 to 2 m short of its
+//     edge: the share that lands on it;
 //   - in the soak: the share of frames with the stick held in which the cat
 //     moves under 0.2 m/s (frames pressed straight into a wall or a corner
 //     and frames of an action the player asked for, meow, attack, drinking,
