@@ -33,6 +33,7 @@ std::string UsageText() {
   return "usage: housecat [options]\n"
          "       housecat save dump [FILE] | save check FILE | save write FILE < JSON | prefs dump\n"
          "       housecat bench [SECONDS [LEVEL...]] [--headless | --offscreen] [--size WxH]\n"
+         "       housecat bench feel [SECONDS] [--seed N]\n"
          "\n"
          "options:\n"
          "  --headless              run without a window or sound device\n"

@@ -66,5 +66,7 @@ bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error);
 
 // `housecat bench`: the per-level frame cost and the drawing rate (Bench.cpp).
 int RunBench(const AppOptions& options, const std::vector<std::string>& args);
+// `housecat bench feel`: the cat's movement figures (FeelBench.cpp).
+int RunFeelBench(const AppOptions& options, const std::vector<std::string>& args);
 
 }  // namespace hc

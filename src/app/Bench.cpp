@@ -195,6 +195,7 @@ int BenchMode(AppOptions options, double seconds, std::vector<int> levels, bool 
 }  // namespace
 
 int RunBench(const AppOptions& options, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "feel") return RunFeelBench(options, {args.begin() + 1, args.end()});
   double seconds = 600;
   std::vector<int> levels;
   for (size_t i = 0; i < args.size(); ++i) {

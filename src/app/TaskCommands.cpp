@@ -31,9 +31,14 @@ std::string Axes(InputSystem& input, float h, float v) {
   return input.Command(b.str());
 }
 
-// The stick deflection (h, v) that moves the cat along `dir` (world, flat):
-// the controller walks along v * flatForward + h * right of the camera,
-// with the forward kept at its 1/sqrt(2) scale.
+struct Walk {
+  double elapsed = 0;
+};
+
+}  // namespace
+
+// The controller walks along v * flatForward + h * right of the camera, with
+// the forward kept at its 1/sqrt(2) scale.
 Vec2 StickFor(Vec3 dir) {
   SceneObject* cam = Engine::Current().FindWithTag("MainCamera");
   Vec3 f{0, 0, 1}, r{1, 0, 0};
@@ -53,9 +58,7 @@ Vec2 StickFor(Vec3 dir) {
   return {h / m, v / m};
 }
 
-struct Walk {
-  double elapsed = 0;
-};
+namespace {
 
 struct Hop {
   double elapsed = 0;

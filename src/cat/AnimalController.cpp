@@ -94,7 +94,10 @@ void AnimalController::OnStart() {
     mainCamera = nullptr;
   }
   InstallRigAxisSource();
-  if (PhysicsBody* body = rigidBody.Get()) body->FreezeRotation(true);
+  if (PhysicsBody* body = rigidBody.Get()) {
+    body->FreezeRotation(true);
+    groundFriction_ = body->friction;
+  }
   originalGroundCheckDistance = groundCheckDistance;
 }
 
@@ -140,8 +143,13 @@ Sequence AnimalController::WaitForAttackFinish() {
 
 void AnimalController::Move(Vec3 move) {
   if (glm::length(move) > 1) move = glm::normalize(move);
+  worldWish_ = move;
   move = Owner().InverseTransformDirection(move);
   CheckGroundStatus();
+  // Grip on the ground, to push things and to stay at a bowl; none in the
+  // air, so a cat brushing a ledge or a wall in flight slides off it with
+  // the speed it had instead of hanging there.
+  if (PhysicsBody* body = rigidBody.Get()) body->friction = isGrounded ? groundFriction_ : 0;
   move = ProjectOnPlane(move, groundNormal);
   turnAmount = std::atan2(move.x, move.z);
   forwardAmount = move.z;
@@ -161,16 +169,22 @@ void AnimalController::CheckGroundStatus() {
     // A cat coming down from the counter meets the floor at several metres a
     // second: the contact alone would let its feet sink into the floor for a
     // few frames. Falling no faster than reaches the hit point this step
-    // lands it on the surface, the way the ray already says it stands.
+    // lands it on the surface, the way the ray already says it stands. Only
+    // for ground below the feet: under a table the ray can start above the
+    // top and meet it, and stopping the fall there held the cat in the air.
     if (PhysicsBody* body = rigidBody.Get()) {
+      constexpr float kFeetSlack = 0.02f;  // metres
       float dt = Time::DeltaTime();
-      float gap = std::max(hit.distance - kRayStartHeight, 0.0f);
-      if (dt > 0 && body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
+      float below = hit.distance - kRayStartHeight;  // negative: the hit is above the feet
+      float gap = std::max(below, 0.0f);
+      if (dt > 0 && below >= -kFeetSlack && body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
     }
   } else {
     isGrounded = false;
     groundNormal = kUp;
   }
+  landedThisStep_ = isGrounded && !wasGrounded_;
+  wasGrounded_ = isGrounded;
 }
 
 void AnimalController::ApplyExtraTurnRotation() {
@@ -192,6 +206,16 @@ void AnimalController::HandleAirMovement() {
   if (!body) return;
   Vec3 g = Physics::Gravity();
   body->AddForce(g * gravityMultiplier - g);
+  Vec3 flight(body->velocity.x, 0, body->velocity.z);
+  Vec3 wish(worldWish_.x, 0, worldWish_.z);
+  float amount = glm::length(wish);
+  if (amount > 0.05f) {
+    float speed = std::max(glm::length(flight), kAirSteerSpeed * std::min(amount, 1.0f));
+    Vec3 change = wish / amount * speed - flight;
+    float most = kAirSteerRate * Time::DeltaTime();
+    if (float len = glm::length(change); len > most) change *= most / len;
+    body->velocity += change;
+  }
   // A body at rest counts as falling: with the short rising ray, a cat that
   // starts out airborne while touching the floor would never land.
   groundCheckDistance = body->velocity.y <= 0 ? originalGroundCheckDistance : 0.01f;
@@ -216,7 +240,10 @@ void AnimalController::OnRootMotion(Animator& a) {
   float dt = Time::DeltaTime();
   PhysicsBody* body = rigidBody.Get();
   if (!isGrounded || !(dt > 0) || !body) return;
-  Vec3 v = a.deltaPosition() * moveSpeedMultiplier / dt;
+  // The flight's speed carries through the step that lands; the ground
+  // blend takes over from the next one.
+  if (landedThisStep_) return;
+  Vec3 v = SlideAlongSolids(a.deltaPosition() * moveSpeedMultiplier / dt);
   body->velocity = Vec3(v.x, body->velocity.y, v.z);
 }
 
@@ -227,6 +254,66 @@ void AnimalController::ResetCat() {
     Owner().SetPosition(Owner().Position() + Owner().Forward() * FreeAhead(kNudgeDistance));
     resetTime = 0;
   }
+}
+
+// Set straight into a wall every step, the cat's speed would only press it
+// there, and the contact's grip would eat the part along the wall. The cat's
+// body is swept ahead as a box a little inside its capsule and lifted off
+// the floor (so the floor and low sills are not walls), and the part of the
+// speed that goes into what it meets is taken out; a corner takes a second
+// sweep. Bodies that move under physics are left alone: the cat pushes vases
+// off shelves and trash across the floor; so are tagged things.
+Vec3 AnimalController::SlideAlongSolids(Vec3 v) {
+  auto* capsule = GetComponent<CapsuleCollider>();
+  if (!capsule) return v;
+  SceneObject& o = Owner();
+  constexpr float kSkin = 0.01f;   // metres inside the capsule, so a touching wall is ahead, not inside
+  constexpr float kLift = 0.04f;   // metres the box's bottom is raised above the capsule's
+  constexpr float kReach = 0.04f;  // metres looked ahead beyond this step's travel
+  Vec3 scale = glm::abs(o.LossyScale());
+  float s = std::max({scale.x, scale.y, scale.z});
+  float radius = capsule->radius * s;
+  float along = std::max(capsule->height * 0.5f * s, radius);
+  if (radius <= kLift + kSkin) return v;
+  Vec3 half(radius - kSkin);
+  int axis = std::clamp(capsule->direction, 0, 2);
+  half[axis] = along - kSkin;
+  if (axis != 1) half.y = radius - kLift;
+  Vec3 center = o.TransformPoint(capsule->center) + kUp * kLift;
+  float dt = Time::DeltaTime();
+  for (int pass = 0; pass < 2; ++pass) {
+    Vec3 flat(v.x, 0, v.z);
+    float speed = glm::length(flat);
+    if (speed < 1e-3f) break;
+    RaycastHit hit;
+    if (!Physics::BoxCast(center, half, o.Rotation(), flat / speed, speed * dt + kReach, hit)) break;
+    if (hit.body && !hit.body->isKinematic) break;
+    // Tagged things are what the tasks are about (a bowl to drink at, the
+    // resident to bump into): the cat keeps pressing into them.
+    if (hit.object && !hit.object->CompareTag("Untagged") && !hit.object->CompareTag("Ground")) break;
+    Vec3 n(hit.normal.x, 0, hit.normal.z);
+    if (glm::length(n) < 0.3f) break;  // a slope or a step's top, not a wall
+    n = glm::normalize(n);
+    float into = glm::dot(flat, n);
+    if (into >= 0) break;
+    v -= n * into;
+    // Met head on, a thin leg would hold the cat for good: when the way is
+    // free a body's width to one side, it veers round, first away from
+    // where it met the leg. A wall has no free side and stops it.
+    if (pass == 0 && glm::length(Vec3(v.x, 0, v.z)) < 0.3f * speed) {
+      Vec3 dir = flat / speed;
+      Vec3 right = glm::normalize(glm::cross(kUp, dir));
+      float first = glm::dot(hit.point - center, right) > 0 ? -1.0f : 1.0f;
+      for (float side : {first, -first}) {
+        RaycastHit probe;
+        Vec3 from = center + right * (side * 2 * radius);
+        if (Physics::BoxCast(from, half, o.Rotation(), dir, speed * dt + kReach + radius, probe)) continue;
+        Vec3 round = glm::normalize(dir + right * side) * (0.7f * speed);
+        return Vec3(round.x, v.y, round.z);
+      }
+    }
+  }
+  return v;
 }
 
 // The nudge is a jump of the position, not a push: unchecked, a cat in the air

@@ -53,6 +53,11 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   static constexpr float kNudgeAfter = 3;         // seconds of airborne time
   static constexpr float kNudgeDistance = 0.5f;   // metres along the cat's forward
   static constexpr float kRunMultiplier = 5;      // Left Shift
+  // Steering in the air: the stick bends the flight by at most this much
+  // speed a second and can carry a standing cat up to a walk, but it never
+  // brakes a leap that is already faster than that.
+  static constexpr float kAirSteerRate = 5;   // metres per second, per second
+  static constexpr float kAirSteerSpeed = 2;  // metres per second at full stick
 
   static void Describe(TypeBuilder<AnimalController>& t);
 
@@ -80,6 +85,10 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   void ResetCat();
   // Metres the cat can move ahead, up to `distance`, before it meets a solid.
   float FreeAhead(float distance);
+  // The ground velocity `v` with the part that runs into walls and fixed
+  // furniture taken out, so the cat slides along them; what can move is
+  // still pushed.
+  Vec3 SlideAlongSolids(Vec3 v);
   Sequence WaitForAttackFinish();
   static SceneObject* FindMainCamera();
   void InstallRigAxisSource();
@@ -88,6 +97,14 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // they wait here for the next step rather than getting lost.
   bool attackPressed_ = false;
   bool meowPressed_ = false;
+  // The last step's wish in world space, for steering in the air.
+  Vec3 worldWish_{0};
+  // Grounded in the step before this one: the step that lands still plays
+  // the flight's clips, whose root motion is no motion at all.
+  bool wasGrounded_ = false;
+  bool landedThisStep_ = false;
+  // The body's configured grip, kept for the ground; in the air it is 0.
+  float groundFriction_ = 0.6f;
 };
 
 }  // namespace hc

@@ -104,7 +104,7 @@ TEST_F(CatTemplatesTest, EveryCatStartsStopsTurnsAndClearsTheCounter) {
 
     // Standing, a sideways wish swings the cat round before it walks off.
     Input("axis Horizontal 1");
-    Seconds(0.2f);
+    Seconds(0.15f);
     Input("axis Horizontal 0");
     float turned = std::fmod(o.EulerAngles().y + 360, 360);
     EXPECT_GT(turned, 45) << "turns towards the wish";

@@ -183,7 +183,7 @@ def template(i, c):
             {"type": "AudioSource"},
             {"type": "AnimalController", "jumpPower": c["jump"], "groundCheckDistance": 0.6,
              "gravityMultiplier": 2, "moveSpeedMultiplier": c["move"], "animSpeedMultiplier": c["move"],
-             "movingTurnSpeed": 360, "stationaryTurnSpeed": 240},
+             "movingTurnSpeed": 360, "stationaryTurnSpeed": 540},
         ] + task_components(),
         "children": [body(c)],
     }}

@@ -113,11 +113,6 @@ def cat_clips():
         ("LegBR", {"rotation": wave(0.5, 6, 0.75, offset=20)}),
         ("Tail", {"rotation": wave(0.5, 20, 0.0, axis=2, offset=0)}),
     ]))
-    out.append(clip("cat_land", 0.3, False, [
-        ("Body", {"position": ramp([(0, 0, 0, 0), (0.08, 0, -0.06, 0), (0.3, 0, 0, 0)]),
-                  "scale": ramp([(0, 1, 1, 1), (0.08, 1.05, 0.88, 1.05), (0.3, 1, 1, 1)])}),
-        ("Head", {"rotation": ramp([(0, 0, 0, 0), (0.1, 10, 0, 0), (0.3, 0, 0, 0)])}),
-    ], const(0.3, 0.0)))
     out.append(clip("cat_attack", 0.6, False, [
         ("Body", {"position": ramp([(0, 0, 0, 0), (0.2, 0, 0.02, 0.12), (0.6, 0, 0, 0)]),
                   "rotation": ramp([(0, 0, 0, 0), (0.2, -10, 0, 0), (0.6, 0, 0, 0)])}),

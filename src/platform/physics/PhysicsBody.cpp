@@ -9,6 +9,7 @@ void PhysicsBody::Describe(TypeBuilder<PhysicsBody>& b) {
   b.Field("mass", &PhysicsBody::mass)
       .Field("drag", &PhysicsBody::drag)
       .Field("angularDrag", &PhysicsBody::angularDrag)
+      .Field("friction", &PhysicsBody::friction)
       .Field("useGravity", &PhysicsBody::useGravity)
       .Field("isKinematic", &PhysicsBody::isKinematic)
       .Field("freezeRotationX", &PhysicsBody::freezeRotationX)

@@ -25,6 +25,9 @@ class PhysicsBody : public Component {
   float mass = 1;             // kilograms, above 0
   float drag = 0;             // per second; 0 keeps speed, higher slows sooner
   float angularDrag = 0.05f;  // per second, for spinning
+  // Grip against what it touches, 0 (ice) and up; a contact's grip is the
+  // product of both sides', so a body at 0 slides along everything.
+  float friction = 0.6f;
   bool useGravity = true;
   bool isKinematic = false;   // moved only by its transform, pushes others
   bool freezeRotationX = false;  // no turning about the world x axis

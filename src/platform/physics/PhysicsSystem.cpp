@@ -189,6 +189,7 @@ struct PhysicsSystem::State {
     p.useGravity = b.useGravity;
     p.linearDamping = DampingFromDrag(b.drag, dt);
     p.angularDamping = DampingFromDrag(b.angularDrag, dt);
+    p.friction = b.friction;
     p.angularFactor = {b.freezeRotationX ? 0.0f : 1.0f, b.freezeRotationY ? 0.0f : 1.0f,
                        b.freezeRotationZ ? 0.0f : 1.0f};
     return p;
@@ -196,7 +197,7 @@ struct PhysicsSystem::State {
   static bool Same(const BodyParams& a, const BodyParams& b) {
     return a.mass == b.mass && a.kinematic == b.kinematic && a.useGravity == b.useGravity &&
            a.linearDamping == b.linearDamping && a.angularDamping == b.angularDamping &&
-           a.angularFactor == b.angularFactor;
+           a.angularFactor == b.angularFactor && a.friction == b.friction;
   }
 
   // --- step phase 1: game side in ------------------------------------------

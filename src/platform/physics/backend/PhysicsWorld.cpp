@@ -245,6 +245,9 @@ struct PhysicsWorld::State {
     body->setMassProps(mass, inertia);
     body->updateInertiaTensor();
     body->setDamping(p.linearDamping, p.angularDamping);
+    // The default goes in as the double the body was built with: widening
+    // the float 0.6f would move every pile and contact by a hair.
+    body->setFriction(p.friction == 0.6f ? 0.6 : static_cast<double>(std::max(0.0f, p.friction)));
     body->setAngularFactor(ToBt(p.angularFactor));
     btVector3 w = body->getAngularVelocity();
     body->setAngularVelocity(w * ToBt(p.angularFactor));

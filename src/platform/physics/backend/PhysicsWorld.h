@@ -57,6 +57,7 @@ struct BodyParams {
   float linearDamping = 0;   // fraction of velocity lost per second, 0 to 1
   float angularDamping = 0.05f;
   Vec3 angularFactor{1};     // 0 on an axis freezes rotation about that world axis
+  float friction = 0.6f;     // multiplied with the other side's at a contact
 };
 
 struct WorldContactPoint {

@@ -1,0 +1,429 @@
+// `housecat bench feel`: how the cat feels under a player's thumb, in figures.
+//
+//   housecat bench feel [SECONDS] [--seed N]
+//
+// Headless at 60 frames a second, the cat is put through fixed manoeuvres in
+// the Playground and in the house (level 1), steered through the stick as a
+// player steers it, and then played for SECONDS of game time (default 600) a
+// scene by the seeded random player of the soak tests. It prints one table:
+//   - a running jump: ground speed after the landing against before it, and
+//     frames at a standstill with the stick held;
+//   - walking off a counter: seconds from the edge to the floor;
+//   - pushing into a wall 10 degrees off its normal: the speed along it;
+//   - running jumps at the Playground counter from 0.1 to 2 m short of its
+//     edge: the share that lands on it;
+//   - in the soak: the share of frames with the stick held in which the cat
+//     moves under 0.2 m/s (frames pressed straight into a wall or a corner
+//     and frames of an action the player asked for, meow, attack, drinking,
+//     left out; those turning on the spot towards the stick shown too), the
+//     grounded frames with the feet more than 5 cm above what is below them,
+//     and how often the camera comes within 0.3 m of the point it looks at.
+// The save file and settings go to a fresh temporary directory, as for
+// `housecat bench`.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Scenario.h"
+#include "app/TaskCommands.h"
+#include "cat/AnimalController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/rig/OrbitRig.h"
+
+namespace hc {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr Vec3 kUp{0, 1, 0};
+
+struct Jump {
+  float before = 0, after = 0;  // m/s: mean of the run-up's last frames, slowest after the landing
+  int stillFrames = 0;          // under 0.05 m/s with the stick held, take-off to 0.5 s after landing
+  bool landed = false;
+};
+
+struct Soak {
+  long held = 0, slow = 0, pressed = 0;  // stick-held frames, of those under 0.2 m/s, into a wall
+  long turning = 0;                      // slow ones turning on the spot towards the wish
+  long grounded = 0, high = 0;           // grounded frames, of those with the feet > 5 cm up
+  long frames = 0, close = 0;            // frames with a camera rig, of those within 0.3 m
+  std::vector<float> distances;          // camera to look point, metres
+};
+
+class FeelRun {
+ public:
+  explicit FeelRun(Engine& engine) : engine_(engine) {}
+
+  bool Script(const std::string& text, std::string& error) {
+    std::vector<ScenarioCommand> commands;
+    if (!ParseScenario(text, "bench feel", commands, error)) return false;
+    ScenarioRunner runner(std::move(commands));
+    while (runner.Step()) engine_.Frame(kDt);
+    if (runner.Failed()) error = runner.Report();
+    return !runner.Failed();
+  }
+
+  AnimalController* Cat() const { return AnimalController::instance.Get(); }
+
+  void Send(const std::string& line) {
+    if (InputSystem* input = InputSystem::Current()) input->Command(line);
+  }
+  // Holds the stick so the cat goes along the world direction `dir` (flat).
+  void Steer(Vec3 dir, float amount) {
+    Vec2 s = amount > 0 ? StickFor(glm::normalize(dir) * amount) : Vec2(0);
+    Send("axis Horizontal " + std::to_string(s.x));
+    Send("axis Vertical " + std::to_string(s.y));
+  }
+  void Release() { Steer(Vec3(0), 0); }
+
+  void Frames(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) Frame();
+  }
+
+  // Puts the cat at `at` facing `facing`, at rest, and lets it settle.
+  void Place(Vec3 at, Vec3 facing) {
+    AnimalController* cat = Cat();
+    Release();
+    cat->Owner().SetPosition(at);
+    cat->Owner().LookAt(at + Vec3(facing.x, 0, facing.z));
+    if (PhysicsBody* body = cat->rigidBody.Get()) body->velocity = Vec3(0);
+    next_ = 0;
+    Frames(0.6f);
+  }
+
+  // One frame, remembering where the cat ended it.
+  void Frame() {
+    engine_.Frame(kDt);
+    if (AnimalController* cat = Cat()) {
+      trail_[next_ % kTrail] = cat->Owner().Position();
+      ++next_;
+    }
+  }
+  // Ground speed by the distance covered over the last 0.1 s: what a player
+  // sees, not the velocity the controller asked for (a wall may refuse it),
+  // and long enough to span the frames that run no physics step at 60 Hz.
+  float GroundSpeed() const {
+    if (next_ < kTrail) return 0;
+    Vec3 d = trail_[(next_ - 1) % kTrail] - trail_[next_ % kTrail];
+    return std::hypot(d.x, d.z) / ((kTrail - 1) * kDt);
+  }
+
+  // A running jump along `dir` after `runUp` seconds at full stick.
+  Jump RunningJump(Vec3 from, Vec3 dir, float runUp) {
+    Jump j;
+    AnimalController* cat = Cat();
+    Place(from, dir);
+    int frames = static_cast<int>(runUp / kDt);
+    float sum = 0;
+    for (int i = 0; i < frames; ++i) {
+      Steer(dir, 1);
+      Frame();
+      if (i >= frames - 6) sum += GroundSpeed();
+    }
+    j.before = sum / 6;
+    Send("button Jump tap");
+    bool flown = false;
+    float afterLanding = -1;
+    j.after = 1e9f;
+    for (int i = 0; i < 300 && afterLanding < 0.5f; ++i) {
+      Steer(dir, 1);
+      Frame();
+      float v = GroundSpeed();
+      if (v < 0.05f) ++j.stillFrames;
+      if (!cat->isGrounded) flown = true;
+      if (flown && cat->isGrounded && afterLanding < 0) afterLanding = 0;
+      if (afterLanding >= 0) {
+        afterLanding += kDt;
+        j.after = std::min(j.after, v);
+      }
+    }
+    j.landed = afterLanding >= 0;
+    if (!j.landed) j.after = 0;
+    Release();
+    return j;
+  }
+
+  // Seconds from the step the cat leaves the counter at `from` (walking
+  // along `dir` at `amount` of the stick) to its feet near the floor; -1
+  // when it never leaves or never arrives.
+  float WalkOff(Vec3 from, Vec3 dir, float amount, float floorY) {
+    AnimalController* cat = Cat();
+    Place(from, dir);
+    int i = 0;
+    for (; i < 300 && cat->isGrounded; ++i) {
+      Steer(dir, amount);
+      Frame();
+    }
+    if (cat->isGrounded) return -1;
+    float t = 0;
+    for (; t < 5 && cat->Owner().Position().y > floorY + 0.05f; t += kDt) {
+      Steer(dir, amount);
+      Frame();
+    }
+    Release();
+    return t < 5 ? t : -1;
+  }
+
+  // Mean speed along a wall (normal `normal`) over the last half second of
+  // pushing into it for 1.5 s at `degrees` off the normal.
+  float WallSlide(Vec3 from, Vec3 normal, float degrees) {
+    AnimalController* cat = Cat();
+    float a = glm::radians(degrees);
+    Vec3 along = glm::normalize(glm::cross(kUp, normal));
+    Vec3 push = -normal * std::cos(a) + along * std::sin(a);
+    Place(from, push);
+    Vec3 start(0);
+    for (int i = 0; i < 90; ++i) {
+      Steer(push, 1);
+      Frame();
+      if (i == 59) start = cat->Owner().Position();
+    }
+    Release();
+    return std::fabs(glm::dot(cat->Owner().Position() - start, along)) / (30 * kDt);
+  }
+
+  // Of running jumps along +Z taken with the cat's front `distance` short of
+  // a surface's near edge (z = `edgeZ`, top at `top`), for take-offs of 0.1
+  // to 2 m in steps of 0.1, the share that ends standing on it.
+  float LandingShare(float x, float edgeZ, float top) {
+    AnimalController* cat = Cat();
+    constexpr float kFront = 0.34f;  // metres from the cat's origin to the front of its capsule
+    int landed = 0, tries = 0;
+    for (int step = 1; step <= 20; ++step, ++tries) {
+      float distance = 0.1f * static_cast<float>(step);
+      Place(Vec3(x, 0, edgeZ - 4.5f), Vec3(0, 0, 1));
+      bool jumped = false;
+      for (int i = 0; i < 300; ++i) {
+        Steer(Vec3(0, 0, 1), 1);
+        if (!jumped && cat->Owner().Position().z + kFront >= edgeZ - distance) {
+          Send("button Jump tap");
+          jumped = true;
+        }
+        Frame();
+        if (jumped && i > 0 && cat->isGrounded && cat->Owner().Position().y > top - 0.05f) {
+          ++landed;
+          break;
+        }
+        if (jumped && cat->isGrounded && cat->Owner().Position().y < 0.05f && cat->Owner().Position().z + kFront > edgeZ - distance + 0.5f) break;
+      }
+    }
+    Release();
+    return tries > 0 ? static_cast<float>(landed) / static_cast<float>(tries) : 0;
+  }
+
+  void Measure(Soak& s) {
+    AnimalController* cat = Cat();
+    if (!cat) return;
+    SceneObject& o = cat->Owner();
+    Vec3 at = o.Position();
+    float h = TouchInput::GetAxis("Horizontal"), v = TouchInput::GetAxis("Vertical");
+    Animator* a = cat->animator.Get();
+    bool moving = a && (a->IsName("Grounded") || a->IsName("Airborne"));
+    if (std::max(std::fabs(h), std::fabs(v)) > 0.3f && moving) {
+      // Pressed into a wall or a corner: what is left of the wish once the
+      // solids in reach (up to two) have taken their part is under a third
+      // of it, so there is no way along them worth the name.
+      Vec3 wish(cat->moveDirection.x, 0, cat->moveDirection.z);
+      bool pressed = false;
+      if (glm::length(wish) > 1e-3f) {
+        Vec3 left = glm::normalize(wish);
+        for (int solid = 0; solid < 2 && !pressed; ++solid) {
+          RaycastHit hit;
+          float along = glm::length(left);
+          if (along < 1e-3f || !Physics::SphereCast(at + kUp * 0.15f, 0.1f, left / along, 0.45f, hit)) break;
+          Vec3 n(hit.normal.x, 0, hit.normal.z);
+          if (glm::length(n) < 1e-3f) break;
+          n = glm::normalize(n);
+          if (float into = glm::dot(left, n); into < 0) left -= n * into;
+          pressed = glm::length(left) < 0.34f;  // within 20 degrees of straight in
+        }
+      }
+      if (pressed) ++s.pressed;
+      else {
+        ++s.held;
+        if (GroundSpeed() < 0.2f) {
+          ++s.slow;
+          if (std::fabs(cat->turnAmount) > glm::radians(45.0f)) ++s.turning;
+        }
+      }
+    }
+    if (cat->isGrounded) {
+      ++s.grounded;
+      RaycastHit hit;
+      if (Physics::Raycast(at + kUp * 0.3f, -kUp, 3, hit) && hit.distance - 0.3f > 0.05f) ++s.high;
+    }
+    if (OrbitRig* rig = engine_.FindComponent<OrbitRig>()) {
+      SceneObject* cam = rig->camera.Get();
+      if (!cam) cam = engine_.FindWithTag("MainCamera");
+      SceneObject* look = rig->lookAt.Get() ? rig->lookAt.Get() : rig->follow.Get();
+      if (cam && look) {
+        float d = glm::length(cam->Position() - (look->Position() + rig->lookAtOffset));
+        ++s.frames;
+        if (d < 0.3f) ++s.close;
+        s.distances.push_back(d);
+      }
+    }
+  }
+
+  bool RandomSoak(double seconds, uint64_t seed, Soak& s, std::string& error) {
+    std::vector<ScenarioCommand> commands;
+    if (!ParseScenario("random-input " + std::to_string(seconds) + " " + std::to_string(seed) + "\n", "bench feel",
+                       commands, error))
+      return false;
+    ScenarioRunner runner(std::move(commands));
+    s.distances.reserve(static_cast<size_t>(seconds * 60) + 8);
+    while (runner.Step()) {
+      Frame();
+      Measure(s);
+    }
+    if (runner.Failed()) error = runner.Report();
+    return !runner.Failed();
+  }
+
+ private:
+  static constexpr size_t kTrail = 7;
+  Engine& engine_;
+  Vec3 trail_[kTrail]{};
+  size_t next_ = 0;
+};
+
+double Percent(long part, long whole) { return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0; }
+
+float Median(std::vector<float> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+std::string TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "housecat-feel-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+}
+
+}  // namespace
+
+int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) {
+  double seconds = 600;
+  if (args.size() > 1) {
+    std::cerr << "housecat: bench feel takes at most SECONDS of soak a scene\n" << UsageText();
+    return 2;
+  }
+  if (args.size() == 1) {
+    char* end = nullptr;
+    seconds = std::strtod(args[0].c_str(), &end);
+    if (end == args[0].c_str() || *end || !(seconds > 0) || seconds > 36000) {
+      std::cerr << "housecat: bench feel takes SECONDS of soak a scene (above 0), got '" << args[0] << "'\n"
+                << UsageText();
+      return 2;
+    }
+  }
+  AppOptions options = given;
+  std::string tempDir;
+  if (options.dataDir.empty()) options.dataDir = tempDir = TempDir();
+  options.headless = true;
+  options.offscreen = false;
+  options.frameTime = kDt;
+  options.frameTimeSet = true;
+  RegisterAll();
+  Log::SetEcho(false);
+  int status = 0;
+  {
+    std::string error;
+    if (!StartServices(options, error)) {
+      std::cerr << "housecat bench feel: " << error << "\n";
+      return 1;
+    }
+    Engine engine;
+    if (!SetUpEngine(engine, options, error)) {
+      std::cerr << "housecat bench feel: " << error << "\n";
+      return 1;
+    }
+    FeelRun run(engine);
+    auto fail = [&](const std::string& what) {
+      std::cerr << "housecat bench feel: " << what << ": " << error << "\n";
+      status = 1;
+    };
+
+    Jump jump;
+    float offPlayground = -1, offHouse = -1, slide = 0, counterShare = 0;
+    Soak playground, house;
+    if (!run.Script("set-pref sound 0\nad fill never\nload Playground\nwait-scene Playground\nwait 0.5\n", error) ||
+        !run.Cat()) {
+      fail("the Playground");
+    } else {
+      // Open floor along the front wall; the counter's left end; the left wall.
+      jump = run.RunningJump(Vec3(-4.2f, 0, -2.6f), Vec3(1, 0, 0), 0.5f);
+      offPlayground = run.WalkOff(Vec3(3.2f, 0.95f, 3.55f), Vec3(0, 0, -1), 0.5f, 0);
+      slide = run.WallSlide(Vec3(-4.6f, 0, -1.5f), Vec3(1, 0, 0), 10);
+      counterShare = run.LandingShare(3.4f, 3.18f, 0.92f);
+      run.Place(Vec3(0, 0, -1), Vec3(0, 0, 1));
+      if (!run.RandomSoak(seconds, options.seed + 1, playground, error)) fail("the Playground soak");
+    }
+    if (status == 0) {
+      if (!run.Script("set LevelSelectionScript.selectedLevelIndex 0\nload GamePlay\nwait-scene GamePlay\nwait 0.5\n"
+                      "press Canvas/MainPanel/Card/PlayButton\nset LevelManager.timmer 1000000\nwait 0.5\n",
+                      error) ||
+          !run.Cat()) {
+        fail("the house");
+      } else {
+        // The kitchen's north counter, walked off towards the room clear of the stool.
+        offHouse = run.WalkOff(Vec3(2.5f, 0.95f, 5.6f), Vec3(0, 0, -1), 0.5f, 0);
+        if (!run.RandomSoak(seconds, options.seed + 2, house, error)) fail("the house soak");
+      }
+    }
+    if (status == 0) {
+      auto secondsOrNever = [](float t) {
+        char b[32];
+        if (t < 0) return std::string("never");
+        std::snprintf(b, sizeof b, "%.2f s", static_cast<double>(t));
+        return std::string(b);
+      };
+      std::printf("the cat's feel, headless at 60 frames a second, %.0f s of random play a scene:\n", seconds);
+      std::printf("  %-52s %12s %12s   %s\n", "", "Playground", "house", "goal");
+      std::printf("  %-52s %9.2f m/s %12s   \n", "running jump: ground speed before", static_cast<double>(jump.before), "");
+      std::printf("  %-52s %9.2f m/s %12s   \n", "  slowest in the 0.5 s after landing", static_cast<double>(jump.after),
+                  "");
+      std::printf("  %-52s %11.0f%% %12s   >= 90 %%\n", "  after / before",
+                  jump.before > 0 ? 100.0 * static_cast<double>(jump.after / jump.before) : 0.0, "");
+      std::printf("  %-52s %12d %12s   0\n", "  frames under 0.05 m/s with the stick held", jump.stillFrames, "");
+      std::printf("  %-52s %12s %12s   <= 0.6 s\n", "walking off the counter: edge to floor",
+                  secondsOrNever(offPlayground).c_str(), secondsOrNever(offHouse).c_str());
+      std::printf("  %-52s %9.2f m/s %12s   >= 0.6 m/s\n", "wall slide at 10 deg off the normal", static_cast<double>(slide),
+                  "");
+      std::printf("  %-52s %11.0f%% %12s   >= 50 %%\n", "running jumps onto the counter, take-offs 0.1-2 m",
+                  100.0 * static_cast<double>(counterShare), "");
+      std::printf("  %-52s %11.1f%% %11.1f%%   <= 2 %%\n", "stick held, under 0.2 m/s (not pressed into a wall)",
+                  Percent(playground.slow, playground.held), Percent(house.slow, house.held));
+      std::printf("  %-52s %11.1f%% %11.1f%%   \n", "  of which turning on the spot (over 45 deg to go)",
+                  Percent(playground.turning, playground.held), Percent(house.turning, house.held));
+      std::printf("  %-52s %11.1f%% %11.1f%%   \n", "  frames pressed into a wall or corner (left out)",
+                  Percent(playground.pressed, playground.held + playground.pressed),
+                  Percent(house.pressed, house.held + house.pressed));
+      std::printf("  %-52s %12ld %12ld   0\n", "grounded frames, feet > 5 cm above the surface", playground.high,
+                  house.high);
+      std::printf("  %-52s %11.1f%% %11.1f%%   0 %%\n", "camera within 0.3 m of its look point",
+                  Percent(playground.close, playground.frames), Percent(house.close, house.frames));
+      std::printf("  %-52s %10.2f m %10.2f m   \n", "  camera to look point, median",
+                  static_cast<double>(Median(playground.distances)), static_cast<double>(Median(house.distances)));
+    }
+  }
+  if (!tempDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir, ec);
+  }
+  return status;
+}
+
+}  // namespace hc

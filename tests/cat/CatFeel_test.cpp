@@ -1,0 +1,235 @@
+// How the shipped cat feels under a player's thumb: the faults a player
+// notices first (a dead stop on landing, hanging off a ledge, grinding on
+// walls, hovering under furniture, a slower run straight ahead), each shown
+// on a small piece of furniture with the real cat template.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "CatWorld.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneData.h"
+#include "platform/scene/Template.h"
+
+namespace hc::test {
+namespace {
+
+class CatFeelTest : public CatWorld {
+ protected:
+  CatFeelTest() {
+    RegisterRenderTypes(TypeRegistry::Global());
+    RegisterSceneLoaders();
+  }
+
+  AnimalController* Tabby(Vec3 at = Vec3(0)) {
+    std::string error;
+    auto t = Assets::Load<Template>("Prefabs/Cat1", &error);
+    EXPECT_TRUE(t) << error;
+    if (!t) return nullptr;
+    SceneObject* o = Spawn(*t, at, Quat(1, 0, 0, 0));
+    return o ? o->GetComponent<AnimalController>() : nullptr;
+  }
+
+  SceneObject* Block(const char* name, Vec3 center, Vec3 size) {
+    SceneObject* b = engine.CreateObject(name);
+    b->SetPosition(center);
+    b->AddComponent<BoxCollider>()->size = size;
+    return b;
+  }
+
+  static float GroundSpeed(const AnimalController& cat) {
+    Vec3 v = cat.rigidBody->velocity;
+    return std::hypot(v.x, v.z);
+  }
+
+  void Release() {
+    Input("axis Horizontal 0");
+    Input("axis Vertical 0");
+  }
+};
+
+// A running jump: the run goes on through the landing, and the jump button
+// works again on the first step back on the ground.
+TEST_F(CatFeelTest, ARunningJumpLandsAtSpeedAndCanJumpAgainAtOnce) {
+  Floor();
+  AnimalController* cat = Tabby();
+  Settle(cat);
+  Input("axis Vertical 1");  // no camera: straight along +Z at full stick
+  Seconds(1.0f);
+  const float before = GroundSpeed(*cat);
+  ASSERT_GT(before, 1.5f);
+  Input("button Jump tap");
+  Step(2);  // latched in one frame, taken off in the next one's physics step
+  ASSERT_GT(cat->rigidBody->velocity.y, 1.0f) << "the jump took off";
+  int airborne = 0;
+  while (!cat->isGrounded && airborne < 200) {
+    Step();
+    ++airborne;
+  }
+  ASSERT_TRUE(cat->isGrounded);
+  float slowest = before;
+  for (int i = 0; i < 25; ++i) {
+    Step();
+    slowest = std::min(slowest, GroundSpeed(*cat));
+  }
+  EXPECT_GE(slowest, 0.9f * before) << "speed before the jump " << before;
+
+  // Land again and press jump on the very first grounded step.
+  Input("button Jump tap");
+  Step(2);
+  for (int i = 0; i < 200 && !cat->isGrounded; ++i) Step();
+  Input("button Jump tap");
+  Step(2);
+  EXPECT_GT(cat->rigidBody->velocity.y, 1.0f) << "a jump straight out of a landing";
+  Release();
+}
+
+// Off the edge of a counter: the cat drops at once with the speed it had,
+// whatever its pace, and the stick steers it a little on the way down.
+TEST_F(CatFeelTest, OffAnEdgeTheCatFallsAtOnceKeepingItsSpeed) {
+  struct Case {
+    const char* what;
+    float stick;
+  } cases[] = {{"walking", 0.3f}, {"running", 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* counter = Block("Counter", Vec3(0, 0.45f, -1), Vec3(4, 0.9f, 4));  // edge at z = 1
+    AnimalController* cat = Tabby(Vec3(0, 0.9f, -0.5f));
+    Settle(cat);
+    Input("axis Vertical " + std::to_string(c.stick));
+    float speed = 0;
+    int steps = 0;
+    for (; steps < 300 && cat->isGrounded; ++steps) {
+      speed = GroundSpeed(*cat);
+      Step();
+    }
+    ASSERT_FALSE(cat->isGrounded) << "never left the counter";
+    float slowest = speed, fell = 0;
+    while (cat->Owner().Position().y > 0.05f && fell < 2) {
+      Step();
+      fell += Time::kFixedDeltaTime;
+      slowest = std::min(slowest, GroundSpeed(*cat));
+    }
+    EXPECT_LE(fell, 0.6f) << "seconds from the edge to the floor";
+    EXPECT_GE(slowest, 0.9f * speed) << "speed at the edge " << speed;
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(counter);
+    engine.Remove(floor);
+    Step();
+  }
+
+  // Steering: running off a high shelf with the stick turned sideways.
+  Floor();
+  Block("Shelf", Vec3(0, 1.5f, -1), Vec3(4, 3, 4));
+  AnimalController* cat = Tabby(Vec3(0, 3, 0.2f));
+  Settle(cat);
+  Input("axis Vertical 1");
+  for (int i = 0; i < 300 && cat->isGrounded; ++i) Step();
+  Input("axis Vertical 0");
+  Input("axis Horizontal 1");
+  for (int i = 0; i < 15 && !cat->isGrounded; ++i) Step();
+  EXPECT_GT(cat->rigidBody->velocity.x, 0.5f) << "sideways speed after 0.3 s of steering";
+  Release();
+}
+
+// Against a wall the cat slides along it, faster the less straight it
+// pushes; it gets round a thin leg; a loose box in its way is pushed, not
+// slid past.
+TEST_F(CatFeelTest, WallsAreSlidAlongAndLooseThingsArePushed) {
+  struct Case {
+    const char* what;
+    float degrees;   // off the wall's normal
+    float atLeast;   // m/s along the wall, measured by the distance covered
+  } cases[] = {{"10 degrees off", 10, 0.6f}, {"45 degrees off", 45, 2.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* wall = Block("Wall", Vec3(-1.1f, 1, 0), Vec3(0.2f, 2, 20));  // face at x = -1, normal +X
+    AnimalController* cat = Tabby(Vec3(-0.6f, 0, 0));
+    Settle(cat);
+    const float a = c.degrees * 3.14159265f / 180;
+    Input("axis Horizontal " + std::to_string(-std::cos(a)));  // no camera: world axes
+    Input("axis Vertical " + std::to_string(std::sin(a)));
+    Seconds(1.0f);
+    const float z0 = cat->Owner().Position().z;
+    Seconds(0.5f);
+    EXPECT_GE((cat->Owner().Position().z - z0) / 0.5f, c.atLeast);
+    EXPECT_GT(cat->Owner().Position().x, -1.0f) << "still this side of the wall";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(wall);
+    engine.Remove(floor);
+    Step();
+  }
+
+  // A thin table leg straight ahead, dead centre or a little to one side.
+  for (float offset : {0.0f, 0.03f}) {
+    SCOPED_TRACE(offset);
+    SceneObject* floor = Floor();
+    SceneObject* leg = Block("Leg", Vec3(offset, 0.4f, 1.2f), Vec3(0.07f, 0.8f, 0.07f));
+    AnimalController* cat = Tabby();
+    Settle(cat);
+    Input("axis Vertical 1");
+    Seconds(2.0f);
+    EXPECT_GT(cat->Owner().Position().z, 2.5f) << "got past the leg";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(leg);
+    engine.Remove(floor);
+    Step();
+  }
+
+  Floor();
+  SceneObject* crate = Block("Crate", Vec3(0, 0.15f, 1), Vec3(0.3f, 0.3f, 0.3f));
+  crate->AddComponent<PhysicsBody>()->mass = 0.5f;
+  AnimalController* cat = Tabby();
+  Settle(cat);
+  Input("axis Vertical 0.5");
+  Seconds(1.5f);
+  EXPECT_GT(crate->Position().z, 1.5f) << "the crate was pushed ahead";
+  Release();
+}
+
+// No hovering under furniture: a cat beneath a low table top that its
+// ground ray starts above drops to the floor instead of being held there.
+TEST_F(CatFeelTest, UnderALowTableTopTheCatDropsToTheFloor) {
+  Floor();
+  Block("TableTop", Vec3(0, 0.445f, 0), Vec3(2, 0.05f, 2));  // 0.42 to 0.47 up
+  AnimalController* cat = Tabby(Vec3(0, 0.12f, 0));     // the ray starts 0.52 up: above the top
+  Seconds(0.25f);
+  EXPECT_LT(cat->Owner().Position().y, 0.01f);
+}
+
+// Full stick is full run whichever way it points on screen (the forward
+// wish is shorter than the sideways one, and the ground blend allows for it).
+TEST_F(CatFeelTest, FullStickRunsAtTheSameSpeedInEveryDirection) {
+  struct Case {
+    const char* what;
+    float h, v;
+  } cases[] = {{"ahead", 0, 1}, {"sideways", 1, 0}, {"back", 0, -1}, {"diagonal", -1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* cam = Camera(Vec3(0, 1, -5), Vec3(0, 1, 0));
+    AnimalController* cat = Tabby();
+    Settle(cat);
+    Input("axis Horizontal " + std::to_string(c.h));
+    Input("axis Vertical " + std::to_string(c.v));
+    Seconds(1.0f);
+    Vec3 from = cat->Owner().Position();
+    Seconds(0.5f);
+    Vec3 d = cat->Owner().Position() - from;
+    EXPECT_NEAR(std::hypot(d.x, d.z) / 0.5f, 4.0f, 0.2f) << "the run clip's 4 m/s";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(cam);
+    engine.Remove(floor);
+    Step();
+  }
+}
+
+}  // namespace
+}  // namespace hc::test
