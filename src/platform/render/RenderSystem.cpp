@@ -48,7 +48,7 @@ void RenderSystem::Gather() {
     if (!m->IsEnabled()) continue;
     DrawItem d;
     d.shape = m->mesh;
-    d.model = m->Owner().LocalToWorld();
+    d.model = m->Owner().DrawnLocalToWorld();
     d.color = m->color;
     d.texture = m->texture;
     d.layer = m->Owner().layer;
