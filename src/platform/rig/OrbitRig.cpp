@@ -41,6 +41,15 @@ Quat LookRotation(Vec3 forward) {
   return glm::quatLookAtLH(f, up);
 }
 
+// The places on the orbit the rig tries when the player's is blocked:
+// degrees of heading and ring value added to the player's.
+struct AvoidTry {
+  float turn, rise;
+};
+constexpr AvoidTry kAvoidTries[] = {{0, 0.25f},   {0, 0.5f},    {40, 0.25f},   {-40, 0.25f}, {80, 0.25f},
+                                    {-80, 0.25f}, {130, 0.25f}, {-130, 0.25f}, {180, 0.25f}, {40, 0},
+                                    {-40, 0},     {0, -0.5f},   {60, -0.5f},   {-60, -0.5f}};
+
 bool Within(const SceneObject* o, const SceneObject* root) {
   return o && root && (o == root || o->IsChildOf(*root));
 }
@@ -175,10 +184,10 @@ void OrbitRig::Avoid(const Placement& p, float dt) {
   constexpr float kComfort = 0.8f;  // share of the orbit that must be free to leave it be
   auto freeShare = [&](float turn, float rise) {
     float v = std::clamp(verticalValue + rise, 0.0f, 1.0f);
-    Vec3 out = OrbitPoint(p.center, heading + turn, v) - p.look;
+    Vec3 out = OrbitPoint(p.center, heading + turn, v) - p.origin;
     float full = glm::length(out);
     if (!(full > 1e-4f) || !std::isfinite(full)) return 1.0f;
-    float free = FreeDistance(p.look, out / full, full, ball_);
+    float free = FreeDistance(p.origin, out / full, full, ball_);
     if (free < closest_) return -1.0f;  // the camera would have to come too close
     return std::min(free / full, 1.0f);
   };
@@ -186,12 +195,6 @@ void OrbitRig::Avoid(const Placement& p, float dt) {
   if (own >= kComfort) {
     wantTurn_ = wantRise_ = 0;
   } else {
-    struct Try {
-      float turn, rise;
-    };
-    static constexpr Try kTries[] = {{0, 0.25f},   {0, 0.5f},     {40, 0.25f},  {-40, 0.25f}, {80, 0.25f},
-                                     {-80, 0.25f}, {130, 0.25f},  {-130, 0.25f}, {180, 0.25f}, {40, 0},
-                                     {-40, 0},     {0, -0.5f},    {60, -0.5f},  {-60, -0.5f}};
     float best = own >= 0 ? own : -10.0f;
     float bestTurn = 0, bestRise = 0;
     auto consider = [&](float turn, float rise) {
@@ -209,7 +212,7 @@ void OrbitRig::Avoid(const Placement& p, float dt) {
       }
     };
     if (wantTurn_ != 0 || wantRise_ != 0) consider(wantTurn_, wantRise_);
-    for (const Try& t : kTries) consider(t.turn, t.rise);
+    for (const AvoidTry& t : kAvoidTries) consider(t.turn, t.rise);
     wantTurn_ = bestTurn;
     wantRise_ = bestRise;
   }
@@ -221,16 +224,16 @@ void OrbitRig::Avoid(const Placement& p, float dt) {
   avoidRise_ += (wantRise_ - avoidRise_) * k;
 }
 
-void OrbitRig::Place(Placement& p, bool snap, float dt) {
+void OrbitRig::Place(Placement& p, bool snap, float dt, bool realPass) {
   if (snap) p.pullIn = 0;
-  const Vec3 look = p.look;
+  const Vec3 look = p.origin;
   const float v = std::clamp(verticalValue + avoidRise_, 0.0f, 1.0f);
   Vec3 wanted = OrbitPoint(p.center, heading + avoidTurn_, v);
   Vec3 out = wanted - look;
   float full = glm::length(out);
   if (!(full > 1e-4f) || !Finite(out)) {
-    p.position = wanted;
-    p.rotation = LookRotation(look - wanted);
+    p.position = p.last = wanted;
+    p.rotation = LookRotation(p.look - wanted);
     return;
   }
   Vec3 dir = out / full;
@@ -247,7 +250,74 @@ void OrbitRig::Place(Placement& p, bool snap, float dt) {
   p.pullIn = std::clamp(p.pullIn, 0.0f, std::max(reach - closest_, needed));
   p.pullIn = std::min(p.pullIn, reach);
   p.position = look + dir * (reach - p.pullIn);
-  p.rotation = LookRotation(look - p.position);
+  // Too close to the target, or inside something after all (the sweep
+  // cannot see what its ball starts in): take the best open place now.
+  if (avoidObstacles && (reach - p.pullIn < closest_ - 1e-3f || Inside(p.position))) {
+    float turn = 0, rise = 0;
+    Vec3 open;
+    if (OpenPlace(p, open, turn, rise)) {
+      p.position = open;
+      p.pullIn = 0;
+      if (realPass) {
+        avoidTurn_ = wantTurn_ = turn;
+        avoidRise_ = wantRise_ = rise;
+      }
+    } else if (!snap && !Inside(p.last) && glm::length(p.last - p.look) >= closest_) {
+      // Nowhere open at all (the look point itself wedged under furniture):
+      // the camera holds where it was, which was clear, until a way opens.
+      p.position = p.last;
+    }
+  }
+  p.rotation = LookRotation(p.look - p.position);
+  p.last = p.position;
+}
+
+bool OrbitRig::Inside(Vec3 at, uint32_t layers) const {
+  // A touch is not inside: the ball rests against faces by design.
+  return Physics::CheckSphere(at, ball_ * 0.95f, layers);
+}
+
+bool OrbitRig::Inside(Vec3 at) const {
+  // The cat's own layer counts here whatever the sweep skips.
+  return Inside(at, static_cast<uint32_t>(collisionLayers) | (1u << kIgnoreRaycastLayer));
+}
+
+// Every place the avoidance knows, as far out as its way is free, scored as
+// there; straight above the look point is the last resort.
+bool OrbitRig::OpenPlace(const Placement& p, Vec3& out, float& turnOut, float& riseOut) const {
+  float best = -1e9f;
+  bool found = false;
+  auto consider = [&](float turn, float rise, float penalty) {
+    float v = std::clamp(verticalValue + rise, 0.0f, 1.0f);
+    Vec3 way = OrbitPoint(p.center, heading + turn, v) - p.origin;
+    float full = glm::length(way);
+    if (!(full > 1e-4f) || !std::isfinite(full)) return;
+    Vec3 dir = way / full;
+    float reach = std::max(full, closest_);
+    float free = FreeDistance(p.origin, dir, reach, ball_);
+    if (free < closest_) return;
+    Vec3 at = p.origin + dir * free;
+    if (Inside(at)) return;
+    float score = free / reach - 0.25f * std::abs(turn) / 180.0f - penalty;
+    if (score > best) {
+      best = score;
+      found = true;
+      out = at;
+      turnOut = turn;
+      riseOut = rise;
+    }
+  };
+  consider(avoidTurn_, avoidRise_, 0);
+  for (const AvoidTry& t : kAvoidTries) consider(t.turn, t.rise, t.rise < 0 ? 0.2f : 0.0f);
+  if (found) return true;
+  float up = FreeDistance(p.origin, Vec3(0, 1, 0), std::max(closest_, 1.2f), ball_);
+  if (up >= closest_ && !Inside(p.origin + Vec3(0, up, 0))) {
+    out = p.origin + Vec3(0, up, 0);
+    turnOut = 0;
+    riseOut = 1;
+    return true;
+  }
+  return false;
 }
 
 void OrbitRig::Swing(const SceneObject& target, float dt) {
@@ -308,16 +378,18 @@ void OrbitRig::OnLateFrame() {
   real_.look = aimAt->Position() + lookAtOffset;
   drawn_.look = aimAt->DrawnPosition() + lookAtOffset;
   ball_ = SweepRadius(*cam);
+  real_.origin = real_.look;
+  drawn_.origin = drawn_.look;
   closest_ = std::max(minDistance, TargetReach(*target, real_.look) + ball_);
   if (!std::isfinite(closest_)) closest_ = std::max(minDistance, 0.0f);
   if (avoidObstacles) Avoid(real_, snap ? 1e6f : dt);
   else avoidTurn_ = avoidRise_ = wantTurn_ = wantRise_ = 0;
 
-  Place(real_, snap, dt);
+  Place(real_, snap, dt, true);
   cam->SetPosition(real_.position);
   cam->LookAt(real_.look);
   // The picture: the same orbit about the drawn poses.
-  Place(drawn_, snap, dt);
+  Place(drawn_, snap, dt, false);
   cam->SetDrawnPose(drawn_.position, drawn_.rotation);
 }
 

@@ -132,6 +132,8 @@ class OrbitRig : public Behaviour {
   struct Placement {
     Vec3 center{0};  // the orbit center, trailing the target
     Vec3 look{0};
+    Vec3 origin{0};  // where the sweeps start: the look point
+    Vec3 last{0};    // where the camera stood last frame
     float pullIn = 0;
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
@@ -145,7 +147,12 @@ class OrbitRig : public Behaviour {
   Vec3 OrbitPoint(Vec3 center, float h, float v) const;
   // Picks the rig's own turn and rise for this frame.
   void Avoid(const Placement& p, float dt);
-  void Place(Placement& p, bool snap, float dt);
+  // Only the real pass may change the rig's state: the drawn one must leave
+  // the logic exactly as it would be without it.
+  void Place(Placement& p, bool snap, float dt, bool realPass);
+  bool Inside(Vec3 at) const;
+  bool Inside(Vec3 at, uint32_t layers) const;
+  bool OpenPlace(const Placement& p, Vec3& out, float& turn, float& rise) const;
   void Swing(const SceneObject& target, float dt);
 
   bool placed_ = false;  // the orbit center has been snapped to the target
