@@ -317,6 +317,28 @@ bool OrbitRig::OpenPlace(const Placement& p, Vec3& out, float& turnOut, float& r
     riseOut = 1;
     return true;
   }
+  // Wedged so that no way out of the look point is clear: a clear place on
+  // the orbit or above the target all the same, out of view behind the
+  // furniture for a moment rather than inside it or the cat.
+  for (const AvoidTry& t : kAvoidTries) {
+    float v = std::clamp(verticalValue + t.rise, 0.0f, 1.0f);
+    Vec3 at = OrbitPoint(p.center, heading + t.turn, v);
+    if (glm::length(at - p.look) >= closest_ && !Inside(at)) {
+      out = at;
+      turnOut = t.turn;
+      riseOut = t.rise;
+      return true;
+    }
+  }
+  for (float h : {0.8f, 1.2f, 1.8f, 2.5f}) {
+    Vec3 at = p.center + Vec3(0, h, 0);
+    if (glm::length(at - p.look) >= closest_ && !Inside(at)) {
+      out = at;
+      turnOut = 0;
+      riseOut = 1;
+      return true;
+    }
+  }
   return false;
 }
 
@@ -378,8 +400,17 @@ void OrbitRig::OnLateFrame() {
   real_.look = aimAt->Position() + lookAtOffset;
   drawn_.look = aimAt->DrawnPosition() + lookAtOffset;
   ball_ = SweepRadius(*cam);
-  real_.origin = real_.look;
-  drawn_.origin = drawn_.look;
+  // The sweeps start at the look point, unless a ball there is already in
+  // something (the cat wedged under a chair seat): then low in the target,
+  // where the cat's own body keeps the furniture off.
+  const uint32_t notTheTarget = static_cast<uint32_t>(collisionLayers) & ~(1u << (target->layer & 31));
+  auto origin = [&](Vec3 look, Vec3 at) {
+    if (!avoidObstacles || !Inside(look, notTheTarget)) return look;
+    Vec3 low = at + Vec3(0, std::clamp(ball_ + 0.02f, 0.0f, std::max(look.y - at.y, 0.0f)), 0);
+    return Inside(low, notTheTarget) ? look : low;
+  };
+  real_.origin = origin(real_.look, targetPos);
+  drawn_.origin = origin(drawn_.look, drawnTargetPos);
   closest_ = std::max(minDistance, TargetReach(*target, real_.look) + ball_);
   if (!std::isfinite(closest_)) closest_ = std::max(minDistance, 0.0f);
   if (avoidObstacles) Avoid(real_, snap ? 1e6f : dt);
