@@ -128,8 +128,14 @@ float OrbitRig::SweepRadius(const SceneObject& cam) const {
 // The farthest any of the target's solid colliders reaches from the look
 // point, from the bounding ball of each shape.
 float OrbitRig::TargetReach(const SceneObject& target, Vec3 look) const {
+  // The colliders are looked up again only when the hierarchy changed.
+  if (reachOf_ != target.GetHandle() || reachVersion_ != SceneObject::StructureVersion()) {
+    reachColliders_ = target.GetComponentsInChildren<Collider>();
+    reachOf_ = target.GetHandle();
+    reachVersion_ = SceneObject::StructureVersion();
+  }
   float reach = 0;
-  for (const Collider* c : target.GetComponentsInChildren<Collider>()) {
+  for (const Collider* c : reachColliders_) {
     if (!c->IsEnabled() || c->isTrigger) continue;
     const SceneObject& o = c->Owner();
     Vec3 scale = glm::abs(o.LossyScale());

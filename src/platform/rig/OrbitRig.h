@@ -31,12 +31,15 @@
 //
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {
+
+class Collider;
 
 class OrbitRig : public Behaviour {
   HC_COMPONENT(OrbitRig)
@@ -163,6 +166,9 @@ class OrbitRig : public Behaviour {
   float wantTurn_ = 0, wantRise_ = 0;    // what the easing heads for
   float idle_ = 0;                        // seconds since the last orbit input
   Vec3 lastTarget_{0};
+  mutable std::vector<Collider*> reachColliders_;  // the follow target's, as of reachVersion_
+  mutable Handle reachOf_;
+  mutable uint64_t reachVersion_ = 0;
   Vec3 targetVelocity_{0};  // horizontal, metres per second, smoothed
 };
 
