@@ -4,6 +4,7 @@
 //
 //   - the distance from the camera to its look point as drawn (share of
 //     frames within 0.3 m, the median and the least);
+//   - frames with something solid between the camera and its look point;
 //   - frames with the camera inside a collider: its near-plane ball (shrunk
 //     by a tenth, so resting against a face does not count) overlapping any
 //     solid collider of any layer, the cat's own included; as drawn and as
@@ -38,7 +39,7 @@ namespace hc {
 namespace {
 
 struct Watch {
-  long frames = 0, near = 0, insideDrawn = 0, insideReal = 0;
+  long frames = 0, near = 0, insideDrawn = 0, insideReal = 0, hidden = 0, lookInside = 0;
   long running = 0, stillDrawn = 0, stillReal = 0;
   std::vector<float> distances;
   Vec3 lastDrawn{NAN}, lastReal{NAN};
@@ -77,8 +78,17 @@ struct Watch {
       Note(engine, "inside", *cat, *cam, hit.object);
     }
     if (Physics::CheckSphere(cam->Position(), ball, ~0u)) ++insideReal;
+    // In view: nothing solid between the camera and the look point.
+    Vec3 toLook = rig->DrawnLookPoint() - cam->DrawnPosition();
+    if (glm::length(toLook) > 0.05f &&
+        Physics::Raycast(cam->DrawnPosition(), toLook, glm::length(toLook) - 0.05f, hit, kDefaultRaycastLayers)) {
+      ++hidden;
+      // The look point itself in furniture (the cat under a chair seat, its
+      // head beside the seat's edge) hides it from every side.
+      if (Physics::CheckSphere(rig->DrawnLookPoint(), 0.02f, kDefaultRaycastLayers)) ++lookInside;
+    }
     Vec3 drawn = cat->DrawnPosition(), real = cat->Position();
-    // Running: the last physics step moved the cat at 1 m/s or more. A step
+    // Running: the last two physics steps moved the cat at 1 m/s or more. A step
     // ran this frame when the fraction of a step left over went down.
     const float fraction = engine.TimeData().stepFraction;
     const float frameSteps = engine.TimeData().deltaTime / Time::kFixedDeltaTime;
@@ -159,6 +169,9 @@ int RunOne(AppOptions options, const std::string& file) {
                 w.frames, pct(w.near, w.frames), w.near, sorted.empty() ? 0.0 : sorted[sorted.size() / 2],
                 sorted.empty() ? 0.0 : sorted.front());
     std::printf("  frames with the camera inside a collider: drawn %ld, real %ld\n", w.insideDrawn, w.insideReal);
+    std::printf("  frames with something solid between the camera and the look point: %ld (%.2f %%), "
+                "%ld of them with the look point itself inside furniture\n",
+                w.hidden, pct(w.hidden, w.frames), w.lookInside);
     std::printf("  frames running (the last two steps >= 1 m/s) %ld; of them drawn without movement %ld (the real stepped pose: %ld, %.1f %%)\n",
                 w.running, w.stillDrawn, w.stillReal, pct(w.stillReal, w.running));
     for (const std::string& n : w.notes) std::printf("%s\n", n.c_str());
