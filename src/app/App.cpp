@@ -34,6 +34,7 @@ std::string UsageText() {
          "       housecat save dump [FILE] | save check FILE | save write FILE < JSON | prefs dump\n"
          "       housecat bench [SECONDS [LEVEL...]] [--headless | --offscreen] [--size WxH]\n"
          "       housecat bench feel [SECONDS] [--seed N]\n"
+         "       housecat camera-stats SCENARIO... [--frame-time SECONDS]\n"
          "\n"
          "options:\n"
          "  --headless              run without a window or sound device\n"
@@ -154,8 +155,6 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
   return true;
 }
 
-namespace {
-
 // A directory opens as a stream on Linux and reads as nothing, so the kind
 // of file is checked first and a failed read is a failure.
 bool ReadText(const std::string& path, std::string& text, std::string& why) {
@@ -183,8 +182,6 @@ bool ReadText(const std::string& path, std::string& text, std::string& why) {
   text = ss.str();
   return true;
 }
-
-}  // namespace
 
 void RegisterAll() {
   static bool done = false;

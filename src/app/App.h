@@ -61,6 +61,8 @@ int RunApp(const AppOptions& options);
 // engine its build list, scene source and systems. Each returns false with
 // `error` set when something is missing.
 void RegisterAll();
+// Reads a whole text file; false with `why` ("no such file", "a directory").
+bool ReadText(const std::string& path, std::string& text, std::string& why);
 bool StartServices(const AppOptions& options, std::string& error);
 bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error);
 

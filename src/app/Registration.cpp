@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/AdsCommands.h"
+#include "app/CameraStats.h"
 #include "app/CatCommands.h"
 #include "app/Install.h"
 #include "app/ProgressCommands.h"
@@ -156,6 +157,9 @@ void InstallSubsystems(AppHooks& hooks) {
   };
   hooks.tools["prefs"] = [](const AppOptions& o, const std::vector<std::string>& args) {
     return PrefsCommand(args, o.dataDir, std::cout, std::cerr);
+  };
+  hooks.tools["camera-stats"] = [](const AppOptions& o, const std::vector<std::string>& args) {
+    return RunCameraStats(o, args);
   };
   hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
     SystemsConfig config;

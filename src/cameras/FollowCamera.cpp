@@ -21,6 +21,9 @@ void FollowCamera::OnLateFrame() {
   Quat rotation = EulerDegrees(Vec3(0, angle, 0));
   self.SetPosition(t->Position() - rotation * offset);
   self.LookAt(t->Position());
+  Vec3 drawnTarget = t->DrawnPosition();
+  Vec3 drawn = drawnTarget - rotation * offset;
+  self.SetDrawnPose(drawn, LookRotation(drawnTarget - drawn, self.Rotation()));
 }
 
 }  // namespace hc

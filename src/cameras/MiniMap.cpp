@@ -11,6 +11,8 @@ void MiniMap::OnLateFrame() {
   if (!p) return;
   Vec3 at = p->Position();
   Owner().SetPosition(Vec3(at.x, Owner().Position().y, at.z));
+  Vec3 drawn = p->DrawnPosition();
+  Owner().SetDrawnPose(Vec3(drawn.x, Owner().Position().y, drawn.z), Owner().Rotation());
 }
 
 }  // namespace hc

@@ -18,10 +18,16 @@ void MouseAimCamera::OnStart() {
 void MouseAimCamera::OnLateFrame() {
   SceneObject* t = target.Get();
   if (!t) return;
-  t->Rotate(Vec3(0, Input::GetAxis("Mouse X") * rotateSpeed, 0));
+  // No pointer motion, no turn: touching the target's transform at all would
+  // drop its drawn pose between physics steps for the frame.
+  float turn = Input::GetAxis("Mouse X") * rotateSpeed;
+  if (turn != 0) t->Rotate(Vec3(0, turn, 0));
   Quat rotation = EulerDegrees(Vec3(-30, Yaw(t->Rotation()), 0));
   Owner().SetPosition(t->Position() - rotation * offset);
   Owner().LookAt(t->Position());
+  Vec3 drawnTarget = t->DrawnPosition();
+  Vec3 drawn = drawnTarget - rotation * offset;
+  Owner().SetDrawnPose(drawn, LookRotation(drawnTarget - drawn, Owner().Rotation()));
 }
 
 }  // namespace hc

@@ -123,6 +123,42 @@ TEST_F(CamerasTest, MiniMapKeepsItsHeightAndTurnWhateverThePlayerDoes) {
   }
 }
 
+// The target is drawn between physics steps, a little behind where it is:
+// each following camera is drawn from the drawn target by its own rule, so
+// the view does not step round a smoothly drawn cat.
+TEST_F(CamerasTest, FollowingCamerasAreDrawnFromTheTargetsDrawnPose) {
+  enum Kind { Follow, MouseAim, LookAt, Map };
+  for (Kind kind : {Follow, MouseAim, LookAt, Map}) {
+    SCOPED_TRACE(kind);
+    target->SetPositionAndRotation(Vec3(1, 0, 2), Quat(1, 0, 0, 0));
+    SceneObject* cam = engine.CreateObject("Camera");
+    cam->SetPosition(Vec3(0, 3, -4));
+    cam->LookAt(Vec3(0));
+    switch (kind) {
+      case Follow: cam->AddComponent<FollowCamera>()->target = target; break;
+      case MouseAim: cam->AddComponent<MouseAimCamera>()->target = target; break;
+      case LookAt: cam->AddComponent<LookAtCamera>()->target = target; break;
+      case Map: cam->AddComponent<MiniMap>()->player = target; break;
+    }
+    Frame();
+    const Vec3 behind(-0.07f, 0.01f, 0.03f);  // where the last step left it, drawn part way back
+    target->SetDrawnPose(target->Position() + behind, target->Rotation());
+    Frame();
+    ASSERT_TRUE(cam->HasDrawnPose());
+    if (kind == LookAt) {
+      Vec3 toTarget = glm::normalize(target->DrawnPosition() - cam->DrawnPosition());
+      EXPECT_GT(glm::dot(cam->DrawnRotation() * Vec3(0, 0, 1), toTarget), 0.99999f);
+      ExpectNear(cam->DrawnPosition(), cam->Position());
+    } else {
+      Vec3 expect = cam->Position() + (kind == Map ? Vec3(behind.x, 0, behind.z) : behind);
+      ExpectNear(cam->DrawnPosition(), expect, 1e-4f);
+      ExpectNear(cam->DrawnRotation() * Vec3(0, 0, 1), cam->Forward(), 1e-2f);
+    }
+    engine.Remove(cam);
+    Frame();
+  }
+}
+
 TEST_F(CamerasTest, CameraMovementCircles75DegreesASecondAndStopsWhenPaused) {
   SceneObject* cam = engine.CreateObject("MenuCamera");
   cam->SetPosition(Vec3(0, 5, -10));

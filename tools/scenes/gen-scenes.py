@@ -257,7 +257,8 @@ objects = [
                "ambientColor": "#C9D6F0", "ambientIntensity": 0.45}], rotation=[50, -30, 0]),
     O("Freelook", [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.1, "farClipPlane": 200,
                     "skyTopColor": "#8FC1EA", "skyHorizonColor": "#F6E7CF"},
-                   {"type": "OrbitRig"}], tag="MainCamera", position=[0, 2.2, -3]),
+                   # Swings gently behind the running cat when the player leaves the view alone.
+                   {"type": "OrbitRig", "swingBehind": True}], tag="MainCamera", position=[0, 2.2, -3]),
     O("AudioScript", [{"type": "AudioSource"},
                       {"type": "AudioScript", "clickClip": "Sounds/click", "levelCompleteClip": "Sounds/level_complete",
                        "brokenNoise": "Sounds/break", "coinSound": "Sounds/coin", "mouseDie": "Sounds/mouse",

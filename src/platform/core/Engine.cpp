@@ -45,6 +45,7 @@ Engine::~Engine() {
   components_.clear();
   for (auto* list : {&physicsStepList_, &frameList_, &lateFrameList_, &guiList_}) list->clear();
   typeLists_.clear();
+  stepped_.clear();
   // Children before parents is not needed: objects own only components.
   objects_.clear();
   systemCache_.clear();
@@ -314,12 +315,16 @@ void Engine::Frame(float unscaledDt) {
   while (t.fixedAccumulator + kTimeEpsilon >= Time::kFixedDeltaTime) {
     t.fixedAccumulator -= Time::kFixedDeltaTime;
     t.inPhysicsStep = true;
+    StepPosesBefore();
     ForEachRunning(physicsStepList_, [](Component* c) { c->OnPhysicsStep(); });
     for (auto& s : systems_) s.system->OnPhysicsStep(Time::kFixedDeltaTime);
+    StepPosesAfter();
     t.inPhysicsStep = false;
     RunPendingStarts();
   }
   if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+  t.stepFraction = static_cast<float>(std::clamp(t.fixedAccumulator / Time::kFixedDeltaTime, 0.0, 1.0));
+  SetDrawnPoses();
 
   RunPendingStarts();
   ForEachRunning(frameList_, [](Component* c) { c->OnFrame(); });
@@ -332,6 +337,56 @@ void Engine::Frame(float unscaledDt) {
   for (auto& s : systems_) s.system->OnPresent();
   EndOfFrame();
   for (auto& s : systems_) s.system->OnFrameEnd();
+}
+
+// --- drawn poses between physics steps --------------------------------------
+
+void Engine::InterpolateSteps(SceneObject& object, bool on) {
+  auto it = std::find_if(stepped_.begin(), stepped_.end(), [&](const SteppedObject& s) { return s.object == &object; });
+  if (on) {
+    if (it != stepped_.end()) ++it->uses;
+    else stepped_.push_back({&object});
+    return;
+  }
+  if (it == stepped_.end()) return;
+  if (--it->uses <= 0) {
+    object.ClearDrawnPose();
+    stepped_.erase(it);
+  }
+}
+
+// A step starts from wherever the object is now: after a teleport between
+// steps the drawn pose runs from the new place, not through the wall.
+void Engine::StepPosesBefore() {
+  for (auto& s : stepped_) {
+    s.before = s.object->Position();
+    s.beforeTurn = s.object->Rotation();
+  }
+}
+
+void Engine::StepPosesAfter() {
+  for (auto& s : stepped_) {
+    s.after = s.object->Position();
+    s.afterTurn = s.object->Rotation();
+    s.stamp = s.object->TransformStamp();
+    s.stepped = true;
+  }
+}
+
+// Drawn part way from the pose before the last step to the pose after it, as
+// far as game time has run on since: one step behind the simulation at most,
+// and moving every frame whatever the frame rate. Objects moved since the
+// step (by game code, this frame or an earlier one) are drawn where they are.
+void Engine::SetDrawnPoses() {
+  const float a = time_.stepFraction;
+  for (auto& s : stepped_) {
+    SceneObject& o = *s.object;
+    if (!s.stepped || o.TransformStamp() != s.stamp) {
+      o.ClearDrawnPose();
+      continue;
+    }
+    o.SetDrawnPose(glm::mix(s.before, s.after, a), glm::slerp(s.beforeTurn, s.afterTurn, a));
+  }
 }
 
 // --- sequences and scheduled calls -------------------------------------------
@@ -512,6 +567,7 @@ void Engine::DestroyRemoved() {
       roots.erase(std::remove(roots.begin(), roots.end(), o.get()), roots.end());
     }
   }
+  std::erase_if(stepped_, [](const SteppedObject& s) { return s.object->removing_; });
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removing_; });
   std::erase_if(sequences_, [](RunningSequence& s) {
     if (!s.coro) return true;

@@ -47,6 +47,13 @@ class Engine {
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // --- drawn poses between physics steps ----------------------------------
+  // Objects moved by physics steps (a body's object) are drawn interpolated
+  // between their poses after the last two steps; each call with `on` true
+  // counts once, as many calls with false undo it.
+  void InterpolateSteps(SceneObject& object, bool on);
+  size_t InterpolatedCount() const { return stepped_.size(); }
+
   // --- objects -------------------------------------------------------------
   // A new empty object, born at once, as a root of the active scene or a child.
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -200,6 +207,9 @@ class Engine {
   void UnloadActiveScene();
   int BuildIndexOf(std::string_view name) const;
   void AdvanceBackgroundLoad();
+  void StepPosesBefore();
+  void StepPosesAfter();
+  void SetDrawnPoses();
 
   TimeState time_;
   std::mt19937_64 rng_{0};
@@ -210,6 +220,15 @@ class Engine {
   std::vector<Component*> physicsStepList_, frameList_, lateFrameList_, guiList_;
   mutable std::deque<TypeList> typeLists_;  // a deque: lists stay put as more are added
   std::vector<Component*> pendingStart_;
+  struct SteppedObject {
+    SceneObject* object;
+    int uses = 1;
+    Vec3 before{0}, after{0};               // world positions around the last step
+    Quat beforeTurn{1, 0, 0, 0}, afterTurn{1, 0, 0, 0};
+    uint64_t stamp = 0;                     // the object's transform stamp after it
+    bool stepped = false;                   // a step has run since it was enlisted
+  };
+  std::vector<SteppedObject> stepped_;
   bool anyRemoved_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;

@@ -159,6 +159,45 @@ Mat4 SceneObject::LocalToWorld() const {
   return world_;
 }
 
+void SceneObject::SetDrawnPose(Vec3 position, Quat rotation) {
+  drawnPosition_ = position;
+  drawnRotation_ = glm::normalize(rotation);
+  drawnStamp_ = transformStamp_;
+  hasDrawnPose_ = true;
+}
+
+const SceneObject* SceneObject::DrawnPoseHolder() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o->HasDrawnPose()) return o;
+  return nullptr;
+}
+
+Mat4 SceneObject::DrawnLocalToWorld() const {
+  const SceneObject* holder = DrawnPoseHolder();
+  if (!holder) return LocalToWorld();
+  // The holder's real pose is swapped for its drawn one; everything below it
+  // keeps its place relative to it (and the holder keeps its scale).
+  Vec3 p = holder->Position();
+  Quat turn = holder->drawnRotation_ * glm::conjugate(holder->Rotation());
+  Mat4 correction = glm::translate(Mat4(1), holder->drawnPosition_) * glm::mat4_cast(turn) *
+                    glm::translate(Mat4(1), -p);
+  return correction * LocalToWorld();
+}
+
+Vec3 SceneObject::DrawnPosition() const {
+  const SceneObject* holder = DrawnPoseHolder();
+  if (!holder) return Position();
+  if (holder == this) return drawnPosition_;
+  return Vec3(DrawnLocalToWorld()[3]);
+}
+
+Quat SceneObject::DrawnRotation() const {
+  const SceneObject* holder = DrawnPoseHolder();
+  if (!holder) return Rotation();
+  if (holder == this) return drawnRotation_;
+  return glm::normalize(holder->drawnRotation_ * glm::conjugate(holder->Rotation()) * Rotation());
+}
+
 Mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 Vec3 SceneObject::Position() const {

@@ -93,6 +93,24 @@ class SceneObject {
   // transform or an ancestor's): lets physics notice a teleport.
   uint64_t TransformStamp() const { return transformStamp_; }
 
+  // --- drawn placement -----------------------------------------------------
+  // Where the object is drawn this frame, when that is not quite where it is.
+  // Physics steps at 50 Hz while frames come at any rate, so a body is drawn
+  // part way between its poses after the last two steps (the engine sets
+  // that), and the camera rig draws its camera from those drawn poses. The
+  // drawn pose is the renderer's alone: logic, physics and the state hash
+  // only ever see the real transform. It holds while the object stays where
+  // it was when the pose was set; moving the object (a teleport) drops it.
+  void SetDrawnPose(Vec3 position, Quat rotation);
+  void ClearDrawnPose() { hasDrawnPose_ = false; }
+  // True while a drawn pose set on this object itself still holds.
+  bool HasDrawnPose() const { return hasDrawnPose_ && drawnStamp_ == transformStamp_; }
+  // World placement to draw: this object's drawn pose, or its real placement
+  // carried along by the nearest ancestor's drawn pose, or the real one.
+  Mat4 DrawnLocalToWorld() const;
+  Vec3 DrawnPosition() const;
+  Quat DrawnRotation() const;
+
   // --- components ----------------------------------------------------------
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
@@ -176,6 +194,12 @@ class SceneObject {
   // objects (drawing, physics, cameras), mostly unchanged since the last one.
   mutable Mat4 world_{1};
   mutable uint64_t worldStamp_ = ~uint64_t{0};
+  Vec3 drawnPosition_{0};
+  Quat drawnRotation_{1, 0, 0, 0};
+  uint64_t drawnStamp_ = 0;
+  bool hasDrawnPose_ = false;
+  // The nearest object, this one or an ancestor, whose drawn pose holds.
+  const SceneObject* DrawnPoseHolder() const;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once born and active
   bool born_ = false;               // creation hooks may run

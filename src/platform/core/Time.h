@@ -13,6 +13,9 @@ struct TimeState {
   double unscaledTime = 0;
   double fixedAccumulator = 0;  // scaled seconds not yet stepped
   int64_t frameCount = 0;
+  // How far game time has gone past the last physics step, in steps (0..1):
+  // what the drawn poses interpolate by.
+  float stepFraction = 0;
   bool inPhysicsStep = false;
   bool backgrounded = false;  // the app is covered (a full-screen ad): game time stands still
 };

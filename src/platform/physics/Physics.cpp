@@ -26,6 +26,20 @@ bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDis
   return system->Sweep(ball, {origin}, direction, maxDistance, hit, layerMask, hitTriggers);
 }
 
+bool Physics::CheckSphere(Vec3 center, float radius, RaycastHit& hit, uint32_t layerMask, bool hitTriggers) {
+  auto* system = PhysicsSystem::Current();
+  if (!system) return false;
+  ShapeDesc ball;
+  ball.kind = ShapeDesc::Kind::Sphere;
+  ball.radius = radius;
+  return system->Overlap(ball, {center}, hit, layerMask, hitTriggers);
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, uint32_t layerMask) {
+  RaycastHit hit;
+  return CheckSphere(center, radius, hit, layerMask);
+}
+
 bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Quat orientation, Vec3 direction, float maxDistance,
                       RaycastHit& hit, uint32_t layerMask, bool hitTriggers) {
   auto* system = PhysicsSystem::Current();

@@ -45,6 +45,11 @@ class Physics {
   // Closest hit of a box of `halfExtents`, turned by `orientation`, moved along `direction`.
   static bool BoxCast(Vec3 center, Vec3 halfExtents, Quat orientation, Vec3 direction, float maxDistance,
                       RaycastHit& hit, uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+  // Whether a ball of `radius` at `center` overlaps a collider; `hit` names
+  // which one (its point, normal and distance stay zero).
+  static bool CheckSphere(Vec3 center, float radius, RaycastHit& hit, uint32_t layerMask = kDefaultRaycastLayers,
+                          bool hitTriggers = false);
+  static bool CheckSphere(Vec3 center, float radius, uint32_t layerMask = kDefaultRaycastLayers);
   // World gravity, metres per second squared (0, -9.81, 0) unless changed.
   static Vec3 Gravity();
   static void SetGravity(Vec3 g);

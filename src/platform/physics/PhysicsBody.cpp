@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsBody.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -78,12 +79,15 @@ void PhysicsBody::WakeUp() {
   if (auto* system = PhysicsSystem::Current()) system->WakeUp(*this);
 }
 
+// A body's object moves once a physics step; it is drawn between steps.
 void PhysicsBody::OnEnable() {
   if (auto* system = PhysicsSystem::Current()) system->Enlist(*this);
+  if (Engine* engine = Engine::CurrentOrNull()) engine->InterpolateSteps(Owner(), true);
 }
 
 void PhysicsBody::OnDisable() {
   if (auto* system = PhysicsSystem::Current()) system->Withdraw(*this);
+  if (Engine* engine = Engine::CurrentOrNull()) engine->InterpolateSteps(Owner(), false);
 }
 
 }  // namespace hc

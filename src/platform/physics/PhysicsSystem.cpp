@@ -501,7 +501,7 @@ struct PhysicsSystem::State {
 
   // A ray when `shape` is null, else a sweep of the shape.
   bool Query(const ShapeDesc* shape, const Pose& from, Vec3 direction, float maxDistance, RaycastHit& hit,
-             uint32_t layerMask, bool hitTriggers) const {
+             uint32_t layerMask, bool hitTriggers, bool overlap = false) const {
     if (std::isinf(maxDistance)) maxDistance = 1e6f;
     auto filter = [&](uint64_t user, int child) {
       ColliderRec* r = Resolve(user, child);
@@ -511,8 +511,9 @@ struct PhysicsSystem::State {
       return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u) != 0;
     };
     WorldHit w;
-    bool got = shape ? world.Sweep(*shape, from, direction, maxDistance, filter, w)
-                     : world.Raycast(from.position, direction, maxDistance, filter, w);
+    bool got = !shape    ? world.Raycast(from.position, direction, maxDistance, filter, w)
+               : overlap ? world.Overlap(*shape, from, filter, w)
+                         : world.Sweep(*shape, from, direction, maxDistance, filter, w);
     if (!got) return false;
     ColliderRec* r = Resolve(w.user, w.child);
     hit.point = w.point;
@@ -675,6 +676,11 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
 bool PhysicsSystem::Sweep(const ShapeDesc& shape, const Pose& from, Vec3 direction, float maxDistance,
                           RaycastHit& hit, uint32_t layerMask, bool hitTriggers) const {
   return state_->Query(&shape, from, direction, maxDistance, hit, layerMask, hitTriggers);
+}
+
+bool PhysicsSystem::Overlap(const ShapeDesc& shape, const Pose& pose, RaycastHit& hit, uint32_t layerMask,
+                            bool hitTriggers) const {
+  return state_->Query(&shape, pose, Vec3(0, 0, 1), 0, hit, layerMask, hitTriggers, true);
 }
 
 uint64_t PhysicsSystem::StateHash() const {

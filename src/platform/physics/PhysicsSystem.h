@@ -49,6 +49,9 @@ class PhysicsSystem : public System {
                bool hitTriggers) const;
   bool Sweep(const ShapeDesc& shape, const Pose& from, Vec3 direction, float maxDistance, RaycastHit& hit,
              uint32_t layerMask, bool hitTriggers) const;
+  // Some collider the shape at `pose` overlaps; `hit` names it (no point).
+  bool Overlap(const ShapeDesc& shape, const Pose& pose, RaycastHit& hit, uint32_t layerMask,
+               bool hitTriggers) const;
 
   // A hash of every body's pose and velocity, for determinism checks.
   uint64_t StateHash() const;

@@ -79,10 +79,13 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 RenderView Camera::MakeView() const {
   RenderView v;
-  v.view = View();
+  // Drawn from where the camera is drawn (between physics steps, the rig
+  // follows the drawn poses); picking and projection for logic use View().
+  Mat4 world = Owner().DrawnLocalToWorld();
+  v.view = ViewMatrix(world);
   v.projection = Projection();
-  v.eye = Owner().Position();
-  v.forward = Owner().Forward();
+  v.eye = Vec3(world[3]);
+  v.forward = Owner().DrawnRotation() * Vec3(0, 0, 1);
   v.clear = clearFlags;
   v.background = backgroundColor;
   v.skyTop = skyTopColor;

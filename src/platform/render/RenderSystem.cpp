@@ -55,7 +55,7 @@ void RenderSystem::Gather() {
     if (count == frame_.items.size()) frame_.items.emplace_back();
     DrawItem& d = frame_.items[count++];
     d.shape = m->mesh;
-    d.model = m->Owner().LocalToWorld();
+    d.model = m->Owner().DrawnLocalToWorld();
     d.color = m->color;
     if (d.texture != m->texture) d.texture = m->texture;
     d.layer = m->Owner().layer;

@@ -8,23 +8,38 @@
 // camera between the rings. The orbit center trails the follow target with a
 // frame-rate independent damping; the heading and ring answer the axes at once.
 //
-// The camera never enters walls or furniture: each late frame a ball as large
-// as the camera's near clip plane is swept from the look point out to where
-// the camera wants to be. A ray would let the corners of the near plane poke
-// through a wall edge; the ball keeps the whole plane clear. The rig snaps in
-// to the first obstacle at once and eases back out when it is gone, so the
-// view never shows the inside of a wall but does not jump back either.
+// The camera never enters walls, furniture or the cat: each late frame a
+// ball as large as the camera's near clip plane is swept from the look point
+// out to where the camera wants to be. A ray would let the corners of the
+// near plane poke through a wall edge; the ball keeps the whole plane clear.
+// The rig snaps in to the first obstacle at once and eases back out when it
+// is gone, so the view never shows the inside of a wall but does not jump
+// back either. It never comes closer to the look point than the follow
+// target's own size: where the way out is that short, the rig rather rises
+// towards the top ring or swings round to the nearest open side, easing
+// there, and comes back to the player's own orbit once that is free again.
 //
-// The rig moves the camera object in the late frame, after every per-frame
-// step, so it sees the target's final position of the frame.
+// Swing behind: while the target runs and the player has left the orbit
+// axes alone for a moment, the heading turns gently towards the target's
+// back, so a player who runs on sees where the target is going.
+//
+// Drawn poses: bodies are drawn between physics steps (SceneObject's drawn
+// pose). The rig places the camera object from the targets' real poses, as
+// all logic sees it (steering relative to the camera reads that), and once
+// more from their drawn poses for the picture, so the view is as smooth as
+// the cat.
+//
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {
+
+class Collider;
 
 class OrbitRig : public Behaviour {
   HC_COMPONENT(OrbitRig)
@@ -70,9 +85,24 @@ class OrbitRig : public Behaviour {
   // Radius of the swept ball, metres; 0 takes the camera's near clip plane
   // (half its diagonal), or 0.12 m while the camera object has no camera.
   float collisionRadius = 0;
-  int collisionLayers = ~(1 << 2);  // a bit per object layer; layer 2 is left out of queries
-  float minDistance = 0.1f;   // metres: the camera comes no closer to the look point
+  // A bit per object layer. Every layer by default, the cat's own too: its
+  // colliders at the start of the sweep are stepped over, and the closest
+  // distance below keeps the camera out of it.
+  int collisionLayers = ~0;
+  // Metres: the camera comes no closer to the look point than this, nor
+  // than the follow target's own size (the farthest point of its colliders
+  // from the look point, plus the ball), whichever is more.
+  float minDistance = 0.1f;
   float recoverTime = 0.35f;  // seconds: time constant of easing back out once the way is clear
+  // Seconds: time constant of rising or swinging round an obstacle, and of
+  // coming back once the player's own orbit is free.
+  float avoidTime = 0.3f;
+
+  // --- swing behind ------------------------------------------------------
+  bool swingBehind = true;
+  float swingDelay = 1.2f;    // seconds without orbit input before it starts
+  float swingSpeed = 40;      // degrees per second at most, at full run
+  float swingMinSpeed = 1;    // metres per second of the target's ground speed below which it rests
 
   static void Describe(TypeBuilder<OrbitRig>& t);
 
@@ -85,20 +115,61 @@ class OrbitRig : public Behaviour {
   // blended bottom..middle and middle..top.
   Vec2 RingAt(float v) const;
   // Metres the camera is pulled in from its orbit by obstacles right now.
-  float PullIn() const { return pullIn_; }
+  float PullIn() const { return real_.pullIn; }
+  // The look point of this frame, real and drawn (world, metres).
+  Vec3 LookPoint() const { return real_.look; }
+  Vec3 DrawnLookPoint() const { return drawn_.look; }
+  // The closest the camera may come to the look point now, metres.
+  float ClosestDistance() const { return closest_; }
+  // The ball swept from the look point; the camera keeps it clear of colliders.
+  float BallRadius() const { return ball_; }
+  // Degrees of heading and ring value the rig has added of its own to get
+  // round an obstacle (0 while the player's orbit is free).
+  float AvoidTurn() const { return avoidTurn_; }
+  float AvoidRise() const { return avoidRise_; }
 
   void OnLateFrame() override;
 
  private:
+  // One placement of the camera: the real one, and the drawn one.
+  struct Placement {
+    Vec3 center{0};  // the orbit center, trailing the target
+    Vec3 look{0};
+    Vec3 origin{0};  // where the sweeps start: the look point
+    Vec3 last{0};    // where the camera stood last frame
+    float pullIn = 0;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+  };
   float SweepRadius(const SceneObject& cam) const;
+  float TargetReach(const SceneObject& target, Vec3 look) const;
   // How far a ball can travel along the way out before it touches
   // something that is not the targets.
   float FreeDistance(Vec3 from, Vec3 dir, float distance, float radius) const;
+  // The orbit point at heading `h` degrees and ring value `v` about `center`.
+  Vec3 OrbitPoint(Vec3 center, float h, float v) const;
+  // Picks the rig's own turn and rise for this frame.
+  void Avoid(const Placement& p, float dt);
+  // Only the real pass may change the rig's state: the drawn one must leave
+  // the logic exactly as it would be without it.
+  void Place(Placement& p, bool snap, float dt, bool realPass);
+  bool Inside(Vec3 at) const;
+  bool Inside(Vec3 at, uint32_t layers) const;
+  bool OpenPlace(const Placement& p, Vec3& out, float& turn, float& rise) const;
+  void Swing(const SceneObject& target, float dt);
 
   bool placed_ = false;  // the orbit center has been snapped to the target
   Handle followed_;      // which target the center trails
-  Vec3 center_{0};
-  float pullIn_ = 0;
+  Placement real_, drawn_;
+  float closest_ = 0, ball_ = 0.12f;
+  float avoidTurn_ = 0, avoidRise_ = 0;  // eased
+  float wantTurn_ = 0, wantRise_ = 0;    // what the easing heads for
+  float idle_ = 0;                        // seconds since the last orbit input
+  Vec3 lastTarget_{0};
+  mutable std::vector<Collider*> reachColliders_;  // the follow target's, as of reachVersion_
+  mutable Handle reachOf_;
+  mutable uint64_t reachVersion_ = 0;
+  Vec3 targetVelocity_{0};  // horizontal, metres per second, smoothed
 };
 
 }  // namespace hc

@@ -175,6 +175,45 @@ TEST_F(PhysicsTest, GroundRayFindsTheFloorFromInsideACharacter) {
   EXPECT_EQ(hit.body, cat->GetComponent<PhysicsBody>());
 }
 
+// The camera rig asks whether its near-plane ball sits inside anything.
+TEST_F(PhysicsTest, CheckSphereFindsWhatABallOverlapsAndOnlyThat) {
+  auto* wall = Box("wall", {0, 1, 0}, false);  // 1 m cube about (0, 1, 0)
+  auto* cat = engine.CreateObject("cat");
+  cat->SetPosition({3, 0, 0});
+  cat->layer = kIgnoreRaycastLayer;
+  cat->AddComponent<PhysicsBody>()->useGravity = false;
+  auto* capsule = cat->AddComponent<CapsuleCollider>();
+  capsule->center = {0, 0.2f, 0};
+  capsule->radius = 0.15f;
+  capsule->height = 0.6f;
+  capsule->direction = 2;
+  auto* coin = Box("coin", {-3, 1, 0}, false);
+  coin->GetComponent<BoxCollider>()->isTrigger = true;
+  Steps(1);
+  struct Case {
+    Vec3 at;
+    float radius;
+    uint32_t layers;
+    bool triggers;
+    SceneObject* expect;  // nullptr: no overlap
+  } cases[] = {
+      {{0, 1, 0}, 0.1f, kDefaultRaycastLayers, false, wall},      // wholly inside
+      {{0, 1, 0.55f}, 0.1f, kDefaultRaycastLayers, false, wall},  // poking in through a face
+      {{0, 1, 0.65f}, 0.1f, kDefaultRaycastLayers, false, nullptr},  // 5 cm clear of the face
+      {{3, 0.2f, 0.25f}, 0.1f, ~0u, false, cat},                  // in the cat, its layer asked
+      {{3, 0.2f, 0.25f}, 0.1f, kDefaultRaycastLayers, false, nullptr},
+      {{-3, 1, 0}, 0.1f, kDefaultRaycastLayers, false, nullptr},  // a trigger volume...
+      {{-3, 1, 0}, 0.1f, kDefaultRaycastLayers, true, coin},      // ...only when asked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ball at " << c.at.x << " " << c.at.y << " " << c.at.z);
+    RaycastHit hit;
+    EXPECT_EQ(Physics::CheckSphere(c.at, c.radius, hit, c.layers, c.triggers), c.expect != nullptr);
+    EXPECT_EQ(hit.object, c.expect);
+  }
+  EXPECT_FALSE(Physics::CheckSphere({0, 1, 0}, -1)) << "a ball without size overlaps nothing";
+}
+
 TEST_F(PhysicsTest, FrozenRotationHoldsUnderAnOffCenterForce) {
   for (bool frozen : {true, false}) {
     auto* o = Box(frozen ? "frozen" : "free", {0, 5, frozen ? 0.0f : 5.0f});

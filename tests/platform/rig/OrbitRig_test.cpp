@@ -12,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -40,6 +42,7 @@ class OrbitRigTest : public ::testing::Test {
     cam = engine.CreateObject("Main Camera", holder);
     rig->follow = cat;
     rig->lookAt = cat;
+    rig->swingBehind = false;  // its own test below
   }
   ~OrbitRigTest() override { OrbitRig::axisHook = &OrbitRig::DefaultAxis; }
 
@@ -57,6 +60,12 @@ class OrbitRigTest : public ::testing::Test {
     w->SetPosition(at);
     w->AddComponent<BoxCollider>()->size = size;
     return w;
+  }
+
+  // Whether the camera's ball overlaps anything at all, the cat included.
+  bool CameraInside() const { return Physics::CheckSphere(cam->Position(), rig->BallRadius() * 0.9f, ~0u); }
+  bool DrawnCameraInside() const {
+    return Physics::CheckSphere(cam->DrawnPosition(), rig->BallRadius() * 0.9f, ~0u);
   }
 
   Engine engine;
@@ -157,6 +166,7 @@ TEST_F(OrbitRigTest, NoHookOrABadAxisValueLeavesTheOrbitAlone) {
 }
 
 TEST_F(OrbitRigTest, PullsInAtAWallAtOnceAndEasesBackOutWhenItIsGone) {
+  rig->avoidTime = 1e9f;  // the pull-in alone: no rising or swinging round
   Frames(2);
   const float full = CamDistance();
   ASSERT_NEAR(full, OrbitDistance(), 1e-3f) << "the floor and the target's own collider leave the camera alone";
@@ -200,6 +210,107 @@ TEST_F(OrbitRigTest, AvoidanceOffLetsTheCameraStandInTheWall) {
   Wall({0, 1, -1.2f}, {6, 3, 0.4f});
   Frames(2);
   EXPECT_NEAR(CamDistance(), OrbitDistance(), 1e-3f);
+}
+
+// Something right behind the cat: the camera must not be pushed into the
+// cat's head (nor stand in the obstacle); it comes no closer than the cat's
+// own size and gets out by rising or swinging round, keeping the cat in view.
+TEST_F(OrbitRigTest, BoxedInItKeepsOutOfTheCatAndTheFurnitureAndGetsRound) {
+  struct Case {
+    const char* what;
+    Vec3 at, size;
+  } cases[] = {
+      {"a wall 0.4 m behind the cat", {0, 1.5f, -0.6f}, {8, 3, 0.4f}},
+      {"a cupboard just behind, open above", {0, 0.6f, -0.75f}, {1.2f, 1.2f, 0.5f}},
+      {"a low shelf over the line of sight", {0, 0.85f, -0.9f}, {3, 0.06f, 1.2f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig->heading = 0;
+    rig->verticalValue = 0.5f;
+    Frames(5);
+    SceneObject* thing = Wall(c.at, c.size);
+    float closest = 1e9f, last = 0;
+    for (int i = 0; i < 150; ++i) {
+      Frames(1);
+      closest = std::min(closest, CamDistance());
+      last = CamDistance();
+      EXPECT_FALSE(CameraInside()) << "frame " << i;
+      RaycastHit hit;
+      Vec3 toCam = cam->Position() - Look();
+      EXPECT_FALSE(Physics::Raycast(Look(), toCam, glm::length(toCam) - 0.01f, hit) && hit.object == thing)
+          << "the cat stays in view, frame " << i;
+    }
+    EXPECT_GE(closest, rig->ClosestDistance() - 1e-3f);
+    EXPECT_GE(closest, 0.62f) << "never nearer than the cat is long (its collider reaches 0.45 m from the look point)";
+    EXPECT_TRUE(std::abs(rig->AvoidTurn()) > 20 || rig->AvoidRise() > 0.1f) << "it went round, not in";
+    EXPECT_GT(last, 0.8f * OrbitDistance()) << "and has most of its distance back";
+    engine.Remove(thing);
+    Frames(150);
+    EXPECT_NEAR(rig->AvoidTurn(), 0, 0.5f) << "the player's own orbit again once it is free";
+    EXPECT_NEAR(CamDistance(), OrbitDistance(), 0.02f);
+  }
+}
+
+TEST_F(OrbitRigTest, SwingsBehindARunningTargetAfterADelayButNotWhileThePlayerDrags) {
+  auto* body = cat->AddComponent<PhysicsBody>();
+  body->useGravity = false;
+  body->FreezeRotation(true);
+  auto run = [&](Vec3 velocity, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      body->velocity = velocity;
+      Frames(1);
+    }
+  };
+  rig->swingBehind = true;
+  rig->heading = 0;  // camera on the -Z side; the target runs towards +X
+  run({3, 0, 0}, 0.8f);
+  EXPECT_NEAR(rig->heading, 0, 1e-3f) << "not before the delay";
+  run({3, 0, 0}, 4);
+  EXPECT_NEAR(rig->heading, 90, 3) << "behind a target running along +X";
+  float settled = rig->heading;
+
+  axes["Orbit X"] = 0.01f;  // the player drags
+  run({0, 0, -3}, 2);
+  axes["Orbit X"] = 0;
+  EXPECT_NEAR(rig->heading, settled + 0.01f * rig->xSpeed * 2, 0.5f) << "the drag alone turns it";
+
+  rig->swingBehind = false;
+  run({0, 0, -3}, 4);
+  EXPECT_NEAR(rig->heading, settled + 0.01f * rig->xSpeed * 2, 0.5f);
+  rig->swingBehind = true;
+  run({0, 0, 0.5f}, 1);  // slowing down from the run
+  float walking = rig->heading;
+  run({0, 0, 0.5f}, 4);
+  EXPECT_NEAR(rig->heading, walking, 1e-3f) << "a walk below the swing speed leaves it";
+}
+
+// The cat is drawn between physics steps; so must the camera be, or the
+// picture stutters all the same.
+TEST_F(OrbitRigTest, TheDrawnCameraFollowsTheDrawnTarget) {
+  auto* body = cat->AddComponent<PhysicsBody>();
+  body->useGravity = false;
+  body->FreezeRotation(true);
+  rig->damping = 0;
+  body->velocity = {2, 0, 0};
+  const float frame = 1.0f / 60.0f;
+  engine.Frame(frame);
+  engine.Frame(frame);
+  Vec3 lastDrawn = cam->DrawnPosition();
+  for (int i = 0; i < 30; ++i) {
+    body->velocity = {2, 0, 0};
+    engine.Frame(frame);
+    SCOPED_TRACE(testing::Message() << "frame " << i);
+    ASSERT_TRUE(cat->HasDrawnPose());
+    EXPECT_NEAR(glm::length(cam->DrawnPosition() - cat->DrawnPosition() -
+                            (cam->Position() - cat->Position())), 0, 1e-3f)
+        << "the same orbit about the drawn target";
+    EXPECT_GT(cam->DrawnPosition().x, lastDrawn.x) << "moves every frame";
+    Vec3 toLook = glm::normalize(cat->DrawnPosition() + rig->lookAtOffset - cam->DrawnPosition());
+    EXPECT_GT(glm::dot(cam->DrawnRotation() * Vec3(0, 0, 1), toLook), 0.9999f);
+    EXPECT_FALSE(DrawnCameraInside());
+    lastDrawn = cam->DrawnPosition();
+  }
 }
 
 }  // namespace

@@ -601,6 +601,53 @@ bool PhysicsWorld::Sweep(const ShapeDesc& shape, const Pose& from, Vec3 directio
   return true;
 }
 
+bool PhysicsWorld::Overlap(const ShapeDesc& shape, const Pose& pose, const HitFilter& filter, WorldHit& hit) const {
+  if (!state_ || !Finite(pose.position)) return false;
+  if (shape.kind != ShapeDesc::Kind::Sphere && shape.kind != ShapeDesc::Kind::Box) return false;
+  if (!CheckShape(shape).empty()) return false;
+  OwnedShape owned = MakeShape(shape);
+  btCollisionObject probe;
+  probe.setCollisionShape(owned.shape.get());
+  probe.setWorldTransform(ToBt(pose));
+
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    const State* state;
+    const HitFilter* filter;
+    const btCollisionObject* self;
+    bool found = false;
+    uint64_t user = 0;
+    int child = -1;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+      // Points within the contact margin but apart are not an overlap.
+      if (found || cp.getDistance() >= 0) return 0;
+      bool otherIsB = a->getCollisionObject() == self;
+      const btCollisionObject* other = otherIsB ? b->getCollisionObject() : a->getCollisionObject();
+      const auto* e = state->Get(static_cast<PhysicsId>(other->getUserIndex()));
+      if (!e) return 0;
+      int c = -1;
+      if (e->isBody) c = e->compound ? (otherIsB ? indexB : indexA) : 0;
+      if (c >= static_cast<int>(e->shapes.size())) return 0;
+      if (*filter && !(*filter)(e->user, c)) return 0;
+      found = true;
+      user = e->user;
+      child = c;
+      return 0;
+    }
+  } cb;
+  cb.state = state_.get();
+  cb.filter = &filter;
+  cb.self = &probe;
+  cb.m_collisionFilterGroup = kAllGroups;
+  cb.m_collisionFilterMask = kAllGroups;
+  state_->world.contactTest(&probe, cb);
+  if (!cb.found) return false;
+  hit = WorldHit{};
+  hit.user = cb.user;
+  hit.child = cb.child;
+  return true;
+}
+
 size_t PhysicsWorld::BodyCount() const {
   if (!state_) return 0;
   return static_cast<size_t>(std::count_if(state_->entries.begin(), state_->entries.end(),

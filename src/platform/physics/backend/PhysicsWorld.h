@@ -134,6 +134,9 @@ class PhysicsWorld {
   // direction, or false.
   bool Sweep(const ShapeDesc& shape, const Pose& from, Vec3 direction, float maxDistance, const HitFilter& filter,
              WorldHit& hit) const;
+  // Some entry the shape (Sphere or Box only) at `pose` overlaps, or false;
+  // `hit` names it (point, normal and distance are left at zero).
+  bool Overlap(const ShapeDesc& shape, const Pose& pose, const HitFilter& filter, WorldHit& hit) const;
 
   size_t BodyCount() const;
   size_t ProxyCount() const;
