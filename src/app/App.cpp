@@ -49,6 +49,9 @@ std::string UsageText() {
          "  --screenshot-at SECONDS FILE\n"
          "                          write a PNG of the screen after SECONDS of game time\n"
          "  --ads-config FILE       run with another simulated ad service configuration\n"
+         "  --verbose               show every log line on standard error (otherwise warnings\n"
+         "                          and errors only; the full log is housecat.log in the data\n"
+         "                          directory)\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
 }
@@ -93,6 +96,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
     else if (a == "--offscreen") o.headless = o.offscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--data-dir") {
       if (!value(a, o.dataDir)) return false;
       // Empty would read as "not given" and use the player's own directory.
@@ -220,6 +224,9 @@ int RunApp(const AppOptions& options) {
     }
     return it->second(options, {options.command.begin() + 1, options.command.end()});
   }
+
+  // The terminal gets what needs a player's eye; the log file gets it all.
+  Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
 
   // The script is read before anything starts, so a bad one costs nothing.
   std::vector<ScenarioCommand> commands;

@@ -15,7 +15,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
@@ -151,6 +153,14 @@ void InstallSubsystems(AppHooks& hooks) {
   hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };
   // The data directory and stored settings come first: scenes read both.
   hooks.startUp.push_back([](const AppOptions& o, std::string& error) { return StartStorage(o.dataDir, error); });
+  // The whole log goes to a file beside the save, a megabyte at most (and
+  // the one before it, moved aside), for a player's bug report.
+  hooks.startUp.push_back([](const AppOptions&, std::string&) {
+    const auto& dir = PersistentDataPath();
+    std::string why;
+    if (!dir.empty() && !Log::OpenFile(dir / "housecat.log", 1u << 20, &why)) Log::Warning("Log: " + why);
+    return true;
+  });
   hooks.tools["save"] = [](const AppOptions& o, const std::vector<std::string>& args) {
     return SaveCommand(args, o.dataDir, std::cin, std::cout, std::cerr);
   };
