@@ -16,6 +16,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneData.h"
 
 #ifndef HC_VERSION
@@ -282,7 +284,15 @@ int RunApp(const AppOptions& options) {
   bool screenshotFailed = false;
   auto last = std::chrono::steady_clock::now();
   long frames = 0;
+  InputSystem* input = engine.GetSystem<InputSystem>();
+  RenderSystem* render = engine.GetSystem<RenderSystem>();
   while (!engine.QuitRequested()) {
+    // Minimised, nobody sees a picture: draw nothing and sleep until the
+    // desktop says something, a few frames a second at most, so the game
+    // (paused by then) costs next to nothing.
+    const bool minimized = input && input->State().Minimized();
+    if (render) render->SetSuspended(minimized);
+    if (minimized) input->WaitForEvents(0.1f);
     if (scripted && !runner.Step()) break;
     if (options.frames >= 0 && frames >= options.frames) break;
     float dt = options.frameTime;

@@ -35,6 +35,9 @@ void MainMenuScript::OnFrame() {
   // The press that brought this panel back (back from the cat selection) is
   // not also a press on it.
   if (Time::FrameCount() == enabledFrame_) return;
+  // Over the settings dialog Escape is that dialog's back step (it closes
+  // it); the exit question waits until the menu itself is on top.
+  if (SceneObject* settings = settingsDialogue.Get(); settings && settings->ActiveInHierarchy()) return;
   if (Input::GetKey(Key::Escape)) Exitbtn();
 }
 

@@ -13,6 +13,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/input/Input.h"
+#include "platform/ui/FocusScope.h"
+#include "platform/ui/RunBindings.h"
 #include "progress/DataManager.h"
 #include "progress/PrefsKeys.h"
 #include "platform/core/TypeRegistry.h"
@@ -191,6 +194,24 @@ void GameManager::OnStart() {
   Log::Info(std::to_string(static_cast<int>(data.levels.size()) - 1));
 }
 
+void GameManager::OnFrame() {
+  const bool start = Input::GetPadButtonDown(PadButton::Start);
+  if (isgamePaused) {
+    // Escape reaches the pause panel's back step through its focus scope;
+    // Start is no back key elsewhere, so it is answered here.
+    SceneObject* panel = pausePanel.Get();
+    FocusScope* scope = panel && panel->ActiveInHierarchy() ? panel->GetComponent<FocusScope>() : nullptr;
+    if (start && scope) RunBindings(scope->onBack, *panel, "GameManager");
+    return;
+  }
+  // Only a level in play pauses: not its start panel, an outcome or a load.
+  SceneObject* hud = gamePanel.Get();
+  SceneObject* loadingOverlay = loadingPanel.Get();
+  if (!hud || !hud->ActiveInHierarchy() || (loadingOverlay && loadingOverlay->ActiveInHierarchy())) return;
+  if (Time::FrameCount() == resumedFrame_) return;
+  if (Input::GetKeyDown(Key::Escape) || start || Input::FocusLostThisFrame()) PauseButton();
+}
+
 // --- outcome --------------------------------------------------------------------
 
 void GameManager::LevelCompleted() {
@@ -284,6 +305,7 @@ void GameManager::ResumeButton() {
   Show(pausePanel, false);
   isgamePaused = false;
   Click();
+  resumedFrame_ = Time::FrameCount();
 }
 
 void GameManager::RestartButton() {

@@ -91,7 +91,8 @@ std::string InputSystem::Command(std::string_view line) {
   if (!error.empty()) return "input: " + error + " in '" + std::string(line) + "'";
   auto usage = [&] {
     return "input: expected 'axis NAME VALUE', 'key NAME down|up|tap', 'button NAME down|up|tap', 'pad BUTTON down|up|tap', 'pad stick X Y' or "
-           "'pointer down|up|tap|move [X Y]', got '" + std::string(line) + "'";
+           "'pointer down|up|tap|move [X Y]', 'window focus lost|gained' or 'window minimize|restore', got '" +
+           std::string(line) + "'";
   };
   if (w.empty()) return usage();
   using K = InputEvent::Kind;
@@ -147,6 +148,21 @@ std::string InputSystem::Command(std::string_view line) {
     InputEvent d{K::PadButtonDown}, u{K::PadButtonUp};
     d.padButton = u.padButton = b;
     return press(w[2], d, u);
+  }
+  // What the desktop does to the window: the focus goes elsewhere, or it is minimised.
+  if (w[0] == "window") {
+    InputEvent e;
+    if (w.size() == 3 && w[1] == "focus" && (w[2] == "lost" || w[2] == "gained")) {
+      e.kind = K::FocusChanged;
+      e.value = w[2] == "gained" ? 1.0f : 0.0f;
+    } else if (w.size() == 2 && (w[1] == "minimize" || w[1] == "restore")) {
+      e.kind = K::MinimizedChanged;
+      e.value = w[1] == "minimize" ? 1.0f : 0.0f;
+    } else {
+      return usage();
+    }
+    Queue(e);
+    return {};
   }
   if (w[0] == "pointer") {
     Vec2 at = state_.PointerPosition();

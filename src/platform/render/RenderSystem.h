@@ -8,6 +8,7 @@
 // Two backends share this interface: OpenGL 3.3 in a window or offscreen,
 // and a headless twin that draws nothing but keeps every getter truthful.
 // CreateRenderSystem picks one at start-up.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,12 @@ class RenderSystem : public System {
   virtual RenderStats Stats() const { return {}; }
   // Blocks until the GPU has finished the frame (benchmarks, frame timing).
   virtual void WaitForGpu() {}
+  // While suspended (a minimised window) frames are neither drawn nor shown;
+  // the window still answers its close button and the fullscreen key.
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool Suspended() const { return suspended_; }
+  // Frames drawn and shown since start (the suspended ones are not counted).
+  int64_t PresentedFrames() const { return presentedFrames_; }
 
   void OnAnimate(float dt) override;
   void OnRender() override;
@@ -84,6 +91,8 @@ class RenderSystem : public System {
   DrawList2D frame2D_;
   DrawList2D presented2D_;
   std::function<const DrawList2D*()> layerSource_;
+  bool suspended_ = false;
+  int64_t presentedFrames_ = 0;
 };
 
 // The backend `config` asks for. When a window or GL context cannot be had,
