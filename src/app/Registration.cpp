@@ -12,6 +12,7 @@
 #include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "app/TaskCommands.h"
+#include "frontend/PlayerSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -61,14 +62,20 @@ void RegisterRenderCommands() {
 }
 
 // expect volume V: the master volume the game set (what pause and the sound
-// switch change), within 1e-4.
+// switch change), within 1e-4. expect volume music|effects V: what a source
+// of full volume of that kind plays at now, the player's mix included.
 void RegisterAudioCommands() {
-  ScenarioCommands::Global().Register("expect volume", 1, 1, [](const ScenarioCommand& c, bool) {
-    const std::string& want = c.words[2];
+  ScenarioCommands::Global().Register("expect volume", 1, 2, [](const ScenarioCommand& c, bool) {
+    const bool group = c.words.size() == 4;
+    const std::string& want = c.words[group ? 3 : 2];
+    if (group && c.words[2] != "music" && c.words[2] != "effects")
+      return StepResult::Failed("music or effects", c.words[2]);
     char* end = nullptr;
     const float v = std::strtof(want.c_str(), &end);
     if (end == want.c_str() || *end) return StepResult::Failed("a volume from 0 to 1", want);
-    const float got = AudioListener::MasterVolume();
+    AudioSystem* audio = AudioSystem::Current();
+    if (group && !audio) return StepResult::Failed("an audio system", "none");
+    const float got = group ? audio->GroupGain(c.words[2] == "music") : AudioListener::MasterVolume();
     std::ostringstream shown;
     shown << got;
     return std::fabs(got - v) <= 1e-4f ? StepResult::Ok() : StepResult::Failed(want, shown.str());
@@ -180,6 +187,8 @@ void InstallSubsystems(AppHooks& hooks) {
     }
     config.adsConfig = options.adsConfig;
     InstallSystems(engine, config);
+    // The player's settings (volumes, controls, display) from the first frame on.
+    ApplyPlayerSettings(engine, true);
     // Held-back settings writes and the player's storage notices.
     engine.AddSystem(std::make_unique<StorageUpkeep>());
   });

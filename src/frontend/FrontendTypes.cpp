@@ -7,6 +7,7 @@
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/LevelsScripts.h"
 #include "frontend/MainMenuScript.h"
+#include "frontend/SettingsDialog.h"
 #include "frontend/SplashController.h"
 
 namespace hc {
@@ -20,6 +21,7 @@ void RegisterFrontendTypes(TypeRegistry& r) {
   r.Add<CatSelection>();
   r.Add<CatsDisplayManager>();
   r.Add<CatSelectionDataManager>();
+  r.Add<SettingsDialog>();
 }
 
 }  // namespace hc

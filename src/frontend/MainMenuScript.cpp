@@ -38,6 +38,10 @@ void MainMenuScript::OnFrame() {
   // Over the settings dialog Escape is that dialog's back step (it closes
   // it); the exit question waits until the menu itself is on top.
   if (SceneObject* settings = settingsDialogue.Get(); settings && settings->ActiveInHierarchy()) return;
+  if (escapeSpent_) {
+    escapeSpent_ = Input::GetKey(Key::Escape);
+    return;
+  }
   if (Input::GetKey(Key::Escape)) Exitbtn();
 }
 
@@ -98,6 +102,7 @@ void MainMenuScript::SettingsButton() {
 
 void MainMenuScript::SettingsCloseButton() {
   Click();
+  escapeSpent_ = Input::GetKey(Key::Escape);
   Show(settingsDialogue, false);
 }
 

@@ -158,6 +158,13 @@ void GameManager::PlayButton() {
   if (LevelManager* levels = LevelManager::instance.Get()) levels->timmerStart = true;
 }
 
+void GameManager::SoundButton() {
+  // Any stored value but 1 reads as muted, so a press from it turns sound on.
+  PrefsKeys::sound.Set(PrefsKeys::SoundOn() ? 0 : 1);
+  ApplySoundSwitch(soundOffLine);
+  Click();
+}
+
 void GameManager::VibrationControl() {
   if (!PrefsKeys::VibrationOn()) return;
   if (DeviceServices* device = DeviceServices::Current()) device->Vibrate();
@@ -447,6 +454,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Operation("LoadScene", &GameManager::LoadScene)
       .Operation("PlayButton", &GameManager::PlayButton)
       .Operation("VibrationControl", &GameManager::VibrationControl)
+      .Operation("SoundButton", &GameManager::SoundButton)
       .Operation("LevelCompleted", &GameManager::LevelCompleted)
       .Operation("LevelFailed", &GameManager::LevelFailed)
       .Operation("Displaystar", &GameManager::Displaystar)

@@ -87,6 +87,9 @@ class GameManager : public Behaviour {
   SceneObject* Catinstantiate();
   void PlayButton();
   void VibrationControl();
+  // The HUD's sound button: the same switch as the main menu's, writing the
+  // stored `sound` (0 muted, 1 on) and applying it at once.
+  void SoundButton();
 
   // --- outcome ------------------------------------------------------------
   void LevelCompleted();

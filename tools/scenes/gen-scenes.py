@@ -56,6 +56,80 @@ def card(w, h, title, children, title_color=None, pos=(0, 0)):
             O("Title", [FILL(), TXT(title, 62, "#FFFFFF", 1, 4, edge, (0, 4))])]),
     ] + children)
 
+# ---------------- the settings dialog (main menu and pause panel) ----------------
+# Two columns of rows in one card: a caption on the left of each row and its
+# control on the right. Volumes and the camera's sensitivity step with - and
+# + round a bar that shows the value; two-way choices are switches whose
+# green "ON" face shows while on; the rest are buttons naming their choice.
+TEAL2, TEAL2_D = "#35B8A6", "#176357"
+def settings_dialog(path, close_calls):
+    d = path + "SettingsDialog/Card/"
+    def caption(t):
+        return O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (330, 80), (0, 0.5)), TXT(t, 38, "#F3ECFF", 0, 2, "#1B1429")])
+    def slider(name, label, col, row, down, up):
+        base = d + col + "/" + name + "/"
+        return O(name, [R((0, 0), (0, 0), (0, 90 * row), (760, 80), (0, 0))], [
+            caption(label),
+            BUTTON("Down", "\u2212", down, (0, 0.5), (370, 0), (80, 80), BLUE, BLUE_D, 48, (0, 0.5)),
+            O("Bar", [R((0, 0.5), (0, 0.5), (466, 0), (190, 52), (0, 0.5)), IMG("#1B1429", 26, False),
+                      {"type": "ProgressBar", "minValue": 0, "maxValue": 10, "wholeNumbers": True,
+                       "fill": {"ref": base + "Bar/Fill"}}], [
+                O("Fill", [FILL((5, 5), (-10, -10)), IMG(GREEN, 21, False, fillMethod=1, fillAmount=1)]),
+                O("Value", [FILL(), TXT("100 %", 32, "#FFFFFF", 1, 3, "#1B1429")])]),
+            BUTTON("Up", "+", up, (0, 0.5), (672, 0), (80, 80), BLUE, BLUE_D, 48, (0, 0.5)),
+        ])
+    def switch_row(name, label, col, row, op):
+        base = d + col + "/" + name + "/Switch/"
+        return O(name, [R((0, 0), (0, 0), (0, 90 * row), (760, 80), (0, 0))], [
+            caption(label),
+            O("Switch", [R((0, 0.5), (0, 0.5), (552, 0), (200, 76), (0, 0.5)), IMG("#4A3D63", 38),
+                         {"type": "Toggle", "checkmark": {"ref": base + "On"},
+                          "onValueChanged": [CALL("SettingsDialog." + op)]}], [
+                O("Label", [FILL(), TXT("OFF", 36, "#CFC3E8", 1)]),
+                O("On", [FILL(), IMG(GREEN, 38, False)], [O("Label", [FILL(), TXT("ON", 36, "#FFFFFF", 1, 3, GREEN_D)])]),
+            ]),
+        ])
+    def choice_row(name, label, col, row, op, first):
+        return O(name, [R((0, 0), (0, 0), (0, 90 * row), (760, 80), (0, 0))], [
+            caption(label),
+            BUTTON("Choice", first, [CALL("SettingsDialog." + op)], (0, 0.5), (472, 0), (280, 76), TEAL2, TEAL2_D, 36, (0, 0.5)),
+        ])
+    def vol(name, label, row, which):
+        return slider(name, label, "Left", row, [CALL("SettingsDialog.VolumeDown", arg=which)], [CALL("SettingsDialog.VolumeUp", arg=which)])
+    left = O("Left", [R((0, 0), (0, 0), (70, 110), (760, 600), (0, 0))], [
+        vol("Master", "Volume", 0, "master"), vol("Music", "Music", 1, "music"), vol("Effects", "Effects", 2, "effects"),
+        slider("Sensitivity", "Camera speed", "Left", 3, [CALL("SettingsDialog.SensitivityDown")], [CALL("SettingsDialog.SensitivityUp")]),
+        switch_row("InvertX", "Invert turn", "Left", 4, "InvertXChanged"),
+        switch_row("InvertY", "Invert tilt", "Left", 5, "InvertYChanged"),
+    ])
+    left["children"][3]["children"][2]["components"][2]["maxValue"] = 12
+    right = O("Right", [R((0, 0), (0, 0), (880, 110), (760, 600), (0, 0))], [
+        choice_row("Touch", "Touch controls", "Right", 0, "NextTouchControls", "AUTO"),
+        switch_row("Fullscreen", "Fullscreen", "Right", 1, "FullscreenChanged"),
+        switch_row("Vsync", "V-sync", "Right", 2, "VsyncChanged"),
+        switch_row("ReducedMotion", "Reduced motion", "Right", 3, "ReducedMotionChanged"),
+        choice_row("Run", "Run key", "Right", 4, "NextRunMode", "HOLD"),
+        O("Hint", [R((0, 0), (0, 0), (0, 90 * 5), (760, 80), (0, 0)),
+                   TXT("The \u266a switch mutes everything.", 30, "#CFC3E8", 0)]),
+    ])
+    # Set low enough that the top-right banner ad leaves the title clear.
+    c = card(1710, 800, "Settings", pos=(0, 50), children=[left, right,
+        BUTTON("CloseButton", "CLOSE", close_calls, (0.5, 1), (0, -36), (360, 100), GREEN, GREEN_D, 42, (0.5, 1))])
+    L, Rt = d + "Left/", d + "Right/"
+    behaviour = {"type": "SettingsDialog",
+        "masterBar": {"ref": L + "Master/Bar"}, "musicBar": {"ref": L + "Music/Bar"},
+        "effectsBar": {"ref": L + "Effects/Bar"}, "sensitivityBar": {"ref": L + "Sensitivity/Bar"},
+        "masterText": {"ref": L + "Master/Bar/Value"}, "musicText": {"ref": L + "Music/Bar/Value"},
+        "effectsText": {"ref": L + "Effects/Bar/Value"}, "sensitivityText": {"ref": L + "Sensitivity/Bar/Value"},
+        "invertX": {"ref": L + "InvertX/Switch"}, "invertY": {"ref": L + "InvertY/Switch"},
+        "fullscreen": {"ref": Rt + "Fullscreen/Switch"}, "vsync": {"ref": Rt + "Vsync/Switch"},
+        "reducedMotion": {"ref": Rt + "ReducedMotion/Switch"},
+        "touchText": {"ref": Rt + "Touch/Choice/Label"}, "runText": {"ref": Rt + "Run/Choice/Label"}}
+    o = overlay("SettingsDialog", [c])
+    o["components"] += [{"type": "PanelSwitch"}, behaviour,
+                        {"type": "FocusScope", "onBack": list(close_calls), "firstSelected": {"ref": d + "CloseButton"}}]
+    return o
+
 P = "Canvas/"
 # ---------------- HUD ----------------
 timer_pill = O("TimerPill", [R((0, 0), (0, 0), (36, 30), (300, 96)), IMG(PILL, 48)], [
@@ -84,7 +158,9 @@ pause_btn = O("PauseButton", [R((1, 0), (1, 0), (-36, 30), (100, 100), (1, 0)), 
     O("BarLeft", [R((0.5, 0.5), (0.5, 0.5), (-12, 0), (16, 44), (0.5, 0.5)), IMG("#FFFFFF", 5, False)]),
     O("BarRight", [R((0.5, 0.5), (0.5, 0.5), (12, 0), (16, 44), (0.5, 0.5)), IMG("#FFFFFF", 5, False)]),
 ])
-sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-470, 44), (68, 68), (1, 0)), IMG(PILL, 34)], [
+# A real mute button: the same stored switch as the main menu's.
+sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-470, 44), (68, 68), (1, 0)), IMG(PILL, 34),
+                             {"type": "Button", "onClick": [CALL("GameManager.SoundButton")]}], [
     O("Note", [FILL(), TXT("\u266a", 44, "#FFFFFF", 1)]),
     O("SoundOffLine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 8), (0.5, 0.5)), IMG(RED, 4, False)],
       rotation=[0, 0, 45]),
@@ -145,11 +221,13 @@ start_panel = overlay("MainPanel", [card(980, 560, "Ready, kitty?", [
     BUTTON("PlayButton", "PLAY", [CALL("GameManager.PlayButton")], (0.5, 1), (0, -50), (380, 120), GREEN, GREEN_D, 60, (0.5, 1)),
 ])], active=True, dim="#0E0A1870")
 
-pause_panel = overlay("PausePanel", [card(820, 640, "Paused", [
-    BUTTON("ResumeButton", "RESUME", [CALL("GameManager.ResumeButton"), CALL("PanelSwitch.Show", P + "ControlsPanel")], (0.5, 0), (0, 140), (440, 110), GREEN, GREEN_D, 48, (0.5, 0)),
-    BUTTON("RestartButton", "RESTART", [CALL("GameManager.RestartButton")], (0.5, 0), (0, 280), (440, 110), BLUE, BLUE_D, 48, (0.5, 0)),
-    BUTTON("HomeButton", "HOME", [CALL("GameManager.HomeButton")], (0.5, 0), (0, 420), (440, 110), ORANGE, ORANGE_D, 48, (0.5, 0)),
+pause_panel = overlay("PausePanel", [card(820, 770, "Paused", [
+    BUTTON("ResumeButton", "RESUME", [CALL("GameManager.ResumeButton"), CALL("PanelSwitch.Show", P + "ControlsPanel")], (0.5, 0), (0, 130), (440, 110), GREEN, GREEN_D, 48, (0.5, 0)),
+    BUTTON("SettingsButton", "SETTINGS", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", P + "SettingsDialog")], (0.5, 0), (0, 265), (440, 110), TEAL2, TEAL2_D, 48, (0.5, 0)),
+    BUTTON("RestartButton", "RESTART", [CALL("GameManager.RestartButton")], (0.5, 0), (0, 400), (440, 110), BLUE, BLUE_D, 48, (0.5, 0)),
+    BUTTON("HomeButton", "HOME", [CALL("GameManager.HomeButton")], (0.5, 0), (0, 535), (440, 110), ORANGE, ORANGE_D, 48, (0.5, 0)),
 ])])
+play_settings = settings_dialog(P, [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", P + "SettingsDialog")])
 
 def star(name, x, y, size):
     return O(name, [R((0.5, 0), (0.5, 0), (x, y), (size, size), (0.5, 0.5)), IMG("#00000000", 0, False)], [
@@ -214,7 +292,7 @@ for panel in (pause_panel, complete_panel, failed_panel, loading_panel):
     panel["components"].append({"type": "PanelSwitch", "hideOnShow": [{"ref": P + "ControlsPanel"}]})
 panel_canvas_switch = {"type": "PanelSwitch"}
 canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5}], [
-    panel_canvas, game_panel, start_panel, level_banner, pause_panel, complete_panel, failed_panel, rate_panel, loading_panel])
+    panel_canvas, game_panel, start_panel, level_banner, pause_panel, play_settings, complete_panel, failed_panel, rate_panel, loading_panel])
 # Panelcanvas and GamePanel start hidden as the start step leaves them; keep file state equal
 panel_canvas["active"] = False
 game_panel["active"] = False
@@ -262,7 +340,7 @@ objects = [
                       {"type": "AudioScript", "clickClip": "Sounds/click", "levelCompleteClip": "Sounds/level_complete",
                        "brokenNoise": "Sounds/break", "coinSound": "Sounds/coin", "mouseDie": "Sounds/mouse",
                        "levelfailed": "Sounds/level_failed"}]),
-    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.35}]),
+    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.35, "music": True}]),
     O("GameManager", [{"type": "AudioSource"}, gm]),
     O("LevelManager", [{"type": "LevelManager",
                         "Levels": [{"ref": "Level%d" % i} for i in range(1, 21)],
@@ -394,12 +472,7 @@ main_menu = O("MainMenuPanel", [FILL(),
     ]),
     glyph_button("SettingsButton", "\u2699", "SETTINGS", [CALL("MainMenuScript.SettingsButton")], (1, 1), (-250, -120), 120, TEAL, TEAL_D),
     glyph_button("ExitButton", "\u2715", "EXIT", [CALL("MainMenuScript.Exitbtn")], (1, 1), (-90, -120), 120, RED, RED_D),
-    dialog("SettingsDialog", 1040, 700, "Settings", [
-        text("Sound", "\u266a  Sound and \u224b vibration: the two switches on the main menu (a red line means off).", (0.5, 0), (0, 130), (900, 110)),
-        text("Keys", "Keyboard: arrows move between buttons, Enter or Space press, Escape goes back. In a level: arrows or W A S D run, Space jumps.", (0.5, 0), (0, 250), (900, 150), 34),
-        text("Pad", "Gamepad: D-pad or left stick move, south button presses, east button goes back.", (0.5, 0), (0, 410), (900, 100), 34),
-        BUTTON("CloseButton", "CLOSE", [CALL("MainMenuScript.SettingsCloseButton")], (0.5, 1), (0, -40), (360, 100), GREEN, GREEN_D, 42, (0.5, 1)),
-    ], [CALL("MainMenuScript.SettingsCloseButton")], MM + "SettingsDialog/Card/CloseButton"),
+    settings_dialog(MM, [CALL("MainMenuScript.SettingsCloseButton")]),
     # Escape is the device back key here: the menu answers it with this question itself.
     dialog("ExitDialog", 860, 520, "Leaving?", [
         text("Ask", "Do you want to quit the game? Your progress is saved.", (0.5, 0), (0, 130), (720, 120)),
@@ -608,7 +681,7 @@ home = [
     O("MainCamera", [{"type": "Camera", "fieldOfView": 50, "skyTopColor": "#8FC1EA", "skyHorizonColor": "#F6E7CF"},
                      {"type": "CameraMovement"}], tag="MainCamera", position=[0, 12, -19], rotation=[32, 0, 0]),
     O("AudioScript", [{"type": "AudioSource"}, {"type": "AudioScript", "clickClip": "Sounds/click"}]),
-    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.3}]),
+    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.3, "music": True}]),
     home_canvas,
 ]
 json.dump({"objects": home}, open(ROOT + "/scenes/Home.json", "w"), indent=1, ensure_ascii=False)

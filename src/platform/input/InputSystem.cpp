@@ -77,6 +77,12 @@ void InputSystem::Step(float dt) {
       l.orbitSensitivity = std::clamp(tc->orbitSensitivity, 0.0f, 10.0f);
     }
     state_.SetTouchControlsEnabled(tc && tc->IsEnabled());
+    // The controls' pictures and buttons (the object's children) show with them.
+    if (tc && tc->IsEnabled()) {
+      const bool shown = state_.TouchControlsShown();
+      for (SceneObject* child : tc->Owner().Children())
+        if (child->ActiveSelf() != shown) child->SetActive(shown);
+    }
   }
   auto events = std::move(queue_);
   queue_ = std::move(nextFrame_);

@@ -51,6 +51,10 @@ class RenderSystem : public System {
   virtual float PixelScale() const { return 1; }
   virtual void SetFullscreen(bool fullscreen) = 0;
   virtual bool IsFullscreen() const = 0;
+  // Waits for the display's refresh to show a frame (no tearing, no frames
+  // nobody sees); offscreen and headless keep the setting and draw freely.
+  virtual void SetVsync(bool vsync) { vsync_ = vsync; }
+  bool Vsync() const { return vsync_; }
   // The last shown frame, rows top to bottom; false when there is none.
   virtual bool ReadPixels(Texture& out) = 0;
   // Writes the last shown frame as a PNG; false with `error` set otherwise.
@@ -92,6 +96,7 @@ class RenderSystem : public System {
   DrawList2D presented2D_;
   std::function<const DrawList2D*()> layerSource_;
   bool suspended_ = false;
+  bool vsync_ = true;
   int64_t presentedFrames_ = 0;
 };
 
