@@ -6,6 +6,7 @@
 
 #include "ads/AdsPluginScript.h"
 #include "frontend/LevelSelectionScript.h"
+#include "frontend/SettingsDialog.h"
 #include "level/LevelManager.h"
 #include "level/LevelRules.h"
 #include "platform/core/Assets.h"
@@ -208,7 +209,9 @@ void GameManager::OnFrame() {
     // Start is no back key elsewhere, so it is answered here.
     SceneObject* panel = pausePanel.Get();
     FocusScope* scope = panel && panel->ActiveInHierarchy() ? panel->GetComponent<FocusScope>() : nullptr;
-    if (start && scope) RunBindings(scope->onBack, *panel, "GameManager");
+    // Not from under the settings dialog: play would start behind it.
+    if (start && scope && !Engine::Current().FindComponent<SettingsDialog>())
+      RunBindings(scope->onBack, *panel, "GameManager");
     return;
   }
   // Only a level in play pauses: not its start panel, an outcome or a load.
