@@ -3,6 +3,7 @@
 #include "frontend/CatSelection.h"
 #include "frontend/CatSelectionDataManager.h"
 #include "frontend/CatsDisplayManager.h"
+#include "frontend/KeyBindingsDialog.h"
 #include "frontend/LevelSelectionMenu.h"
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/LevelsScripts.h"
@@ -22,6 +23,7 @@ void RegisterFrontendTypes(TypeRegistry& r) {
   r.Add<CatsDisplayManager>();
   r.Add<CatSelectionDataManager>();
   r.Add<SettingsDialog>();
+  r.Add<KeyBindingsDialog>();
 }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -32,6 +33,17 @@ PlayerSettings PlayerSettings::Load() {
   s.vsync = K::vsync.Get() != 0;
   s.reducedMotion = K::reducedMotion.Get() == 1;
   s.toggleRun = K::toggleRun.Get() == 1;
+  static_assert(std::size(K::keyBindings) == kKeyActionCount);
+  const KeyBindings defaults = DefaultKeyBindings();
+  for (size_t i = 0; i < kKeyActionCount; ++i) {
+    const Key k = KeyFromName(StoredSettings::GetString(K::keyBindings[i], KeyName(defaults[i])));
+    s.keys[i] = k == Key::None ? defaults[i] : k;
+  }
+  for (size_t i = 0; i < kKeyActionCount; ++i)
+    if (!BindingRefusal(s.keys, static_cast<KeyAction>(i), s.keys[i]).empty()) {
+      s.keys = defaults;
+      break;
+    }
   return s;
 }
 
@@ -48,6 +60,7 @@ void PlayerSettings::Save() const {
   K::vsync.Set(vsync ? 1 : 0);
   K::reducedMotion.Set(reducedMotion ? 1 : 0);
   K::toggleRun.Set(toggleRun ? 1 : 0);
+  for (size_t i = 0; i < kKeyActionCount; ++i) StoredSettings::SetString(K::keyBindings[i], KeyName(keys[i]));
 }
 
 void ApplyPlayerSettings(Engine& engine, bool display) {
@@ -62,6 +75,7 @@ void ApplyPlayerSettings(Engine& engine, bool display) {
                       : s.touchControls == 2 ? TouchControlsMode::Never
                                              : TouchControlsMode::Auto;
     c.toggleRun = s.toggleRun;
+    c.keys = s.keys;
     input->State().SetPlayerControls(c);
   }
   TweenAnimation::reducedMotion = s.reducedMotion;

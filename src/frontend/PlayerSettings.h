@@ -7,6 +7,8 @@
 // everything through the master volume; these multiply under it.
 #include <string>
 
+#include "platform/input/InputState.h"
+
 namespace hc {
 
 class Engine;
@@ -23,6 +25,7 @@ struct PlayerSettings {
   bool vsync = true;
   bool reducedMotion = false;
   bool toggleRun = false;
+  KeyBindings keys = DefaultKeyBindings();  // a stored set with a conflict reads as the defaults
 
   // What is stored, each value brought into its range (a hand-edited or
   // damaged store cannot hand the engine a NaN volume or an unknown mode).

@@ -72,6 +72,11 @@ inline constexpr IntPref fullscreen{"settings.fullscreen", 0};                  
 inline constexpr IntPref vsync{"settings.vsync", 1};                             // 1 waits for the display
 inline constexpr IntPref reducedMotion{"settings.reduced_motion", 0};            // 1: no punches or bobbing
 inline constexpr IntPref toggleRun{"settings.toggle_run", 0};                    // 1: a press starts and stops running
+// The keys bound to forward, back, left, right, jump, run and meow, by key
+// name ("W", "Space", "LeftShift"); absent: the default key.
+inline constexpr std::string_view keyBindings[] = {"settings.key_forward", "settings.key_back", "settings.key_left",
+                                                   "settings.key_right",   "settings.key_jump", "settings.key_run",
+                                                   "settings.key_meow"};
 
 inline bool SoundOn() { return sound.Get() == 1; }
 inline bool VibrationOn() { return vibration.Get() == 1; }

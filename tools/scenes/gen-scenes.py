@@ -109,8 +109,10 @@ def settings_dialog(path, close_calls):
         switch_row("Vsync", "V-sync", "Right", 2, "VsyncChanged"),
         switch_row("ReducedMotion", "Reduced motion", "Right", 3, "ReducedMotionChanged"),
         choice_row("Run", "Run key", "Right", 4, "NextRunMode", "HOLD"),
-        O("Hint", [R((0, 0), (0, 0), (0, 90 * 5), (760, 80), (0, 0)),
-                   TXT("The \u266a switch mutes everything.", 30, "#CFC3E8", 0)]),
+        O("Keys", [R((0, 0), (0, 0), (0, 90 * 5), (760, 80), (0, 0))], [
+            caption("Keys"),
+            BUTTON("Choice", "REBIND", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/KeysDialog")],
+                   (0, 0.5), (472, 0), (280, 76), PURPLE, "#3B2A78", 36, (0, 0.5))]),
     ])
     # Set low enough that the top-right banner ad leaves the title clear.
     c = card(1710, 800, "Settings", pos=(0, 50), children=[left, right,
@@ -125,7 +127,27 @@ def settings_dialog(path, close_calls):
         "fullscreen": {"ref": Rt + "Fullscreen/Switch"}, "vsync": {"ref": Rt + "Vsync/Switch"},
         "reducedMotion": {"ref": Rt + "ReducedMotion/Switch"},
         "touchText": {"ref": Rt + "Touch/Choice/Label"}, "runText": {"ref": Rt + "Run/Choice/Label"}}
-    o = overlay("SettingsDialog", [c])
+    # The keys page, over the dialog: a row per action naming its key.
+    kd = path + "SettingsDialog/KeysDialog/Card/"
+    actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"]
+    rows = [O(a, [R((0, 0), (0, 0), (110, 105 + 70 * i), (880, 64), (0, 0))], [
+        O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (420, 70), (0, 0.5)), TXT(a, 38, "#F3ECFF", 0, 2, "#1B1429")]),
+        BUTTON("Key", "W", [CALL("KeyBindingsDialog.Rebind", arg=i)], (0, 0.5), (500, 0), (380, 60), BLUE, BLUE_D, 34, (0, 0.5)),
+    ]) for i, a in enumerate(actions)]
+    keys_card = card(1100, 860, "Keys", pos=(0, 60), children=rows + [
+        O("Message", [R((0, 0), (1, 0), (60, 600), (-120, 50)), TXT("", 32, GOLD, 1)]),
+        O("Pad", [R((0, 0), (1, 0), (60, 652), (-120, 50)),
+                  TXT("Gamepad: left stick moves, A jumps, B goes back, Start pauses.", 30, "#CFC3E8", 1)]),
+        BUTTON("ResetButton", "RESET", [CALL("KeyBindingsDialog.ResetKeys")], (0.5, 1), (-200, -30), (340, 90), ORANGE, ORANGE_D, 42, (0.5, 1)),
+        BUTTON("BackButton", "BACK", [CALL("KeyBindingsDialog.Close")], (0.5, 1), (200, -30), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
+    ])
+    keys = overlay("KeysDialog", [keys_card])
+    keys["components"] += [{"type": "PanelSwitch"},
+        {"type": "KeyBindingsDialog", "keyLabels": [{"ref": kd + a + "/Key/Label"} for a in actions], "message": {"ref": kd + "Message"}},
+        # Escape is the page's own: it also cancels a key being waited for.
+        {"type": "FocusScope", "onBack": [CALL("KeyBindingsDialog.Close")], "escapeGoesBack": False,
+         "firstSelected": {"ref": kd + "Forward/Key"}}]
+    o = overlay("SettingsDialog", [c, keys])
     o["components"] += [{"type": "PanelSwitch"}, behaviour,
                         {"type": "FocusScope", "onBack": list(close_calls), "firstSelected": {"ref": d + "CloseButton"}}]
     return o

@@ -31,8 +31,10 @@ Vec2 Input::ScreenSize() { auto* s = St(); return s ? s->ScreenSize() : Vec2(192
 bool TouchInput::GetKey(Key key) {
   auto* s = St();
   if (!s) return false;
-  return key == Key::LeftShift ? s->RunHeld() : s->KeyState(key).held;
+  return key == Key::LeftShift ? s->RunHeld() : s->KeyState(s->Remap(key)).held;
 }
+bool TouchInput::GetKeyDown(Key key) { auto* s = St(); return s && s->KeyState(s->Remap(key)).down; }
+bool TouchInput::GetKeyUp(Key key) { auto* s = St(); return s && s->KeyState(s->Remap(key)).up; }
 bool TouchInput::GetMouseButtonDown(int b) {
   auto* s = St();
   if (!s) return false;

@@ -42,7 +42,9 @@ class Input {
 // and never at the end of a drag (which turned the camera) nor for a press
 // on the UI, or for the scripted "Attack" button (the HUD's attack button);
 // Left Shift is held while the player runs, latched by a press when runs
-// toggle. Other keys and buttons read as through Input.
+// toggle. The keys of the rebindable actions (W, A, S, D, Space, Left Shift,
+// F) read as the keys the player bound to them. Other keys and buttons read
+// as through Input.
 class TouchInput {
  public:
   static float GetAxis(std::string_view name);
@@ -50,8 +52,8 @@ class TouchInput {
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
   static bool GetKey(Key key);
-  static bool GetKeyDown(Key key) { return Input::GetKeyDown(key); }
-  static bool GetKeyUp(Key key) { return Input::GetKeyUp(key); }
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
   static bool GetMouseButton(int b) { return Input::GetMouseButton(b); }
   static bool GetMouseButtonDown(int b);
   static bool GetMouseButtonUp(int b) { return Input::GetMouseButtonUp(b); }

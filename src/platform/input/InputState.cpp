@@ -22,6 +22,31 @@ constexpr float kMouseSensitivity = 0.1f;  // axis units per pixel
 
 }  // namespace
 
+KeyBindings DefaultKeyBindings() { return {Key::W, Key::S, Key::A, Key::D, Key::Space, Key::LeftShift, Key::F}; }
+
+std::string_view KeyActionName(KeyAction action) {
+  static constexpr std::string_view kNames[] = {"Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"};
+  const auto i = static_cast<size_t>(action);
+  return i < kKeyActionCount ? kNames[i] : std::string_view("?");
+}
+
+std::string BindingRefusal(const KeyBindings& keys, KeyAction action, Key key) {
+  const std::string name(KeyName(key));
+  switch (key) {
+    case Key::None: case Key::Count: return "That key cannot be bound";
+    case Key::Escape: return "Escape is kept for pause and back";
+    case Key::Return: return "Enter is kept for pressing buttons";
+    case Key::LeftArrow: case Key::RightArrow: case Key::UpArrow: case Key::DownArrow:
+      return "The arrows always move the cat";
+    case Key::F11: return "F11 is kept for fullscreen";
+    default: break;
+  }
+  for (size_t i = 0; i < kKeyActionCount; ++i)
+    if (i != static_cast<size_t>(action) && keys[i] == key)
+      return name + " is already " + std::string(KeyActionName(static_cast<KeyAction>(i)));
+  return {};
+}
+
 void RampedAxis::Update(float target, float dt) {
   if (target != 0) {
     if (value != 0 && (value > 0) != (target > 0)) value = 0;
@@ -65,7 +90,8 @@ void InputState::Apply(const InputEvent& e) {
     case K::KeyDown:
       if (e.key == Key::None) break;
       fingerSeen_ = false;
-      if (e.key == Key::LeftShift && controls_.toggleRun && !keys_[static_cast<size_t>(e.key)].held) runLatched_ = !runLatched_;
+      if (e.key == BoundKey(KeyAction::Run) && controls_.toggleRun && !keys_[static_cast<size_t>(e.key)].held)
+        runLatched_ = !runLatched_;
       keys_[static_cast<size_t>(e.key)].Press();
       break;
     case K::KeyUp: if (e.key != Key::None) keys_[static_cast<size_t>(e.key)].Release(); break;
@@ -114,12 +140,22 @@ void InputState::Apply(const InputEvent& e) {
 void InputState::Update(float dt) {
   auto held = [this](Key k) { return KeyState(k).held ? 1.0f : 0.0f; };
   auto sign = [](float x) { return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f; };
-  horizontal_.Update(sign(held(Key::RightArrow) + held(Key::D) - held(Key::LeftArrow) - held(Key::A)), dt);
-  vertical_.Update(sign(held(Key::UpArrow) + held(Key::W) - held(Key::DownArrow) - held(Key::S)), dt);
+  const auto bound = [this, &held](KeyAction a) { return held(BoundKey(a)); };
+  horizontal_.Update(
+      sign(held(Key::RightArrow) + bound(KeyAction::Right) - held(Key::LeftArrow) - bound(KeyAction::Left)), dt);
+  vertical_.Update(sign(held(Key::UpArrow) + bound(KeyAction::Forward) - held(Key::DownArrow) - bound(KeyAction::Back)),
+                   dt);
 }
 
 bool InputState::RunHeld() const {
-  return controls_.toggleRun ? runLatched_ : KeyState(Key::LeftShift).held;
+  return controls_.toggleRun ? runLatched_ : KeyState(BoundKey(KeyAction::Run)).held;
+}
+
+Key InputState::Remap(Key key) const {
+  const KeyBindings defaults = DefaultKeyBindings();
+  for (size_t i = 0; i < kKeyActionCount; ++i)
+    if (defaults[i] == key) return controls_.keys[i];
+  return key;
 }
 
 bool InputState::TouchControlsShown() const {
@@ -138,6 +174,11 @@ void InputState::SetPlayerControls(const PlayerControls& controls) {
   const float sens = controls_.cameraSensitivity;
   controls_.cameraSensitivity = std::isfinite(sens) ? std::clamp(sens, 0.1f, 5.0f) : 1.0f;
   if (!controls_.toggleRun) runLatched_ = false;
+  for (size_t i = 0; i < kKeyActionCount; ++i)
+    if (!BindingRefusal(controls_.keys, static_cast<KeyAction>(i), controls_.keys[i]).empty()) {
+      controls_.keys = DefaultKeyBindings();
+      break;
+    }
   if (wasShown && !TouchControlsShown()) LetGoOfControls();
 }
 
@@ -271,7 +312,7 @@ ButtonState InputState::Button(std::string_view name) const {
   ButtonState r;
   if (auto it = named_.find(name); it != named_.end()) r = it->second;
   if (name == "Jump") {
-    r = Either(r, KeyState(Key::Space));
+    r = Either(r, KeyState(BoundKey(KeyAction::Jump)));
     r = Either(r, padButtons_[static_cast<size_t>(PadButton::South)]);
   }
   return r;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -78,6 +79,20 @@ enum class TouchControlsMode : uint8_t {
   Never,   // a drag still turns the camera
 };
 
+// What the player can bind a key to. Escape (pause and back), Enter (press
+// the focused button), the arrows (they always move the cat) and F11
+// (fullscreen) keep their meaning and take no action.
+enum class KeyAction : uint8_t { Forward, Back, Left, Right, Jump, Run, Meow, Count };
+inline constexpr size_t kKeyActionCount = static_cast<size_t>(KeyAction::Count);
+using KeyBindings = std::array<Key, kKeyActionCount>;
+// W, S, A, D, Space, Left Shift, F.
+KeyBindings DefaultKeyBindings();
+// "Forward", "Back", "Left", "Right", "Jump", "Run", "Meow".
+std::string_view KeyActionName(KeyAction action);
+// Why `key` cannot be bound to `action` in `keys` ("Space is already Jump",
+// "Escape is kept for pause and back"), or empty when it can.
+std::string BindingRefusal(const KeyBindings& keys, KeyAction action, Key key);
+
 // The player's own choices for the controls (the settings dialog).
 struct PlayerControls {
   float cameraSensitivity = 1;  // multiplies the camera's drag and stick axes, 0.1 to 5
@@ -85,6 +100,7 @@ struct PlayerControls {
   bool invertCameraY = false;   // flips "Orbit Y"
   TouchControlsMode touchControls = TouchControlsMode::Always;
   bool toggleRun = false;       // a press of the run key starts running, the next stops
+  KeyBindings keys = DefaultKeyBindings();  // a set with a conflict is not taken (defaults instead)
 };
 
 struct ButtonState {
@@ -141,6 +157,10 @@ class InputState {
   bool PrimaryClicked() const { return clicked_; }
   // The run key as the player runs: held, or latched by a press when runs toggle.
   bool RunHeld() const;
+  Key BoundKey(KeyAction action) const { return controls_.keys[static_cast<size_t>(action)]; }
+  // The key the player uses for what the game reads as `key`: an action's
+  // default key reads as the key bound to that action; others as they are.
+  Key Remap(Key key) const;
   // The left stick with the dead zone applied; y up.
   Vec2 PadLeftStick() const;
 

@@ -308,5 +308,45 @@ TEST(InputState, ToggledRunLatchesOnEachPressOfTheRunKey) {
   EXPECT_FALSE(s.RunHeld());
 }
 
+
+TEST(InputState, ReboundKeysDriveTheirActionsAndTheDefaultKeysNoLonger) {
+  InputState s;
+  PlayerControls c;
+  c.keys[static_cast<size_t>(KeyAction::Forward)] = Key::I;
+  c.keys[static_cast<size_t>(KeyAction::Meow)] = Key::G;
+  s.SetPlayerControls(c);
+  Frame(s, {KeyEv(Key::W, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Vertical"), 0.0f);
+  Frame(s, {KeyEv(Key::W, false), KeyEv(Key::I, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Vertical"), 1.0f);
+  // What the cat reads as F is the player's meow key.
+  EXPECT_EQ(s.Remap(Key::F), Key::G);
+  EXPECT_EQ(s.Remap(Key::Q), Key::Q);
+  // A set in which two actions share a key is not taken.
+  c.keys[static_cast<size_t>(KeyAction::Jump)] = Key::I;
+  s.SetPlayerControls(c);
+  EXPECT_EQ(s.BoundKey(KeyAction::Forward), Key::W);
+  EXPECT_EQ(s.BoundKey(KeyAction::Jump), Key::Space);
+}
+
+TEST(KeyBinding, RefusesKeysOtherActionsHoldOrTheGameKeeps) {
+  const KeyBindings keys = DefaultKeyBindings();
+  struct Case {
+    KeyAction action;
+    Key key;
+    const char* refusal;
+  } cases[] = {
+      {KeyAction::Meow, Key::G, ""},
+      {KeyAction::Meow, Key::F, ""},  // its own key again
+      {KeyAction::Meow, Key::Space, "Space is already Jump"},
+      {KeyAction::Jump, Key::Escape, "Escape is kept for pause and back"},
+      {KeyAction::Jump, Key::Return, "Enter is kept for pressing buttons"},
+      {KeyAction::Left, Key::LeftArrow, "The arrows always move the cat"},
+      {KeyAction::Run, Key::F11, "F11 is kept for fullscreen"},
+      {KeyAction::Run, Key::None, "That key cannot be bound"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BindingRefusal(keys, c.action, c.key), c.refusal) << KeyName(c.key);
+}
+
 }  // namespace
 }  // namespace hc
