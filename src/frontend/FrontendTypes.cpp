@@ -1,5 +1,6 @@
 #include "frontend/FrontendTypes.h"
 
+#include "frontend/BindingHint.h"
 #include "frontend/CatSelection.h"
 #include "frontend/CatSelectionDataManager.h"
 #include "frontend/CatsDisplayManager.h"
@@ -24,6 +25,7 @@ void RegisterFrontendTypes(TypeRegistry& r) {
   r.Add<CatSelectionDataManager>();
   r.Add<SettingsDialog>();
   r.Add<KeyBindingsDialog>();
+  r.Add<BindingHint>();
 }
 
 }  // namespace hc

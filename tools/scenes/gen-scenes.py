@@ -239,7 +239,10 @@ level_banner = O("LevelBanner", [R((0.5, 0), (0.5, 0), (0, 24), (820, 128), (0.5
 start_panel = overlay("MainPanel", [card(980, 560, "Ready, kitty?", [
     O("Hint", [R((0, 0), (1, 0), (60, 110), (-120, 150)),
                TXT("Finish the task at the top before the clock runs out. Coins you find are yours to keep!", 38, "#F3ECFF", 1)]),
-    O("Paw", [R((0.5, 0), (0.5, 0), (0, 280), (600, 70), (0.5, 0)), TXT("\u2605  Stars for time left and coins  \u2605", 32, GOLD, 1)]),
+    O("Paw", [R((0.5, 0), (0.5, 0), (0, 252), (600, 56), (0.5, 0)), TXT("\u2605  Stars for time left and coins  \u2605", 32, GOLD, 1)]),
+    # The keys as the player has them (rebinding rewrites the line).
+    O("Keys", [R((0, 0), (1, 0), (30, 316), (-60, 50)), TXT("", 27, "#CFC3E8", 1),
+               {"type": "BindingHint", "pattern": "{Forward}{Left}{Back}{Right} walk \u00b7 {Jump} jumps \u00b7 {Run} runs \u00b7 click attacks \u00b7 {Meow} meows"}]),
     BUTTON("PlayButton", "PLAY", [CALL("GameManager.PlayButton")], (0.5, 1), (0, -50), (380, 120), GREEN, GREEN_D, 60, (0.5, 1)),
 ])], active=True, dim="#0E0A1870")
 
