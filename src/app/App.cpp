@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/Scenario.h"
 #include "platform/core/Engine.h"
@@ -304,6 +305,12 @@ int RunApp(const AppOptions& options) {
     }
     engine.Frame(dt);
     ++frames;
+    if (!headless && render && render->FrameCap() > 0 && !minimized) {
+      // The player's frame cap: the rest of the frame's share is slept away.
+      const auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(1.0 / render->FrameCap()));
+      if (next > std::chrono::steady_clock::now()) std::this_thread::sleep_until(next);
+    }
     if (!screenshotTaken && engine.TimeData().time + 1e-6 >= options.screenshotAt) {
       screenshotTaken = true;
       std::string why = "this build draws nothing";

@@ -31,6 +31,8 @@ PlayerSettings PlayerSettings::Load() {
   s.touchControls = touch >= 0 && touch <= 2 ? touch : 0;
   s.fullscreen = K::fullscreen.Get() == 1;
   s.vsync = K::vsync.Get() != 0;
+  const int cap = K::frameCap.Get();
+  s.frameCap = cap == 30 || cap == 60 || cap == 120 ? cap : 0;
   s.reducedMotion = K::reducedMotion.Get() == 1;
   s.toggleRun = K::toggleRun.Get() == 1;
   static_assert(std::size(K::keyBindings) == kKeyActionCount);
@@ -58,6 +60,7 @@ void PlayerSettings::Save() const {
   K::touchControls.Set(touchControls);
   K::fullscreen.Set(fullscreen ? 1 : 0);
   K::vsync.Set(vsync ? 1 : 0);
+  K::frameCap.Set(frameCap);
   K::reducedMotion.Set(reducedMotion ? 1 : 0);
   K::toggleRun.Set(toggleRun ? 1 : 0);
   for (size_t i = 0; i < kKeyActionCount; ++i) StoredSettings::SetString(K::keyBindings[i], KeyName(keys[i]));
@@ -81,6 +84,7 @@ void ApplyPlayerSettings(Engine& engine, bool display) {
   TweenAnimation::reducedMotion = s.reducedMotion;
   if (auto* render = engine.GetSystem<RenderSystem>()) {
     if (render->Vsync() != s.vsync) render->SetVsync(s.vsync);
+    render->SetFrameCap(s.frameCap);
     if (display && render->IsFullscreen() != s.fullscreen) render->SetFullscreen(s.fullscreen);
   }
 }

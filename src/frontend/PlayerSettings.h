@@ -23,6 +23,7 @@ struct PlayerSettings {
   int touchControls = 0;        // 0 auto, 1 always, 2 never
   bool fullscreen = false;
   bool vsync = true;
+  int frameCap = 0;             // 0 (none), 30, 60 or 120 frames a second
   bool reducedMotion = false;
   bool toggleRun = false;
   KeyBindings keys = DefaultKeyBindings();  // a stored set with a conflict reads as the defaults

@@ -105,6 +105,12 @@ void SettingsDialog::NextRunMode() {
   Refresh();
 }
 
+void SettingsDialog::NextFrameCap() {
+  Click();
+  Change(false, [](PlayerSettings& s, float) { s.frameCap = s.frameCap == 0 ? 30 : s.frameCap == 30 ? 60 : s.frameCap == 60 ? 120 : 0; });
+  Refresh();
+}
+
 void SettingsDialog::Refresh() {
   const PlayerSettings s = PlayerSettings::Load();
   auto bar = [](const Ref<ProgressBar>& b, float v) {
@@ -133,6 +139,7 @@ void SettingsDialog::Refresh() {
   static const char* const kTouch[] = {"AUTO", "ALWAYS", "NEVER"};
   SetText(touchText, kTouch[s.touchControls]);
   SetText(runText, s.toggleRun ? "TOGGLE" : "HOLD");
+  SetText(frameCapText, s.frameCap == 0 ? std::string("NONE") : std::to_string(s.frameCap));
 }
 
 void SettingsDialog::OnEnable() { Refresh(); }
@@ -153,6 +160,7 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Field("reducedMotion", &SettingsDialog::reducedMotion)
       .Field("touchText", &SettingsDialog::touchText)
       .Field("runText", &SettingsDialog::runText)
+      .Field("frameCapText", &SettingsDialog::frameCapText)
       .Operation("VolumeUp", &SettingsDialog::VolumeUp)
       .Operation("VolumeDown", &SettingsDialog::VolumeDown)
       .Operation("SensitivityUp", &SettingsDialog::SensitivityUp)
@@ -164,6 +172,7 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Operation("ReducedMotionChanged", &SettingsDialog::ReducedMotionChanged)
       .Operation("NextTouchControls", &SettingsDialog::NextTouchControls)
       .Operation("NextRunMode", &SettingsDialog::NextRunMode)
+      .Operation("NextFrameCap", &SettingsDialog::NextFrameCap)
       .Operation("Refresh", &SettingsDialog::Refresh);
 }
 

@@ -24,6 +24,7 @@ class SettingsDialog : public Behaviour {
   Ref<Toggle> invertX, invertY, fullscreen, vsync, reducedMotion;
   Ref<UiText> touchText;  // "AUTO", "ALWAYS" or "NEVER"
   Ref<UiText> runText;    // "HOLD" or "TOGGLE"
+  Ref<UiText> frameCapText;  // "NONE", "30", "60" or "120"
 
   // `which`: "master", "music" or "effects"; a tenth up or down, within 0..1.
   void VolumeUp(std::string which);
@@ -38,6 +39,7 @@ class SettingsDialog : public Behaviour {
   void ReducedMotionChanged();
   void NextTouchControls();  // auto -> always -> never -> auto
   void NextRunMode();        // hold <-> toggle
+  void NextFrameCap();       // none -> 30 -> 60 -> 120 -> none
   // Shows what is stored (run when the dialog comes up).
   void Refresh();
 

@@ -70,6 +70,7 @@ inline constexpr IntPref invertCameraY{"settings.invert_camera_y", 0};          
 inline constexpr IntPref touchControls{"settings.touch_controls", 0};            // 0 auto, 1 always, 2 never
 inline constexpr IntPref fullscreen{"settings.fullscreen", 0};                   // 1 fullscreen, 0 windowed
 inline constexpr IntPref vsync{"settings.vsync", 1};                             // 1 waits for the display
+inline constexpr IntPref frameCap{"settings.frame_cap", 0};                      // frames a second at most: 0 (none), 30, 60, 120
 inline constexpr IntPref reducedMotion{"settings.reduced_motion", 0};            // 1: no punches or bobbing
 inline constexpr IntPref toggleRun{"settings.toggle_run", 0};                    // 1: a press starts and stops running
 // The keys bound to forward, back, left, right, jump, run and meow, by key

@@ -44,6 +44,7 @@ TEST_F(PlayerSettingsTest, WhatIsSavedSurvivesARestartAndReachesTheEngine) {
   s.touchControls = 2;
   s.fullscreen = true;
   s.vsync = false;
+  s.frameCap = 60;
   s.reducedMotion = true;
   s.toggleRun = true;
   s.Save();
@@ -64,6 +65,7 @@ TEST_F(PlayerSettingsTest, WhatIsSavedSurvivesARestartAndReachesTheEngine) {
   auto* render = engine.GetSystem<RenderSystem>();
   EXPECT_TRUE(render->IsFullscreen());
   EXPECT_FALSE(render->Vsync());
+  EXPECT_EQ(render->FrameCap(), 60);
   EXPECT_TRUE(TweenAnimation::reducedMotion);
   // Without `display` a later change leaves the window as the player set it (F11).
   render->SetFullscreen(false);
@@ -80,6 +82,7 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeAreBroughtIntoIt) {
   for (const auto& f : floats) StoredSettings::SetFloat(f.key, f.value);
   StoredSettings::SetInt("settings.touch_controls", 9);
   StoredSettings::SetInt("settings.vsync", 0);
+  StoredSettings::SetInt("settings.frame_cap", 45);  // not one of the choices: no cap
   const PlayerSettings s = PlayerSettings::Load();
   EXPECT_FLOAT_EQ(s.masterVolume, 1);
   EXPECT_FLOAT_EQ(s.musicVolume, 1);
@@ -87,6 +90,7 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeAreBroughtIntoIt) {
   EXPECT_FLOAT_EQ(s.cameraSensitivity, 3);
   EXPECT_EQ(s.touchControls, 0);
   EXPECT_FALSE(s.vsync);
+  EXPECT_EQ(s.frameCap, 0);
   // A fresh store: every default, nothing inverted, auto touch controls.
   StoredSettings::UseInMemory();
   const PlayerSettings fresh = PlayerSettings::Load();

@@ -68,19 +68,19 @@ def settings_dialog(path, close_calls):
         return O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (330, 80), (0, 0.5)), TXT(t, 38, "#F3ECFF", 0, 2, "#1B1429")])
     def slider(name, label, col, row, down, up):
         base = d + col + "/" + name + "/"
-        return O(name, [R((0, 0), (0, 0), (0, 90 * row), (760, 80), (0, 0))], [
+        return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
             caption(label),
-            BUTTON("Down", "\u2212", down, (0, 0.5), (370, 0), (80, 80), BLUE, BLUE_D, 48, (0, 0.5)),
+            BUTTON("Down", "\u2212", down, (0, 0.5), (370, 0), (76, 76), BLUE, BLUE_D, 48, (0, 0.5)),
             O("Bar", [R((0, 0.5), (0, 0.5), (466, 0), (190, 52), (0, 0.5)), IMG("#1B1429", 26, False),
                       {"type": "ProgressBar", "minValue": 0, "maxValue": 10, "wholeNumbers": True,
                        "fill": {"ref": base + "Bar/Fill"}}], [
                 O("Fill", [FILL((5, 5), (-10, -10)), IMG(GREEN, 21, False, fillMethod=1, fillAmount=1)]),
                 O("Value", [FILL(), TXT("100 %", 32, "#FFFFFF", 1, 3, "#1B1429")])]),
-            BUTTON("Up", "+", up, (0, 0.5), (672, 0), (80, 80), BLUE, BLUE_D, 48, (0, 0.5)),
+            BUTTON("Up", "+", up, (0, 0.5), (676, 0), (76, 76), BLUE, BLUE_D, 48, (0, 0.5)),
         ])
     def switch_row(name, label, col, row, op):
         base = d + col + "/" + name + "/Switch/"
-        return O(name, [R((0, 0), (0, 0), (0, 90 * row), (760, 80), (0, 0))], [
+        return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
             caption(label),
             O("Switch", [R((0, 0.5), (0, 0.5), (552, 0), (200, 76), (0, 0.5)), IMG("#4A3D63", 38),
                          {"type": "Toggle", "checkmark": {"ref": base + "On"},
@@ -90,7 +90,7 @@ def settings_dialog(path, close_calls):
             ]),
         ])
     def choice_row(name, label, col, row, op, first):
-        return O(name, [R((0, 0), (0, 0), (0, 90 * row), (760, 80), (0, 0))], [
+        return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
             caption(label),
             BUTTON("Choice", first, [CALL("SettingsDialog." + op)], (0, 0.5), (472, 0), (280, 76), TEAL2, TEAL2_D, 36, (0, 0.5)),
         ])
@@ -107,15 +107,16 @@ def settings_dialog(path, close_calls):
         choice_row("Touch", "Touch controls", "Right", 0, "NextTouchControls", "AUTO"),
         switch_row("Fullscreen", "Fullscreen", "Right", 1, "FullscreenChanged"),
         switch_row("Vsync", "V-sync", "Right", 2, "VsyncChanged"),
-        switch_row("ReducedMotion", "Reduced motion", "Right", 3, "ReducedMotionChanged"),
-        choice_row("Run", "Run key", "Right", 4, "NextRunMode", "HOLD"),
-        O("Keys", [R((0, 0), (0, 0), (0, 90 * 5), (760, 80), (0, 0))], [
+        choice_row("FrameCap", "Frame cap", "Right", 3, "NextFrameCap", "NONE"),
+        switch_row("ReducedMotion", "Reduced motion", "Right", 4, "ReducedMotionChanged"),
+        choice_row("Run", "Run key", "Right", 5, "NextRunMode", "HOLD"),
+        O("Keys", [R((0, 0), (0, 0), (0, 86 * 6), (760, 76), (0, 0))], [
             caption("Keys"),
             BUTTON("Choice", "REBIND", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/KeysDialog")],
                    (0, 0.5), (472, 0), (280, 76), PURPLE, "#3B2A78", 36, (0, 0.5))]),
     ])
     # Set low enough that the top-right banner ad leaves the title clear.
-    c = card(1710, 800, "Settings", pos=(0, 50), children=[left, right,
+    c = card(1710, 860, "Settings", pos=(0, 72), children=[left, right,
         BUTTON("CloseButton", "CLOSE", close_calls, (0.5, 1), (0, -36), (360, 100), GREEN, GREEN_D, 42, (0.5, 1))])
     L, Rt = d + "Left/", d + "Right/"
     behaviour = {"type": "SettingsDialog",
@@ -126,7 +127,8 @@ def settings_dialog(path, close_calls):
         "invertX": {"ref": L + "InvertX/Switch"}, "invertY": {"ref": L + "InvertY/Switch"},
         "fullscreen": {"ref": Rt + "Fullscreen/Switch"}, "vsync": {"ref": Rt + "Vsync/Switch"},
         "reducedMotion": {"ref": Rt + "ReducedMotion/Switch"},
-        "touchText": {"ref": Rt + "Touch/Choice/Label"}, "runText": {"ref": Rt + "Run/Choice/Label"}}
+        "touchText": {"ref": Rt + "Touch/Choice/Label"}, "runText": {"ref": Rt + "Run/Choice/Label"},
+        "frameCapText": {"ref": Rt + "FrameCap/Choice/Label"}}
     # The keys page, over the dialog: a row per action naming its key.
     kd = path + "SettingsDialog/KeysDialog/Card/"
     actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"]

@@ -55,6 +55,10 @@ class RenderSystem : public System {
   // nobody sees); offscreen and headless keep the setting and draw freely.
   virtual void SetVsync(bool vsync) { vsync_ = vsync; }
   bool Vsync() const { return vsync_; }
+  // At most this many frames a second in a window (0: as fast as it goes);
+  // the app's loop sleeps away the rest of each frame.
+  void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+  int FrameCap() const { return frameCap_; }
   // The last shown frame, rows top to bottom; false when there is none.
   virtual bool ReadPixels(Texture& out) = 0;
   // Writes the last shown frame as a PNG; false with `error` set otherwise.
@@ -97,6 +101,7 @@ class RenderSystem : public System {
   std::function<const DrawList2D*()> layerSource_;
   bool suspended_ = false;
   bool vsync_ = true;
+  int frameCap_ = 0;
   int64_t presentedFrames_ = 0;
 };
 
