@@ -25,6 +25,7 @@ PlayerSettings PlayerSettings::Load() {
   s.musicVolume = InRange(K::musicVolume.Get(), 0, 1, 1);
   s.effectsVolume = InRange(K::effectsVolume.Get(), 0, 1, 1);
   s.cameraSensitivity = InRange(K::cameraSensitivity.Get(), 0.25f, 3, 1);
+  s.stickDeadZone = InRange(K::stickDeadZone.Get(), 0.05f, 0.4f, 0.15f);
   s.invertCameraX = K::invertCameraX.Get() == 1;
   s.invertCameraY = K::invertCameraY.Get() == 1;
   const int touch = K::touchControls.Get();
@@ -55,6 +56,7 @@ void PlayerSettings::Save() const {
   K::musicVolume.Set(musicVolume);
   K::effectsVolume.Set(effectsVolume);
   K::cameraSensitivity.Set(cameraSensitivity);
+  K::stickDeadZone.Set(stickDeadZone);
   K::invertCameraX.Set(invertCameraX ? 1 : 0);
   K::invertCameraY.Set(invertCameraY ? 1 : 0);
   K::touchControls.Set(touchControls);
@@ -72,6 +74,7 @@ void ApplyPlayerSettings(Engine& engine, bool display) {
   if (auto* input = engine.GetSystem<InputSystem>()) {
     PlayerControls c;
     c.cameraSensitivity = s.cameraSensitivity;
+    c.stickDeadZone = s.stickDeadZone;
     c.invertCameraX = s.invertCameraX;
     c.invertCameraY = s.invertCameraY;
     c.touchControls = s.touchControls == 1   ? TouchControlsMode::Always

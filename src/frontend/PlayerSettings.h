@@ -18,6 +18,7 @@ struct PlayerSettings {
   float musicVolume = 1;        // 0..1
   float effectsVolume = 1;      // 0..1
   float cameraSensitivity = 1;  // 0.25..3
+  float stickDeadZone = 0.15f;  // 0.05..0.4 of the on-screen stick's radius
   bool invertCameraX = false;
   bool invertCameraY = false;
   int touchControls = 0;        // 0 auto, 1 always, 2 never

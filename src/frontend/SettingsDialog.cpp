@@ -62,6 +62,17 @@ void SettingsDialog::SensitivityDown() {
   Refresh();
 }
 
+void SettingsDialog::DeadZoneUp() {
+  Click();
+  Change(false, [](PlayerSettings& s, float) { s.stickDeadZone = std::min(0.4f, Snap(s.stickDeadZone + 0.05f, 0.05f)); });
+  Refresh();
+}
+void SettingsDialog::DeadZoneDown() {
+  Click();
+  Change(false, [](PlayerSettings& s, float) { s.stickDeadZone = std::max(0.05f, Snap(s.stickDeadZone - 0.05f, 0.05f)); });
+  Refresh();
+}
+
 void SettingsDialog::InvertXChanged() {
   const Toggle* t = invertX.Get();
   if (!t) return;
@@ -120,6 +131,8 @@ void SettingsDialog::Refresh() {
   bar(musicBar, std::round(s.musicVolume * 10));
   bar(effectsBar, std::round(s.effectsVolume * 10));
   bar(sensitivityBar, std::round(s.cameraSensitivity * 4));
+  bar(deadZoneBar, std::round(s.stickDeadZone * 20));
+  SetText(deadZoneText, Percent(s.stickDeadZone));
   SetText(masterText, Percent(s.masterVolume));
   SetText(musicText, Percent(s.musicVolume));
   SetText(effectsText, Percent(s.effectsVolume));
@@ -153,6 +166,8 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Field("musicText", &SettingsDialog::musicText)
       .Field("effectsText", &SettingsDialog::effectsText)
       .Field("sensitivityText", &SettingsDialog::sensitivityText)
+      .Field("deadZoneBar", &SettingsDialog::deadZoneBar)
+      .Field("deadZoneText", &SettingsDialog::deadZoneText)
       .Field("invertX", &SettingsDialog::invertX)
       .Field("invertY", &SettingsDialog::invertY)
       .Field("fullscreen", &SettingsDialog::fullscreen)
@@ -165,6 +180,8 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Operation("VolumeDown", &SettingsDialog::VolumeDown)
       .Operation("SensitivityUp", &SettingsDialog::SensitivityUp)
       .Operation("SensitivityDown", &SettingsDialog::SensitivityDown)
+      .Operation("DeadZoneUp", &SettingsDialog::DeadZoneUp)
+      .Operation("DeadZoneDown", &SettingsDialog::DeadZoneDown)
       .Operation("InvertXChanged", &SettingsDialog::InvertXChanged)
       .Operation("InvertYChanged", &SettingsDialog::InvertYChanged)
       .Operation("FullscreenChanged", &SettingsDialog::FullscreenChanged)

@@ -21,6 +21,8 @@ class SettingsDialog : public Behaviour {
   // the labels beside them say it in words.
   Ref<ProgressBar> masterBar, musicBar, effectsBar, sensitivityBar;
   Ref<UiText> masterText, musicText, effectsText, sensitivityText;
+  Ref<ProgressBar> deadZoneBar;  // 1..8 twentieths of the stick's radius
+  Ref<UiText> deadZoneText;
   Ref<Toggle> invertX, invertY, fullscreen, vsync, reducedMotion;
   Ref<UiText> touchText;  // "AUTO", "ALWAYS" or "NEVER"
   Ref<UiText> runText;    // "HOLD" or "TOGGLE"
@@ -31,6 +33,8 @@ class SettingsDialog : public Behaviour {
   void VolumeDown(std::string which);
   void SensitivityUp();
   void SensitivityDown();
+  void DeadZoneUp();    // a twentieth of the stick's radius more, up to 0.4
+  void DeadZoneDown();  // down to 0.05
   // Bound to the switches' change: each reads its switch's new state.
   void InvertXChanged();
   void InvertYChanged();

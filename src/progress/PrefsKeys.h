@@ -65,6 +65,7 @@ inline constexpr FloatPref masterVolume{"settings.master_volume", 1.0f};        
 inline constexpr FloatPref musicVolume{"settings.music_volume", 1.0f};           // 0..1
 inline constexpr FloatPref effectsVolume{"settings.effects_volume", 1.0f};       // 0..1
 inline constexpr FloatPref cameraSensitivity{"settings.camera_sensitivity", 1.0f};  // 0.25..3
+inline constexpr FloatPref stickDeadZone{"settings.stick_dead_zone", 0.15f};     // 0.05..0.4 of the on-screen stick's radius
 inline constexpr IntPref invertCameraX{"settings.invert_camera_x", 0};           // 1 flips the camera's turn
 inline constexpr IntPref invertCameraY{"settings.invert_camera_y", 0};           // 1 flips the camera's tilt
 inline constexpr IntPref touchControls{"settings.touch_controls", 0};            // 0 auto, 1 always, 2 never

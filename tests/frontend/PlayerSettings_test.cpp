@@ -40,6 +40,7 @@ TEST_F(PlayerSettingsTest, WhatIsSavedSurvivesARestartAndReachesTheEngine) {
   s.musicVolume = 0.3f;
   s.effectsVolume = 0.6f;
   s.cameraSensitivity = 1.75f;
+  s.stickDeadZone = 0.3f;
   s.invertCameraY = true;
   s.touchControls = 2;
   s.fullscreen = true;
@@ -58,6 +59,7 @@ TEST_F(PlayerSettingsTest, WhatIsSavedSurvivesARestartAndReachesTheEngine) {
   EXPECT_FLOAT_EQ(audio->GroupGain(false), 0.8f * 0.6f);
   const PlayerControls& c = engine.GetSystem<InputSystem>()->State().Controls();
   EXPECT_FLOAT_EQ(c.cameraSensitivity, 1.75f);
+  EXPECT_FLOAT_EQ(c.stickDeadZone, 0.3f);
   EXPECT_FALSE(c.invertCameraX);
   EXPECT_TRUE(c.invertCameraY);
   EXPECT_EQ(c.touchControls, TouchControlsMode::Never);

@@ -101,8 +101,10 @@ def settings_dialog(path, close_calls):
         slider("Sensitivity", "Camera speed", "Left", 3, [CALL("SettingsDialog.SensitivityDown")], [CALL("SettingsDialog.SensitivityUp")]),
         switch_row("InvertX", "Invert turn", "Left", 4, "InvertXChanged"),
         switch_row("InvertY", "Invert tilt", "Left", 5, "InvertYChanged"),
+        slider("DeadZone", "Stick dead zone", "Left", 6, [CALL("SettingsDialog.DeadZoneDown")], [CALL("SettingsDialog.DeadZoneUp")]),
     ])
     left["children"][3]["children"][2]["components"][2]["maxValue"] = 12
+    left["children"][6]["children"][2]["components"][2]["maxValue"] = 8
     right = O("Right", [R((0, 0), (0, 0), (880, 110), (760, 600), (0, 0))], [
         choice_row("Touch", "Touch controls", "Right", 0, "NextTouchControls", "AUTO"),
         switch_row("Fullscreen", "Fullscreen", "Right", 1, "FullscreenChanged"),
@@ -122,7 +124,8 @@ def settings_dialog(path, close_calls):
     behaviour = {"type": "SettingsDialog",
         "masterBar": {"ref": L + "Master/Bar"}, "musicBar": {"ref": L + "Music/Bar"},
         "effectsBar": {"ref": L + "Effects/Bar"}, "sensitivityBar": {"ref": L + "Sensitivity/Bar"},
-        "masterText": {"ref": L + "Master/Bar/Value"}, "musicText": {"ref": L + "Music/Bar/Value"},
+        "masterText": {"ref": L + "Master/Bar/Value"},
+        "deadZoneBar": {"ref": L + "DeadZone/Bar"}, "deadZoneText": {"ref": L + "DeadZone/Bar/Value"}, "musicText": {"ref": L + "Music/Bar/Value"},
         "effectsText": {"ref": L + "Effects/Bar/Value"}, "sensitivityText": {"ref": L + "Sensitivity/Bar/Value"},
         "invertX": {"ref": L + "InvertX/Switch"}, "invertY": {"ref": L + "InvertY/Switch"},
         "fullscreen": {"ref": Rt + "Fullscreen/Switch"}, "vsync": {"ref": Rt + "Vsync/Switch"},

@@ -173,6 +173,8 @@ void InputState::SetPlayerControls(const PlayerControls& controls) {
   controls_ = controls;
   const float sens = controls_.cameraSensitivity;
   controls_.cameraSensitivity = std::isfinite(sens) ? std::clamp(sens, 0.1f, 5.0f) : 1.0f;
+  const float dead = controls_.stickDeadZone;
+  controls_.stickDeadZone = std::isfinite(dead) && dead >= 0 ? std::min(dead, 0.6f) : -1.0f;
   if (!controls_.toggleRun) runLatched_ = false;
   for (size_t i = 0; i < kKeyActionCount; ++i)
     if (!BindingRefusal(controls_.keys, static_cast<KeyAction>(i), controls_.keys[i]).empty()) {

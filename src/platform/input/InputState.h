@@ -101,6 +101,9 @@ struct PlayerControls {
   TouchControlsMode touchControls = TouchControlsMode::Always;
   bool toggleRun = false;       // a press of the run key starts running, the next stops
   KeyBindings keys = DefaultKeyBindings();  // a set with a conflict is not taken (defaults instead)
+  // The on-screen stick's dead zone, a fraction of its radius (0 to 0.6);
+  // below 0 the scene's TouchControls value stands.
+  float stickDeadZone = -1;
 };
 
 struct ButtonState {

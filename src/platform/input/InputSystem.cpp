@@ -70,7 +70,8 @@ void InputSystem::Step(float dt) {
       // Scene data may hold anything; keep the controls usable whatever it says.
       auto& l = state_.Layout();
       l.stickRadius = std::clamp(tc->stickRadius, 0.02f, 0.5f);
-      l.deadZone = std::clamp(tc->deadZone, 0.0f, 0.9f);
+      const float player = state_.Controls().stickDeadZone;
+      l.deadZone = std::clamp(player >= 0 ? player : tc->deadZone, 0.0f, 0.9f);
       l.stickZoneRight = std::clamp(tc->stickZoneRight, 0.0f, 1.0f);
       l.jumpCenter = glm::clamp(tc->jumpCenter, Vec2(0), Vec2(1));
       l.jumpRadius = std::clamp(tc->jumpRadius, 0.0f, 0.5f);
