@@ -11,11 +11,14 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneData.h"
 
 #ifndef HC_VERSION
@@ -51,6 +54,9 @@ std::string UsageText() {
          "  --screenshot-at SECONDS FILE\n"
          "                          write a PNG of the screen after SECONDS of game time\n"
          "  --ads-config FILE       run with another simulated ad service configuration\n"
+         "  --verbose               show every log line on standard error (otherwise warnings\n"
+         "                          and errors only; the full log is housecat.log in the data\n"
+         "                          directory)\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
 }
@@ -95,6 +101,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
     else if (a == "--offscreen") o.headless = o.offscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--data-dir") {
       if (!value(a, o.dataDir)) return false;
       // Empty would read as "not given" and use the player's own directory.
@@ -219,6 +226,9 @@ int RunApp(const AppOptions& options) {
     return it->second(options, {options.command.begin() + 1, options.command.end()});
   }
 
+  // The terminal gets what needs a player's eye; the log file gets it all.
+  Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+
   // The script is read before anything starts, so a bad one costs nothing.
   std::vector<ScenarioCommand> commands;
   RegisterAll();
@@ -273,7 +283,15 @@ int RunApp(const AppOptions& options) {
   bool screenshotFailed = false;
   auto last = std::chrono::steady_clock::now();
   long frames = 0;
+  InputSystem* input = engine.GetSystem<InputSystem>();
+  RenderSystem* render = engine.GetSystem<RenderSystem>();
   while (!engine.QuitRequested()) {
+    // Minimised, nobody sees a picture: draw nothing and sleep until the
+    // desktop says something, a few frames a second at most, so the game
+    // (paused by then) costs next to nothing.
+    const bool minimized = input && input->State().Minimized();
+    if (render) render->SetSuspended(minimized);
+    if (minimized) input->WaitForEvents(0.1f);
     if (scripted && !runner.Step()) break;
     if (options.frames >= 0 && frames >= options.frames) break;
     float dt = options.frameTime;
@@ -285,6 +303,12 @@ int RunApp(const AppOptions& options) {
     }
     engine.Frame(dt);
     ++frames;
+    if (!headless && render && render->FrameCap() > 0 && !minimized) {
+      // The player's frame cap: the rest of the frame's share is slept away.
+      const auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(1.0 / render->FrameCap()));
+      if (next > std::chrono::steady_clock::now()) std::this_thread::sleep_until(next);
+    }
     if (!screenshotTaken && engine.TimeData().time + 1e-6 >= options.screenshotAt) {
       screenshotTaken = true;
       std::string why = "this build draws nothing";

@@ -28,6 +28,7 @@ struct AppOptions {
   std::vector<std::string> command;  // a tool command ("save dump FILE", ...)
   bool help = false;
   bool version = false;
+  bool verbose = false;       // every log line on standard error, not only warnings and errors
 };
 
 // Parses argv; on a bad flag returns false with `error` set (exit status 2).

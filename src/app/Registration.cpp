@@ -13,10 +13,13 @@
 #include "app/ProgressCommands.h"
 #include "app/Scenario.h"
 #include "app/TaskCommands.h"
+#include "frontend/PlayerSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
@@ -60,14 +63,20 @@ void RegisterRenderCommands() {
 }
 
 // expect volume V: the master volume the game set (what pause and the sound
-// switch change), within 1e-4.
+// switch change), within 1e-4. expect volume music|effects V: what a source
+// of full volume of that kind plays at now, the player's mix included.
 void RegisterAudioCommands() {
-  ScenarioCommands::Global().Register("expect volume", 1, 1, [](const ScenarioCommand& c, bool) {
-    const std::string& want = c.words[2];
+  ScenarioCommands::Global().Register("expect volume", 1, 2, [](const ScenarioCommand& c, bool) {
+    const bool group = c.words.size() == 4;
+    const std::string& want = c.words[group ? 3 : 2];
+    if (group && c.words[2] != "music" && c.words[2] != "effects")
+      return StepResult::Failed("music or effects", c.words[2]);
     char* end = nullptr;
     const float v = std::strtof(want.c_str(), &end);
     if (end == want.c_str() || *end) return StepResult::Failed("a volume from 0 to 1", want);
-    const float got = AudioListener::MasterVolume();
+    AudioSystem* audio = AudioSystem::Current();
+    if (group && !audio) return StepResult::Failed("an audio system", "none");
+    const float got = group ? audio->GroupGain(c.words[2] == "music") : AudioListener::MasterVolume();
     std::ostringstream shown;
     shown << got;
     return std::fabs(got - v) <= 1e-4f ? StepResult::Ok() : StepResult::Failed(want, shown.str());
@@ -89,6 +98,7 @@ void RegisterInputAndUiCommands() {
   cmds.Register("button", 2, 2, toInput);
   cmds.Register("pad", 2, 4, toInput);
   cmds.Register("pointer", 1, 3, toInput);
+  cmds.Register("window", 1, 2, toInput);
   cmds.Register("press", 1, 1, [](const ScenarioCommand& c, bool) {
     UiSystem* ui = UiSystem::Current();
     if (!ui) return R::Failed("a UI system", "none");
@@ -152,6 +162,14 @@ void InstallSubsystems(AppHooks& hooks) {
   hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };
   // The data directory and stored settings come first: scenes read both.
   hooks.startUp.push_back([](const AppOptions& o, std::string& error) { return StartStorage(o.dataDir, error); });
+  // The whole log goes to a file beside the save, a megabyte at most (and
+  // the one before it, moved aside), for a player's bug report.
+  hooks.startUp.push_back([](const AppOptions&, std::string&) {
+    const auto& dir = PersistentDataPath();
+    std::string why;
+    if (!dir.empty() && !Log::OpenFile(dir / "housecat.log", 1u << 20, &why)) Log::Warning("Log: " + why);
+    return true;
+  });
   hooks.tools["save"] = [](const AppOptions& o, const std::vector<std::string>& args) {
     return SaveCommand(args, o.dataDir, std::cin, std::cout, std::cerr);
   };
@@ -173,6 +191,8 @@ void InstallSubsystems(AppHooks& hooks) {
     }
     config.adsConfig = options.adsConfig;
     InstallSystems(engine, config);
+    // The player's settings (volumes, controls, display) from the first frame on.
+    ApplyPlayerSettings(engine, true);
     // Held-back settings writes and the player's storage notices.
     engine.AddSystem(std::make_unique<StorageUpkeep>());
   });

@@ -35,6 +35,13 @@ void MainMenuScript::OnFrame() {
   // The press that brought this panel back (back from the cat selection) is
   // not also a press on it.
   if (Time::FrameCount() == enabledFrame_) return;
+  // Over the settings dialog Escape is that dialog's back step (it closes
+  // it); the exit question waits until the menu itself is on top.
+  if (SceneObject* settings = settingsDialogue.Get(); settings && settings->ActiveInHierarchy()) return;
+  if (escapeSpent_) {
+    escapeSpent_ = Input::GetKey(Key::Escape);
+    return;
+  }
   if (Input::GetKey(Key::Escape)) Exitbtn();
 }
 
@@ -95,6 +102,7 @@ void MainMenuScript::SettingsButton() {
 
 void MainMenuScript::SettingsCloseButton() {
   Click();
+  escapeSpent_ = Input::GetKey(Key::Escape);
   Show(settingsDialogue, false);
 }
 

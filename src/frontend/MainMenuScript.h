@@ -63,6 +63,9 @@ class MainMenuScript : public Behaviour {
   void OpenLink(const std::string& url);
   Tween barFill_;
   int64_t enabledFrame_ = -1;
+  // Escape closed the settings dialog: the same press, still held, is no
+  // back key for the menu under it.
+  bool escapeSpent_ = false;
 };
 
 }  // namespace hc

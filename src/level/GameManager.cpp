@@ -6,6 +6,7 @@
 
 #include "ads/AdsPluginScript.h"
 #include "frontend/LevelSelectionScript.h"
+#include "frontend/SettingsDialog.h"
 #include "level/LevelManager.h"
 #include "level/LevelRules.h"
 #include "platform/core/Assets.h"
@@ -13,6 +14,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/input/Input.h"
+#include "platform/ui/FocusScope.h"
+#include "platform/ui/RunBindings.h"
 #include "progress/DataManager.h"
 #include "progress/PrefsKeys.h"
 #include "platform/core/TypeRegistry.h"
@@ -155,6 +159,13 @@ void GameManager::PlayButton() {
   if (LevelManager* levels = LevelManager::instance.Get()) levels->timmerStart = true;
 }
 
+void GameManager::SoundButton() {
+  // Any stored value but 1 reads as muted, so a press from it turns sound on.
+  PrefsKeys::sound.Set(PrefsKeys::SoundOn() ? 0 : 1);
+  ApplySoundSwitch(soundOffLine);
+  Click();
+}
+
 void GameManager::VibrationControl() {
   if (!PrefsKeys::VibrationOn()) return;
   if (DeviceServices* device = DeviceServices::Current()) device->Vibrate();
@@ -189,6 +200,26 @@ void GameManager::OnStart() {
     if (auto loaded = files->Load()) data = std::move(*loaded);
   }
   Log::Info(std::to_string(static_cast<int>(data.levels.size()) - 1));
+}
+
+void GameManager::OnFrame() {
+  const bool start = Input::GetPadButtonDown(PadButton::Start);
+  if (isgamePaused) {
+    // Escape reaches the pause panel's back step through its focus scope;
+    // Start is no back key elsewhere, so it is answered here.
+    SceneObject* panel = pausePanel.Get();
+    FocusScope* scope = panel && panel->ActiveInHierarchy() ? panel->GetComponent<FocusScope>() : nullptr;
+    // Not from under the settings dialog: play would start behind it.
+    if (start && scope && !Engine::Current().FindComponent<SettingsDialog>())
+      RunBindings(scope->onBack, *panel, "GameManager");
+    return;
+  }
+  // Only a level in play pauses: not its start panel, an outcome or a load.
+  SceneObject* hud = gamePanel.Get();
+  SceneObject* loadingOverlay = loadingPanel.Get();
+  if (!hud || !hud->ActiveInHierarchy() || (loadingOverlay && loadingOverlay->ActiveInHierarchy())) return;
+  if (Time::FrameCount() == resumedFrame_) return;
+  if (Input::GetKeyDown(Key::Escape) || start || Input::FocusLostThisFrame()) PauseButton();
 }
 
 // --- outcome --------------------------------------------------------------------
@@ -284,6 +315,7 @@ void GameManager::ResumeButton() {
   Show(pausePanel, false);
   isgamePaused = false;
   Click();
+  resumedFrame_ = Time::FrameCount();
 }
 
 void GameManager::RestartButton() {
@@ -425,6 +457,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Operation("LoadScene", &GameManager::LoadScene)
       .Operation("PlayButton", &GameManager::PlayButton)
       .Operation("VibrationControl", &GameManager::VibrationControl)
+      .Operation("SoundButton", &GameManager::SoundButton)
       .Operation("LevelCompleted", &GameManager::LevelCompleted)
       .Operation("LevelFailed", &GameManager::LevelFailed)
       .Operation("Displaystar", &GameManager::Displaystar)

@@ -7,6 +7,7 @@
 // Outcome and pause are one-way gates within a run: once completed or failed,
 // the other outcome and pause are ignored, so the outcome sequences (which wait
 // in scaled time) always reach their panels.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ class GameManager : public Behaviour {
   SceneObject* Catinstantiate();
   void PlayButton();
   void VibrationControl();
+  // The HUD's sound button: the same switch as the main menu's, writing the
+  // stored `sound` (0 muted, 1 on) and applying it at once.
+  void SoundButton();
 
   // --- outcome ------------------------------------------------------------
   void LevelCompleted();
@@ -103,6 +107,9 @@ class GameManager : public Behaviour {
 
   void OnCreate() override;
   void OnStart() override;
+  // Escape, the gamepad's Start and a window that loses the focus pause play;
+  // Start on the pause panel resumes it as the panel's back step does.
+  void OnFrame() override;
 
   static void Describe(TypeBuilder<GameManager>& b);
 
@@ -117,6 +124,9 @@ class GameManager : public Behaviour {
   // loaded record has none there.
   LevelsData* SelectedRecord();
   void SaveAndReload();
+  // The frame a resume ran: the Escape that resumed (the pause panel's back
+  // step runs before this behaviour's frame) must not pause again at once.
+  std::int64_t resumedFrame_ = -1;
 };
 
 }  // namespace hc

@@ -1,7 +1,6 @@
 #include "level/HudActionButtons.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 
 namespace hc {
@@ -16,11 +15,7 @@ void Send(const char* line) {
 
 }  // namespace
 
-void HudActionButtons::AttackButton() {
-  if (Time::FrameCount() <= echoUntil_) return;
-  echoUntil_ = Time::FrameCount() + 3;
-  Send("pointer tap");
-}
+void HudActionButtons::AttackButton() { Send("button Attack tap"); }
 
 void HudActionButtons::MeowButton() { Send("key F tap"); }
 

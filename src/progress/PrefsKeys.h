@@ -32,6 +32,7 @@ struct FloatPref {
   std::string_view name;
   float defaultValue;
   float Get() const { return StoredSettings::GetFloat(name, defaultValue); }
+  void Set(float value) const { StoredSettings::SetFloat(name, value); }
 };
 
 namespace PrefsKeys {
@@ -57,6 +58,27 @@ inline constexpr std::int32_t kCatKeyDefault = 0;
 std::string CatKeyName(int position);
 inline std::int32_t GetCat(int position) { return StoredSettings::GetInt(CatKeyName(position), kCatKeyDefault); }
 inline void SetCat(int position, std::int32_t value) { StoredSettings::SetInt(CatKeyName(position), value); }
+
+// The player's own settings (the settings dialog), under keys of the game's
+// own that nothing else uses. The `sound` switch above still mutes all.
+inline constexpr FloatPref masterVolume{"settings.master_volume", 1.0f};         // 0..1
+inline constexpr FloatPref musicVolume{"settings.music_volume", 1.0f};           // 0..1
+inline constexpr FloatPref effectsVolume{"settings.effects_volume", 1.0f};       // 0..1
+inline constexpr FloatPref cameraSensitivity{"settings.camera_sensitivity", 1.0f};  // 0.25..3
+inline constexpr FloatPref stickDeadZone{"settings.stick_dead_zone", 0.15f};     // 0.05..0.4 of the on-screen stick's radius
+inline constexpr IntPref invertCameraX{"settings.invert_camera_x", 0};           // 1 flips the camera's turn
+inline constexpr IntPref invertCameraY{"settings.invert_camera_y", 0};           // 1 flips the camera's tilt
+inline constexpr IntPref touchControls{"settings.touch_controls", 0};            // 0 auto, 1 always, 2 never
+inline constexpr IntPref fullscreen{"settings.fullscreen", 0};                   // 1 fullscreen, 0 windowed
+inline constexpr IntPref vsync{"settings.vsync", 1};                             // 1 waits for the display
+inline constexpr IntPref frameCap{"settings.frame_cap", 0};                      // frames a second at most: 0 (none), 30, 60, 120
+inline constexpr IntPref reducedMotion{"settings.reduced_motion", 0};            // 1: no punches or bobbing
+inline constexpr IntPref toggleRun{"settings.toggle_run", 0};                    // 1: a press starts and stops running
+// The keys bound to forward, back, left, right, jump, run and meow, by key
+// name ("W", "Space", "LeftShift"); absent: the default key.
+inline constexpr std::string_view keyBindings[] = {"settings.key_forward", "settings.key_back", "settings.key_left",
+                                                   "settings.key_right",   "settings.key_jump", "settings.key_run",
+                                                   "settings.key_meow"};
 
 inline bool SoundOn() { return sound.Get() == 1; }
 inline bool VibrationOn() { return vibration.Get() == 1; }

@@ -23,7 +23,7 @@ class HudControls : public ::testing::Test {
   // Whether the cat would see its attack and meow inputs in the next frame.
   std::pair<bool, bool> NextFrame() {
     engine->Frame(0.02f);
-    return {Input::GetMouseButtonDown(0), Input::GetKeyDown(Key::F)};
+    return {TouchInput::GetMouseButtonDown(0), TouchInput::GetKeyDown(Key::F)};
   }
 
   std::optional<Engine> engine{std::in_place};
@@ -37,10 +37,8 @@ TEST_F(HudControls, AttackAndMeowHandTheCatItsOwnInputForOneFrame) {
   EXPECT_EQ(NextFrame(), std::make_pair(false, false));
   buttons->AttackButton();
   EXPECT_EQ(NextFrame(), std::make_pair(true, false));
-  // The injected press clicks the button again: that echo is not a new attack.
-  buttons->AttackButton();
   EXPECT_EQ(NextFrame(), std::make_pair(false, false));
-  for (int i = 0; i < 3; ++i) NextFrame();
+  // Quick presses each attack: nothing of the button comes back as a click.
   buttons->AttackButton();
   EXPECT_EQ(NextFrame(), std::make_pair(true, false));
 }

@@ -56,6 +56,107 @@ def card(w, h, title, children, title_color=None, pos=(0, 0)):
             O("Title", [FILL(), TXT(title, 62, "#FFFFFF", 1, 4, edge, (0, 4))])]),
     ] + children)
 
+# ---------------- the settings dialog (main menu and pause panel) ----------------
+# Two columns of rows in one card: a caption on the left of each row and its
+# control on the right. Volumes and the camera's sensitivity step with - and
+# + round a bar that shows the value; two-way choices are switches whose
+# green "ON" face shows while on; the rest are buttons naming their choice.
+TEAL2, TEAL2_D = "#35B8A6", "#176357"
+def settings_dialog(path, close_calls):
+    d = path + "SettingsDialog/Card/"
+    def caption(t):
+        return O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (330, 80), (0, 0.5)), TXT(t, 38, "#F3ECFF", 0, 2, "#1B1429")])
+    def slider(name, label, col, row, down, up):
+        base = d + col + "/" + name + "/"
+        return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
+            caption(label),
+            BUTTON("Down", "\u2212", down, (0, 0.5), (370, 0), (76, 76), BLUE, BLUE_D, 48, (0, 0.5)),
+            O("Bar", [R((0, 0.5), (0, 0.5), (466, 0), (190, 52), (0, 0.5)), IMG("#1B1429", 26, False),
+                      {"type": "ProgressBar", "minValue": 0, "maxValue": 10, "wholeNumbers": True,
+                       "fill": {"ref": base + "Bar/Fill"}}], [
+                O("Fill", [FILL((5, 5), (-10, -10)), IMG(GREEN, 21, False, fillMethod=1, fillAmount=1)]),
+                O("Value", [FILL(), TXT("100 %", 32, "#FFFFFF", 1, 3, "#1B1429")])]),
+            BUTTON("Up", "+", up, (0, 0.5), (676, 0), (76, 76), BLUE, BLUE_D, 48, (0, 0.5)),
+        ])
+    def switch_row(name, label, col, row, op):
+        base = d + col + "/" + name + "/Switch/"
+        return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
+            caption(label),
+            O("Switch", [R((0, 0.5), (0, 0.5), (552, 0), (200, 76), (0, 0.5)), IMG("#4A3D63", 38),
+                         {"type": "Toggle", "checkmark": {"ref": base + "On"},
+                          "onValueChanged": [CALL("SettingsDialog." + op)]}], [
+                O("Label", [FILL(), TXT("OFF", 36, "#CFC3E8", 1)]),
+                O("On", [FILL(), IMG(GREEN, 38, False)], [O("Label", [FILL(), TXT("ON", 36, "#FFFFFF", 1, 3, GREEN_D)])]),
+            ]),
+        ])
+    def choice_row(name, label, col, row, op, first):
+        return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
+            caption(label),
+            BUTTON("Choice", first, [CALL("SettingsDialog." + op)], (0, 0.5), (472, 0), (280, 76), TEAL2, TEAL2_D, 36, (0, 0.5)),
+        ])
+    def vol(name, label, row, which):
+        return slider(name, label, "Left", row, [CALL("SettingsDialog.VolumeDown", arg=which)], [CALL("SettingsDialog.VolumeUp", arg=which)])
+    left = O("Left", [R((0, 0), (0, 0), (70, 110), (760, 600), (0, 0))], [
+        vol("Master", "Volume", 0, "master"), vol("Music", "Music", 1, "music"), vol("Effects", "Effects", 2, "effects"),
+        slider("Sensitivity", "Camera speed", "Left", 3, [CALL("SettingsDialog.SensitivityDown")], [CALL("SettingsDialog.SensitivityUp")]),
+        switch_row("InvertX", "Invert turn", "Left", 4, "InvertXChanged"),
+        switch_row("InvertY", "Invert tilt", "Left", 5, "InvertYChanged"),
+        slider("DeadZone", "Stick dead zone", "Left", 6, [CALL("SettingsDialog.DeadZoneDown")], [CALL("SettingsDialog.DeadZoneUp")]),
+    ])
+    left["children"][3]["children"][2]["components"][2]["maxValue"] = 12
+    left["children"][6]["children"][2]["components"][2]["maxValue"] = 8
+    right = O("Right", [R((0, 0), (0, 0), (880, 110), (760, 600), (0, 0))], [
+        choice_row("Touch", "Touch controls", "Right", 0, "NextTouchControls", "AUTO"),
+        switch_row("Fullscreen", "Fullscreen", "Right", 1, "FullscreenChanged"),
+        switch_row("Vsync", "V-sync", "Right", 2, "VsyncChanged"),
+        choice_row("FrameCap", "Frame cap", "Right", 3, "NextFrameCap", "NONE"),
+        switch_row("ReducedMotion", "Reduced motion", "Right", 4, "ReducedMotionChanged"),
+        choice_row("Run", "Run key", "Right", 5, "NextRunMode", "HOLD"),
+        O("Keys", [R((0, 0), (0, 0), (0, 86 * 6), (760, 76), (0, 0))], [
+            caption("Keys"),
+            BUTTON("Choice", "REBIND", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/KeysDialog")],
+                   (0, 0.5), (472, 0), (280, 76), PURPLE, "#3B2A78", 36, (0, 0.5))]),
+    ])
+    # Set low enough that the top-right banner ad leaves the title clear.
+    c = card(1710, 860, "Settings", pos=(0, 72), children=[left, right,
+        BUTTON("CloseButton", "CLOSE", close_calls, (0.5, 1), (0, -36), (360, 100), GREEN, GREEN_D, 42, (0.5, 1))])
+    L, Rt = d + "Left/", d + "Right/"
+    behaviour = {"type": "SettingsDialog",
+        "masterBar": {"ref": L + "Master/Bar"}, "musicBar": {"ref": L + "Music/Bar"},
+        "effectsBar": {"ref": L + "Effects/Bar"}, "sensitivityBar": {"ref": L + "Sensitivity/Bar"},
+        "masterText": {"ref": L + "Master/Bar/Value"},
+        "deadZoneBar": {"ref": L + "DeadZone/Bar"}, "deadZoneText": {"ref": L + "DeadZone/Bar/Value"}, "musicText": {"ref": L + "Music/Bar/Value"},
+        "effectsText": {"ref": L + "Effects/Bar/Value"}, "sensitivityText": {"ref": L + "Sensitivity/Bar/Value"},
+        "invertX": {"ref": L + "InvertX/Switch"}, "invertY": {"ref": L + "InvertY/Switch"},
+        "fullscreen": {"ref": Rt + "Fullscreen/Switch"}, "vsync": {"ref": Rt + "Vsync/Switch"},
+        "reducedMotion": {"ref": Rt + "ReducedMotion/Switch"},
+        "touchText": {"ref": Rt + "Touch/Choice/Label"}, "runText": {"ref": Rt + "Run/Choice/Label"},
+        "frameCapText": {"ref": Rt + "FrameCap/Choice/Label"}}
+    # The keys page, over the dialog: a row per action naming its key.
+    kd = path + "SettingsDialog/KeysDialog/Card/"
+    actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"]
+    rows = [O(a, [R((0, 0), (0, 0), (110, 105 + 70 * i), (880, 64), (0, 0))], [
+        O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (420, 70), (0, 0.5)), TXT(a, 38, "#F3ECFF", 0, 2, "#1B1429")]),
+        BUTTON("Key", "W", [CALL("KeyBindingsDialog.Rebind", arg=i)], (0, 0.5), (500, 0), (380, 60), BLUE, BLUE_D, 34, (0, 0.5)),
+    ]) for i, a in enumerate(actions)]
+    keys_card = card(1100, 860, "Keys", pos=(0, 60), children=rows + [
+        O("Message", [R((0, 0), (1, 0), (60, 600), (-120, 50)), TXT("", 32, GOLD, 1)]),
+        O("Pad", [R((0, 0), (1, 0), (60, 652), (-120, 50)),
+                  TXT("Gamepad: left stick moves, A jumps, B goes back, Start pauses.", 30, "#CFC3E8", 1)]),
+        BUTTON("ResetButton", "RESET", [CALL("KeyBindingsDialog.ResetKeys")], (0.5, 1), (-200, -30), (340, 90), ORANGE, ORANGE_D, 42, (0.5, 1)),
+        BUTTON("BackButton", "BACK", [CALL("KeyBindingsDialog.Close")], (0.5, 1), (200, -30), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
+    ])
+    keys = overlay("KeysDialog", [keys_card])
+    keys["components"] += [{"type": "PanelSwitch"},
+        {"type": "KeyBindingsDialog", "keyLabels": [{"ref": kd + a + "/Key/Label"} for a in actions], "message": {"ref": kd + "Message"}},
+        # Escape is the page's own: it also cancels a key being waited for.
+        {"type": "FocusScope", "onBack": [CALL("KeyBindingsDialog.Close")], "escapeGoesBack": False,
+         "firstSelected": {"ref": kd + "Forward/Key"}}]
+    o = overlay("SettingsDialog", [c, keys])
+    o["components"] += [{"type": "PanelSwitch"}, behaviour,
+                        {"type": "FocusScope", "onBack": list(close_calls), "firstSelected": {"ref": d + "CloseButton"}}]
+    return o
+
 P = "Canvas/"
 # ---------------- HUD ----------------
 timer_pill = O("TimerPill", [R((0, 0), (0, 0), (36, 30), (300, 96)), IMG(PILL, 48)], [
@@ -84,7 +185,9 @@ pause_btn = O("PauseButton", [R((1, 0), (1, 0), (-36, 30), (100, 100), (1, 0)), 
     O("BarLeft", [R((0.5, 0.5), (0.5, 0.5), (-12, 0), (16, 44), (0.5, 0.5)), IMG("#FFFFFF", 5, False)]),
     O("BarRight", [R((0.5, 0.5), (0.5, 0.5), (12, 0), (16, 44), (0.5, 0.5)), IMG("#FFFFFF", 5, False)]),
 ])
-sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-470, 44), (68, 68), (1, 0)), IMG(PILL, 34)], [
+# A real mute button: the same stored switch as the main menu's.
+sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-470, 44), (68, 68), (1, 0)), IMG(PILL, 34),
+                             {"type": "Button", "onClick": [CALL("GameManager.SoundButton")]}], [
     O("Note", [FILL(), TXT("\u266a", 44, "#FFFFFF", 1)]),
     O("SoundOffLine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 8), (0.5, 0.5)), IMG(RED, 4, False)],
       rotation=[0, 0, 45]),
@@ -141,15 +244,20 @@ level_banner = O("LevelBanner", [R((0.5, 0), (0.5, 0), (0, 24), (820, 128), (0.5
 start_panel = overlay("MainPanel", [card(980, 560, "Ready, kitty?", [
     O("Hint", [R((0, 0), (1, 0), (60, 110), (-120, 150)),
                TXT("Finish the task at the top before the clock runs out. Coins you find are yours to keep!", 38, "#F3ECFF", 1)]),
-    O("Paw", [R((0.5, 0), (0.5, 0), (0, 280), (600, 70), (0.5, 0)), TXT("\u2605  Stars for time left and coins  \u2605", 32, GOLD, 1)]),
+    O("Paw", [R((0.5, 0), (0.5, 0), (0, 252), (600, 56), (0.5, 0)), TXT("\u2605  Stars for time left and coins  \u2605", 32, GOLD, 1)]),
+    # The keys as the player has them (rebinding rewrites the line).
+    O("Keys", [R((0, 0), (1, 0), (30, 316), (-60, 50)), TXT("", 27, "#CFC3E8", 1),
+               {"type": "BindingHint", "pattern": "{Forward}{Left}{Back}{Right} walk \u00b7 {Jump} jumps \u00b7 {Run} runs \u00b7 click attacks \u00b7 {Meow} meows"}]),
     BUTTON("PlayButton", "PLAY", [CALL("GameManager.PlayButton")], (0.5, 1), (0, -50), (380, 120), GREEN, GREEN_D, 60, (0.5, 1)),
 ])], active=True, dim="#0E0A1870")
 
-pause_panel = overlay("PausePanel", [card(820, 640, "Paused", [
-    BUTTON("ResumeButton", "RESUME", [CALL("GameManager.ResumeButton"), CALL("PanelSwitch.Show", P + "ControlsPanel")], (0.5, 0), (0, 140), (440, 110), GREEN, GREEN_D, 48, (0.5, 0)),
-    BUTTON("RestartButton", "RESTART", [CALL("GameManager.RestartButton")], (0.5, 0), (0, 280), (440, 110), BLUE, BLUE_D, 48, (0.5, 0)),
-    BUTTON("HomeButton", "HOME", [CALL("GameManager.HomeButton")], (0.5, 0), (0, 420), (440, 110), ORANGE, ORANGE_D, 48, (0.5, 0)),
+pause_panel = overlay("PausePanel", [card(820, 770, "Paused", [
+    BUTTON("ResumeButton", "RESUME", [CALL("GameManager.ResumeButton"), CALL("PanelSwitch.Show", P + "ControlsPanel")], (0.5, 0), (0, 130), (440, 110), GREEN, GREEN_D, 48, (0.5, 0)),
+    BUTTON("SettingsButton", "SETTINGS", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", P + "SettingsDialog")], (0.5, 0), (0, 265), (440, 110), TEAL2, TEAL2_D, 48, (0.5, 0)),
+    BUTTON("RestartButton", "RESTART", [CALL("GameManager.RestartButton")], (0.5, 0), (0, 400), (440, 110), BLUE, BLUE_D, 48, (0.5, 0)),
+    BUTTON("HomeButton", "HOME", [CALL("GameManager.HomeButton")], (0.5, 0), (0, 535), (440, 110), ORANGE, ORANGE_D, 48, (0.5, 0)),
 ])])
+play_settings = settings_dialog(P, [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", P + "SettingsDialog")])
 
 def star(name, x, y, size):
     return O(name, [R((0.5, 0), (0.5, 0), (x, y), (size, size), (0.5, 0.5)), IMG("#00000000", 0, False)], [
@@ -214,7 +322,7 @@ for panel in (pause_panel, complete_panel, failed_panel, loading_panel):
     panel["components"].append({"type": "PanelSwitch", "hideOnShow": [{"ref": P + "ControlsPanel"}]})
 panel_canvas_switch = {"type": "PanelSwitch"}
 canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5}], [
-    panel_canvas, game_panel, start_panel, level_banner, pause_panel, complete_panel, failed_panel, rate_panel, loading_panel])
+    panel_canvas, game_panel, start_panel, level_banner, pause_panel, play_settings, complete_panel, failed_panel, rate_panel, loading_panel])
 # Panelcanvas and GamePanel start hidden as the start step leaves them; keep file state equal
 panel_canvas["active"] = False
 game_panel["active"] = False
@@ -263,7 +371,7 @@ objects = [
                       {"type": "AudioScript", "clickClip": "Sounds/click", "levelCompleteClip": "Sounds/level_complete",
                        "brokenNoise": "Sounds/break", "coinSound": "Sounds/coin", "mouseDie": "Sounds/mouse",
                        "levelfailed": "Sounds/level_failed"}]),
-    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.35}]),
+    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.35, "music": True}]),
     O("GameManager", [{"type": "AudioSource"}, gm]),
     O("LevelManager", [{"type": "LevelManager",
                         "Levels": [{"ref": "Level%d" % i} for i in range(1, 21)],
@@ -395,12 +503,7 @@ main_menu = O("MainMenuPanel", [FILL(),
     ]),
     glyph_button("SettingsButton", "\u2699", "SETTINGS", [CALL("MainMenuScript.SettingsButton")], (1, 1), (-250, -120), 120, TEAL, TEAL_D),
     glyph_button("ExitButton", "\u2715", "EXIT", [CALL("MainMenuScript.Exitbtn")], (1, 1), (-90, -120), 120, RED, RED_D),
-    dialog("SettingsDialog", 1040, 700, "Settings", [
-        text("Sound", "\u266a  Sound and \u224b vibration: the two switches on the main menu (a red line means off).", (0.5, 0), (0, 130), (900, 110)),
-        text("Keys", "Keyboard: arrows move between buttons, Enter or Space press, Escape goes back. In a level: arrows or W A S D run, Space jumps.", (0.5, 0), (0, 250), (900, 150), 34),
-        text("Pad", "Gamepad: D-pad or left stick move, south button presses, east button goes back.", (0.5, 0), (0, 410), (900, 100), 34),
-        BUTTON("CloseButton", "CLOSE", [CALL("MainMenuScript.SettingsCloseButton")], (0.5, 1), (0, -40), (360, 100), GREEN, GREEN_D, 42, (0.5, 1)),
-    ], [CALL("MainMenuScript.SettingsCloseButton")], MM + "SettingsDialog/Card/CloseButton"),
+    settings_dialog(MM, [CALL("MainMenuScript.SettingsCloseButton")]),
     # Escape is the device back key here: the menu answers it with this question itself.
     dialog("ExitDialog", 860, 520, "Leaving?", [
         text("Ask", "Do you want to quit the game? Your progress is saved.", (0.5, 0), (0, 130), (720, 120)),
@@ -609,7 +712,7 @@ home = [
     O("MainCamera", [{"type": "Camera", "fieldOfView": 50, "skyTopColor": "#8FC1EA", "skyHorizonColor": "#F6E7CF"},
                      {"type": "CameraMovement"}], tag="MainCamera", position=[0, 12, -19], rotation=[32, 0, 0]),
     O("AudioScript", [{"type": "AudioSource"}, {"type": "AudioScript", "clickClip": "Sounds/click"}]),
-    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.3}]),
+    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.3, "music": True}]),
     home_canvas,
 ]
 json.dump({"objects": home}, open(ROOT + "/scenes/Home.json", "w"), indent=1, ensure_ascii=False)

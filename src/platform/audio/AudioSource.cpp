@@ -10,6 +10,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& b) {
       .Field("loop", &AudioSource::loop)
       .Field("playOnStart", &AudioSource::playOnStart)
       .Field("mute", &AudioSource::mute)
+      .Field("music", &AudioSource::music)
       .Operation("Play", &AudioSource::Play)
       .Operation("Stop", &AudioSource::Stop);
 }

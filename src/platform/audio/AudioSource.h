@@ -21,6 +21,7 @@ class AudioSource : public Component {
   bool loop = false;         // for Play (music); one-shots never loop
   bool playOnStart = false;  // plays `clip` whenever the source is enabled, the first time included
   bool mute = false;
+  bool music = false;        // follows the player's music volume; otherwise the effects volume
 
   // Restarts `clip` from its beginning (a missing clip plays nothing).
   void Play();
@@ -37,7 +38,7 @@ class AudioSource : public Component {
   VoiceId voice_ = 0;
 };
 
-// The master volume every source follows.
+// The master volume every source follows (the sound switch and pause: 0 or 1).
 class AudioListener {
  public:
   static void SetMasterVolume(float volume);  // 0..1

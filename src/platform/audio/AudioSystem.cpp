@@ -21,7 +21,15 @@ AudioSystem* AudioSystem::Current() {
 float AudioSystem::EffectiveVolume(const AudioSource* source, float scale) const {
   if (!source || source->mute) return 0;
   float v = std::isfinite(source->volume) ? std::clamp(source->volume, 0.0f, 1.0f) : 0.0f;
-  return v * scale * master_;
+  return v * scale * GroupGain(source->music);
+}
+
+float AudioSystem::GroupGain(bool music) const { return master_ * mix_.master * (music ? mix_.music : mix_.effects); }
+
+void AudioSystem::SetMix(const Mix& mix) {
+  auto take = [](float v, float old) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : old; };
+  mix_ = {take(mix.master, mix_.master), take(mix.music, mix_.music), take(mix.effects, mix_.effects)};
+  Refresh();
 }
 
 VoiceId AudioSystem::Play(const std::shared_ptr<const AudioClip>& clip, const AudioSource& source, float scale,

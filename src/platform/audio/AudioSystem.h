@@ -1,7 +1,10 @@
 #pragma once
 // The audio subsystem. Sources ask it to start voices; it keeps every voice's
-// volume equal to source volume x one-shot scale x master volume, so changing
-// the master volume (or a source's volume) reaches sounds already playing.
+// volume equal to source volume x one-shot scale x master volume x the
+// player's mix (their own master volume, times the music or the effects
+// volume), so changing any of them reaches sounds already playing. The
+// master volume is the game's switch (sound on or off, pause); the mix is
+// the player's settings, and neither overrides the other.
 // Two backends: SDL_mixer (backend/MixerAudioSystem.h), and the recording twin
 // below for headless runs and tests, which remembers every play and estimates
 // when voices end from clip lengths.
@@ -47,6 +50,16 @@ class AudioSystem : public System {
 
   void SetMasterVolume(float v);  // clamped to 0..1
   float MasterVolume() const { return master_; }
+  // The player's volumes, each 0..1 (a value that is no number keeps the old one).
+  struct Mix {
+    float master = 1;
+    float music = 1;
+    float effects = 1;
+  };
+  void SetMix(const Mix& mix);
+  const Mix& GetMix() const { return mix_; }
+  // What a source of full volume plays at now: switch x mix (music or effects).
+  float GroupGain(bool music) const;
 
   // Every play since start (both backends keep the list; tests read it).
   const std::vector<PlayRecord>& Played() const { return played_; }
@@ -79,6 +92,7 @@ class AudioSystem : public System {
   void Refresh();
   std::vector<PlayRecord> played_;
   float master_ = 1;
+  Mix mix_;
   VoiceId next_ = 1;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
+#include <system_error>
 
 namespace hc {
 namespace {
@@ -10,11 +13,56 @@ struct LogState {
   std::mutex mutex;
   std::vector<LogEntry> entries;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Info;
+  std::FILE* file = nullptr;
+  std::filesystem::path path;
+  std::uintmax_t maxBytes = 0;
+  std::uintmax_t written = 0;  // bytes in the current file
 };
 
 LogState& State() {
   static LogState state;
   return state;
+}
+
+const char* LevelWord(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+std::filesystem::path Aside(const std::filesystem::path& p) {
+  std::filesystem::path a = p;
+  a += ".1";
+  return a;
+}
+
+// Moves a full file aside and starts a fresh one (lock held).
+void Rotate(LogState& s) {
+  if (s.file) std::fclose(s.file);
+  std::error_code ec;
+  std::filesystem::rename(s.path, Aside(s.path), ec);
+  s.file = std::fopen(s.path.c_str(), "w");
+  s.written = 0;
+}
+
+void WriteToFile(LogState& s, LogLevel level, std::string_view line) {
+  char stamp[32] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  if (localtime_r(&now, &tm)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+  std::string text = std::string(stamp) + " " + LevelWord(level) + " ";
+  text.append(line.substr(0, static_cast<size_t>(std::min<std::uintmax_t>(line.size(), s.maxBytes / 2))));
+  text += '\n';
+  if (s.written + text.size() > s.maxBytes) Rotate(s);
+  if (!s.file) return;
+  std::fwrite(text.data(), 1, text.size(), s.file);
+  // Lines are few; each reaches the disk at once, so a crash keeps them.
+  std::fflush(s.file);
+  s.written += text.size();
 }
 
 }  // namespace
@@ -27,10 +75,11 @@ void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.entries.push_back({level, std::string(line)});
-  if (s.echo) {
+  if (s.echo && level >= s.echoLevel) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
+  if (s.file) WriteToFile(s, level, line);
 }
 
 std::vector<LogEntry> Log::Entries() {
@@ -57,6 +106,49 @@ void Log::SetEcho(bool echo) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.echo = echo;
+  s.echoLevel = LogLevel::Info;
+}
+
+void Log::SetEchoLevel(LogLevel level) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echo = true;
+  s.echoLevel = level;
+}
+
+bool Log::Echoes(LogLevel level) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.echo && level >= s.echoLevel;
+}
+
+bool Log::OpenFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string* error) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+  s.path = file;
+  s.maxBytes = std::max<std::uintmax_t>(maxBytes, 4096);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  s.written = ec ? 0 : size;
+  if (s.written >= s.maxBytes) {
+    Rotate(s);
+  } else {
+    s.file = std::fopen(file.c_str(), "a");
+  }
+  if (!s.file) {
+    if (error) *error = "cannot open the log file " + file.string();
+    return false;
+  }
+  return true;
+}
+
+void Log::CloseFile() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
 }
 
 }  // namespace hc

@@ -23,8 +23,24 @@ float Input::GetAxis(std::string_view name) { auto* s = St(); return s ? s->Axis
 bool Input::GetButton(std::string_view name) { auto* s = St(); return s && s->Button(name).held; }
 bool Input::GetButtonDown(std::string_view name) { auto* s = St(); return s && s->Button(name).down; }
 bool Input::GetButtonUp(std::string_view name) { auto* s = St(); return s && s->Button(name).up; }
+bool Input::GetPadButtonDown(PadButton b) { auto* s = St(); return s && s->PadButtonState(b).down; }
+bool Input::FocusLostThisFrame() { auto* s = St(); return s && s->FocusLostThisFrame(); }
+bool Input::HasFocus() { auto* s = St(); return !s || s->HasFocus(); }
 Vec2 Input::ScreenSize() { auto* s = St(); return s ? s->ScreenSize() : Vec2(1920, 1080); }
 
+bool TouchInput::GetKey(Key key) {
+  auto* s = St();
+  if (!s) return false;
+  return key == Key::LeftShift ? s->RunHeld() : s->KeyState(s->Remap(key)).held;
+}
+bool TouchInput::GetKeyDown(Key key) { auto* s = St(); return s && s->KeyState(s->Remap(key)).down; }
+bool TouchInput::GetKeyUp(Key key) { auto* s = St(); return s && s->KeyState(s->Remap(key)).up; }
+bool TouchInput::GetMouseButtonDown(int b) {
+  auto* s = St();
+  if (!s) return false;
+  if (b != 0) return s->PointerButton(b).down;
+  return s->PrimaryClicked() || s->Button("Attack").down;
+}
 float TouchInput::GetAxis(std::string_view name) { auto* s = St(); return s ? s->TouchAxis(name) : 0.0f; }
 bool TouchInput::GetButton(std::string_view name) { auto* s = St(); return s && s->TouchButton(name).held; }
 bool TouchInput::GetButtonDown(std::string_view name) { auto* s = St(); return s && s->TouchButton(name).down; }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/input/InputState.h"
 #include "platform/input/Key.h"
 
 namespace hc {
@@ -27,23 +28,34 @@ class Input {
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
   static Vec2 ScreenSize();  // window pixels
+  static bool GetPadButtonDown(PadButton button);  // went down this frame
+  // The window lost the keyboard focus since the previous frame began.
+  static bool FocusLostThisFrame();
+  static bool HasFocus();  // true while no input system runs
 };
 
 // The cat's controls: the standard axes and buttons plus the on-screen stick
 // and jump button, and "Orbit X" / "Orbit Y" for the camera (a drag outside
-// the controls, or the gamepad's right stick). Keys and the pointer read as
-// through Input.
+// the controls, or the gamepad's right stick), scaled and flipped as the
+// player set them. Two reads differ from Input, because a player expects
+// them to: the primary pointer button goes "down" at a click, on release,
+// and never at the end of a drag (which turned the camera) nor for a press
+// on the UI, or for the scripted "Attack" button (the HUD's attack button);
+// Left Shift is held while the player runs, latched by a press when runs
+// toggle. The keys of the rebindable actions (W, A, S, D, Space, Left Shift,
+// F) read as the keys the player bound to them. Other keys and buttons read
+// as through Input.
 class TouchInput {
  public:
   static float GetAxis(std::string_view name);
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
-  static bool GetKey(Key key) { return Input::GetKey(key); }
-  static bool GetKeyDown(Key key) { return Input::GetKeyDown(key); }
-  static bool GetKeyUp(Key key) { return Input::GetKeyUp(key); }
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
   static bool GetMouseButton(int b) { return Input::GetMouseButton(b); }
-  static bool GetMouseButtonDown(int b) { return Input::GetMouseButtonDown(b); }
+  static bool GetMouseButtonDown(int b);
   static bool GetMouseButtonUp(int b) { return Input::GetMouseButtonUp(b); }
 };
 

@@ -22,6 +22,31 @@ constexpr float kMouseSensitivity = 0.1f;  // axis units per pixel
 
 }  // namespace
 
+KeyBindings DefaultKeyBindings() { return {Key::W, Key::S, Key::A, Key::D, Key::Space, Key::LeftShift, Key::F}; }
+
+std::string_view KeyActionName(KeyAction action) {
+  static constexpr std::string_view kNames[] = {"Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"};
+  const auto i = static_cast<size_t>(action);
+  return i < kKeyActionCount ? kNames[i] : std::string_view("?");
+}
+
+std::string BindingRefusal(const KeyBindings& keys, KeyAction action, Key key) {
+  const std::string name(KeyName(key));
+  switch (key) {
+    case Key::None: case Key::Count: return "That key cannot be bound";
+    case Key::Escape: return "Escape is kept for pause and back";
+    case Key::Return: return "Enter is kept for pressing buttons";
+    case Key::LeftArrow: case Key::RightArrow: case Key::UpArrow: case Key::DownArrow:
+      return "The arrows always move the cat";
+    case Key::F11: return "F11 is kept for fullscreen";
+    default: break;
+  }
+  for (size_t i = 0; i < kKeyActionCount; ++i)
+    if (i != static_cast<size_t>(action) && keys[i] == key)
+      return name + " is already " + std::string(KeyActionName(static_cast<KeyAction>(i)));
+  return {};
+}
+
 void RampedAxis::Update(float target, float dt) {
   if (target != 0) {
     if (value != 0 && (value > 0) != (target > 0)) value = 0;
@@ -50,6 +75,8 @@ void InputState::NewFrame() {
   jump_.NewFrame();
   pointerDelta_ = Vec2(0);
   orbitDrag_ = Vec2(0);
+  focusLost_ = false;
+  clicked_ = false;
 }
 
 const ButtonState& InputState::PointerButton(int b) const {
@@ -60,7 +87,13 @@ const ButtonState& InputState::PointerButton(int b) const {
 void InputState::Apply(const InputEvent& e) {
   using K = InputEvent::Kind;
   switch (e.kind) {
-    case K::KeyDown: if (e.key != Key::None) keys_[static_cast<size_t>(e.key)].Press(); break;
+    case K::KeyDown:
+      if (e.key == Key::None) break;
+      fingerSeen_ = false;
+      if (e.key == BoundKey(KeyAction::Run) && controls_.toggleRun && !keys_[static_cast<size_t>(e.key)].held)
+        runLatched_ = !runLatched_;
+      keys_[static_cast<size_t>(e.key)].Press();
+      break;
     case K::KeyUp: if (e.key != Key::None) keys_[static_cast<size_t>(e.key)].Release(); break;
     case K::PointerDown:
     case K::PointerUp:
@@ -68,12 +101,23 @@ void InputState::Apply(const InputEvent& e) {
         pointerDelta_ += e.position - pointer_;
         pointer_ = e.position;
         auto& b = pointerButtons_[static_cast<size_t>(e.button)];
+        if (e.button == 0) {
+          if (e.kind == K::PointerDown && !b.held) {
+            clickArmed_ = !(blocker_ && blocker_(e.position));
+            clickFrom_ = e.position;
+          }
+          if (e.kind == K::PointerUp && b.held && clickArmed_) clicked_ = true;
+          if (e.kind == K::PointerUp) clickArmed_ = false;
+        }
         e.kind == K::PointerDown ? b.Press() : b.Release();
       }
       break;
     case K::PointerMove:
       pointerDelta_ += e.position - pointer_;
       pointer_ = e.position;
+      // Past a click's slack (1 % of the window height, 4 px at least) the
+      // press is a drag that turns the camera, and its release no attack.
+      if (clickArmed_ && glm::length(pointer_ - clickFrom_) > std::max(4.0f, 0.01f * screen_.y)) clickArmed_ = false;
       break;
     case K::TouchDown: TouchDown(e.touchId, e.position); break;
     case K::TouchMove: TouchMove(e.touchId, e.position); break;
@@ -85,14 +129,67 @@ void InputState::Apply(const InputEvent& e) {
     case K::PadButtonUp: if (e.padButton < PadButton::Count) padButtons_[static_cast<size_t>(e.padButton)].Release(); break;
     case K::NamedButtonDown: named_[e.name].Press(); break;
     case K::NamedButtonUp: named_[e.name].Release(); break;
+    case K::FocusChanged:
+      focusLost_ = focusLost_ || (focused_ && e.value == 0);
+      focused_ = e.value != 0;
+      break;
+    case K::MinimizedChanged: minimized_ = e.value != 0; break;
   }
 }
 
 void InputState::Update(float dt) {
   auto held = [this](Key k) { return KeyState(k).held ? 1.0f : 0.0f; };
   auto sign = [](float x) { return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f; };
-  horizontal_.Update(sign(held(Key::RightArrow) + held(Key::D) - held(Key::LeftArrow) - held(Key::A)), dt);
-  vertical_.Update(sign(held(Key::UpArrow) + held(Key::W) - held(Key::DownArrow) - held(Key::S)), dt);
+  const auto bound = [this, &held](KeyAction a) { return held(BoundKey(a)); };
+  horizontal_.Update(
+      sign(held(Key::RightArrow) + bound(KeyAction::Right) - held(Key::LeftArrow) - bound(KeyAction::Left)), dt);
+  vertical_.Update(sign(held(Key::UpArrow) + bound(KeyAction::Forward) - held(Key::DownArrow) - bound(KeyAction::Back)),
+                   dt);
+}
+
+bool InputState::RunHeld() const {
+  return controls_.toggleRun ? runLatched_ : KeyState(BoundKey(KeyAction::Run)).held;
+}
+
+Key InputState::Remap(Key key) const {
+  const KeyBindings defaults = DefaultKeyBindings();
+  for (size_t i = 0; i < kKeyActionCount; ++i)
+    if (defaults[i] == key) return controls_.keys[i];
+  return key;
+}
+
+bool InputState::TouchControlsShown() const {
+  if (!touchEnabled_) return false;
+  switch (controls_.touchControls) {
+    case TouchControlsMode::Always: return true;
+    case TouchControlsMode::Never: return false;
+    case TouchControlsMode::Auto: return fingerSeen_;
+  }
+  return true;
+}
+
+void InputState::SetPlayerControls(const PlayerControls& controls) {
+  const bool wasShown = TouchControlsShown();
+  controls_ = controls;
+  const float sens = controls_.cameraSensitivity;
+  controls_.cameraSensitivity = std::isfinite(sens) ? std::clamp(sens, 0.1f, 5.0f) : 1.0f;
+  const float dead = controls_.stickDeadZone;
+  controls_.stickDeadZone = std::isfinite(dead) && dead >= 0 ? std::min(dead, 0.6f) : -1.0f;
+  if (!controls_.toggleRun) runLatched_ = false;
+  for (size_t i = 0; i < kKeyActionCount; ++i)
+    if (!BindingRefusal(controls_.keys, static_cast<KeyAction>(i), controls_.keys[i]).empty()) {
+      controls_.keys = DefaultKeyBindings();
+      break;
+    }
+  if (wasShown && !TouchControlsShown()) LetGoOfControls();
+}
+
+void InputState::LetGoOfControls() {
+  // Controls that vanish mid-press must not leave the cat running or jumping.
+  for (auto& [id, t] : touches_)
+    if (t.role != Touch::Role::Orbit) t.role = Touch::Role::None;
+  stickActive_ = false;
+  jump_.Release();
 }
 
 void InputState::SetTouchControlsEnabled(bool on) {
@@ -107,9 +204,14 @@ void InputState::SetTouchControlsEnabled(bool on) {
 }
 
 void InputState::TouchDown(int64_t id, Vec2 p) {
+  const bool wasShown = TouchControlsShown();
+  fingerSeen_ = id != kPointerTouchId;
+  if (wasShown && !TouchControlsShown()) LetGoOfControls();
   Touch t;
   t.position = p;
-  if (touchEnabled_ && !(blocker_ && blocker_(p))) {
+  if (touchEnabled_ && !TouchControlsShown() && !(blocker_ && blocker_(p))) {
+    t.role = Touch::Role::Orbit;  // no stick or buttons on screen: every drag turns the camera
+  } else if (touchEnabled_ && !(blocker_ && blocker_(p))) {
     float h = screen_.y;
     Vec2 jc(layout_.jumpCenter.x * screen_.x, layout_.jumpCenter.y * h);
     if (glm::length(p - jc) <= layout_.jumpRadius * h) {
@@ -125,6 +227,8 @@ void InputState::TouchDown(int64_t id, Vec2 p) {
       t.role = Touch::Role::Orbit;
     }
   }
+  // A mouse press on the stick or the jump button is no click for an attack.
+  if (id == kPointerTouchId && (t.role == Touch::Role::Stick || t.role == Touch::Role::Jump)) clickArmed_ = false;
   TouchUp(id);  // a repeated down for a live id replaces it
   touches_[id] = t;
 }
@@ -150,7 +254,7 @@ void InputState::TouchUp(int64_t id) {
 }
 
 Vec2 InputState::Stick() const {
-  if (!touchEnabled_ || !stickActive_) return Vec2(0);
+  if (!TouchControlsShown() || !stickActive_) return Vec2(0);
   auto it = touches_.find(stickTouch_);
   if (it == touches_.end()) return Vec2(0);
   float radius = std::max(1.0f, layout_.stickRadius * screen_.y);
@@ -210,7 +314,7 @@ ButtonState InputState::Button(std::string_view name) const {
   ButtonState r;
   if (auto it = named_.find(name); it != named_.end()) r = it->second;
   if (name == "Jump") {
-    r = Either(r, KeyState(Key::Space));
+    r = Either(r, KeyState(BoundKey(KeyAction::Jump)));
     r = Either(r, padButtons_[static_cast<size_t>(PadButton::South)]);
   }
   return r;
@@ -222,21 +326,24 @@ float InputState::TouchAxis(std::string_view name) const {
   if (name == "Vertical") return Larger(Stick().y, Axis(name));
   float orbitScale = layout_.orbitSensitivity * 1080.0f / std::max(1.0f, screen_.y);
   Vec2 right = ApplyDeadZone(Vec2(pad_[2], pad_[3]), kPadDeadZone);
-  if (name == "Orbit X") return Larger(orbitDrag_.x * orbitScale, right.x);
-  if (name == "Orbit Y") return Larger(-orbitDrag_.y * orbitScale, -right.y);
+  const float sens = controls_.cameraSensitivity;
+  if (name == "Orbit X")
+    return Larger(orbitDrag_.x * orbitScale, right.x) * sens * (controls_.invertCameraX ? -1.0f : 1.0f);
+  if (name == "Orbit Y")
+    return Larger(-orbitDrag_.y * orbitScale, -right.y) * sens * (controls_.invertCameraY ? -1.0f : 1.0f);
   return Axis(name);
 }
 
 ButtonState InputState::TouchButton(std::string_view name) const {
   ButtonState r = Button(name);
-  if (name == "Jump") r = Either(r, jump_);
+  if (name == "Jump" && TouchControlsShown()) r = Either(r, jump_);
   return r;
 }
 
 TouchControlsView InputState::TouchView() const {
   TouchControlsView v;
-  v.enabled = touchEnabled_;
-  if (!touchEnabled_) return v;
+  v.enabled = TouchControlsShown();
+  if (!v.enabled) return v;
   float h = screen_.y;
   v.stickRadius = layout_.stickRadius * h;
   v.stickActive = stickActive_;

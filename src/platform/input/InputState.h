@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -33,6 +34,8 @@ struct InputEvent {
     TouchDown, TouchUp, TouchMove,        // touchId, position
     PadAxisMoved, PadButtonDown, PadButtonUp,
     NamedButtonDown, NamedButtonUp,       // scripted buttons by name
+    FocusChanged,                         // value 1: the window took the keyboard focus, 0: lost it
+    MinimizedChanged,                     // value 1: minimised (or hidden), 0: shown again
   };
   Kind kind = Kind::KeyDown;
   Key key = Key::None;
@@ -69,6 +72,40 @@ struct TouchControlsView {
   bool jumpHeld = false;
 };
 
+// When the on-screen stick and buttons show in a scene that has them.
+enum class TouchControlsMode : uint8_t {
+  Auto,    // after a finger touches the screen; put away again by a key or a mouse click
+  Always,
+  Never,   // a drag still turns the camera
+};
+
+// What the player can bind a key to. Escape (pause and back), Enter (press
+// the focused button), the arrows (they always move the cat) and F11
+// (fullscreen) keep their meaning and take no action.
+enum class KeyAction : uint8_t { Forward, Back, Left, Right, Jump, Run, Meow, Count };
+inline constexpr size_t kKeyActionCount = static_cast<size_t>(KeyAction::Count);
+using KeyBindings = std::array<Key, kKeyActionCount>;
+// W, S, A, D, Space, Left Shift, F.
+KeyBindings DefaultKeyBindings();
+// "Forward", "Back", "Left", "Right", "Jump", "Run", "Meow".
+std::string_view KeyActionName(KeyAction action);
+// Why `key` cannot be bound to `action` in `keys` ("Space is already Jump",
+// "Escape is kept for pause and back"), or empty when it can.
+std::string BindingRefusal(const KeyBindings& keys, KeyAction action, Key key);
+
+// The player's own choices for the controls (the settings dialog).
+struct PlayerControls {
+  float cameraSensitivity = 1;  // multiplies the camera's drag and stick axes, 0.1 to 5
+  bool invertCameraX = false;   // flips "Orbit X"
+  bool invertCameraY = false;   // flips "Orbit Y"
+  TouchControlsMode touchControls = TouchControlsMode::Always;
+  bool toggleRun = false;       // a press of the run key starts running, the next stops
+  KeyBindings keys = DefaultKeyBindings();  // a set with a conflict is not taken (defaults instead)
+  // The on-screen stick's dead zone, a fraction of its radius (0 to 0.6);
+  // below 0 the scene's TouchControls value stands.
+  float stickDeadZone = -1;
+};
+
 struct ButtonState {
   bool held = false;
   bool down = false;  // went down this frame
@@ -102,8 +139,14 @@ class InputState {
   Vec2 ScreenSize() const { return screen_; }
   // Touches that begin where this returns true belong to the UI, not the controls.
   void SetPointerBlocker(std::function<bool(Vec2)> blocker) { blocker_ = std::move(blocker); }
+  // Whether the scene has on-screen controls (TouchControls); whether they
+  // show also depends on the player's mode.
   void SetTouchControlsEnabled(bool on);
   bool TouchControlsEnabled() const { return touchEnabled_; }
+  // The stick and buttons are on screen and answer touches.
+  bool TouchControlsShown() const;
+  void SetPlayerControls(const PlayerControls& controls);
+  const PlayerControls& Controls() const { return controls_; }
   TouchControlsLayout& Layout() { return layout_; }
 
   // --- keys and pointer ----------------------------------------------------
@@ -112,6 +155,15 @@ class InputState {
   Vec2 PointerPosition() const { return pointer_; }
   Vec2 PointerDelta() const { return pointerDelta_; }
   const ButtonState& PadButtonState(PadButton b) const { return padButtons_[static_cast<size_t>(b)]; }
+  // The primary pointer button went up this frame after a press that began
+  // off the UI and moved less than a click's slack: a click, not a drag.
+  bool PrimaryClicked() const { return clicked_; }
+  // The run key as the player runs: held, or latched by a press when runs toggle.
+  bool RunHeld() const;
+  Key BoundKey(KeyAction action) const { return controls_.keys[static_cast<size_t>(action)]; }
+  // The key the player uses for what the game reads as `key`: an action's
+  // default key reads as the key bound to that action; others as they are.
+  Key Remap(Key key) const;
   // The left stick with the dead zone applied; y up.
   Vec2 PadLeftStick() const;
 
@@ -129,12 +181,21 @@ class InputState {
   // A scripted axis holds its value until set again; NaN clears it.
   void SetAxisOverride(std::string_view name, float value);
 
+  // --- the window ----------------------------------------------------------
+  // Whether the window holds the keyboard focus (true until told otherwise).
+  bool HasFocus() const { return focused_; }
+  // The focus went away since the previous frame began.
+  bool FocusLostThisFrame() const { return focusLost_; }
+  // The window is minimised or hidden: nobody sees a picture.
+  bool Minimized() const { return minimized_; }
+
  private:
   struct Touch {
     enum class Role : uint8_t { None, Stick, Jump, Orbit } role = Role::None;
     Vec2 position{0};
   };
   void TouchDown(int64_t id, Vec2 p);
+  void LetGoOfControls();
   void TouchMove(int64_t id, Vec2 p);
   void TouchUp(int64_t id);
   const float* Override(std::string_view name) const;
@@ -159,6 +220,15 @@ class InputState {
   Vec2 stickCenter_{0};
   ButtonState jump_;  // the on-screen jump button
   Vec2 orbitDrag_{0};  // pixels dragged this frame by orbit touches
+  PlayerControls controls_;
+  bool fingerSeen_ = false;   // the last press came from a finger (auto touch controls)
+  bool clickArmed_ = false;   // the primary press began off the UI and has not dragged yet
+  Vec2 clickFrom_{0};
+  bool clicked_ = false;
+  bool runLatched_ = false;
+  bool focused_ = true;
+  bool focusLost_ = false;
+  bool minimized_ = false;
 };
 
 // Radial dead zone: below `dead` the stick rests, above it the range is

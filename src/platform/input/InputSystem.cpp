@@ -70,13 +70,20 @@ void InputSystem::Step(float dt) {
       // Scene data may hold anything; keep the controls usable whatever it says.
       auto& l = state_.Layout();
       l.stickRadius = std::clamp(tc->stickRadius, 0.02f, 0.5f);
-      l.deadZone = std::clamp(tc->deadZone, 0.0f, 0.9f);
+      const float player = state_.Controls().stickDeadZone;
+      l.deadZone = std::clamp(player >= 0 ? player : tc->deadZone, 0.0f, 0.9f);
       l.stickZoneRight = std::clamp(tc->stickZoneRight, 0.0f, 1.0f);
       l.jumpCenter = glm::clamp(tc->jumpCenter, Vec2(0), Vec2(1));
       l.jumpRadius = std::clamp(tc->jumpRadius, 0.0f, 0.5f);
       l.orbitSensitivity = std::clamp(tc->orbitSensitivity, 0.0f, 10.0f);
     }
     state_.SetTouchControlsEnabled(tc && tc->IsEnabled());
+    // The controls' pictures and buttons (the object's children) show with them.
+    if (tc && tc->IsEnabled()) {
+      const bool shown = state_.TouchControlsShown();
+      for (SceneObject* child : tc->Owner().Children())
+        if (child->ActiveSelf() != shown) child->SetActive(shown);
+    }
   }
   auto events = std::move(queue_);
   queue_ = std::move(nextFrame_);
@@ -91,7 +98,8 @@ std::string InputSystem::Command(std::string_view line) {
   if (!error.empty()) return "input: " + error + " in '" + std::string(line) + "'";
   auto usage = [&] {
     return "input: expected 'axis NAME VALUE', 'key NAME down|up|tap', 'button NAME down|up|tap', 'pad BUTTON down|up|tap', 'pad stick X Y' or "
-           "'pointer down|up|tap|move [X Y]', got '" + std::string(line) + "'";
+           "'pointer down|up|tap|move [X Y]', 'window focus lost|gained' or 'window minimize|restore', got '" +
+           std::string(line) + "'";
   };
   if (w.empty()) return usage();
   using K = InputEvent::Kind;
@@ -147,6 +155,21 @@ std::string InputSystem::Command(std::string_view line) {
     InputEvent d{K::PadButtonDown}, u{K::PadButtonUp};
     d.padButton = u.padButton = b;
     return press(w[2], d, u);
+  }
+  // What the desktop does to the window: the focus goes elsewhere, or it is minimised.
+  if (w[0] == "window") {
+    InputEvent e;
+    if (w.size() == 3 && w[1] == "focus" && (w[2] == "lost" || w[2] == "gained")) {
+      e.kind = K::FocusChanged;
+      e.value = w[2] == "gained" ? 1.0f : 0.0f;
+    } else if (w.size() == 2 && (w[1] == "minimize" || w[1] == "restore")) {
+      e.kind = K::MinimizedChanged;
+      e.value = w[1] == "minimize" ? 1.0f : 0.0f;
+    } else {
+      return usage();
+    }
+    Queue(e);
+    return {};
   }
   if (w[0] == "pointer") {
     Vec2 at = state_.PointerPosition();

@@ -32,12 +32,17 @@ class InputSystem : public System {
 
   // Scenario command, one line without the leading word "input":
   //   axis NAME VALUE | key NAME down|up|tap | button NAME down|up|tap |
-  //   pointer down|up|tap [X Y] | pointer move X Y
+  //   pointer down|up|tap [X Y] | pointer move X Y |
+  //   window focus lost|gained | window minimize|restore
   // NAME may be quoted ("Mouse X"). Tap: down this frame, up the next.
   // Returns an empty string, or one line saying what is wrong.
   std::string Command(std::string_view line);
   // Queues an event for the start of the next frame.
   void Queue(InputEvent e) { queue_.push_back(std::move(e)); }
+
+  // Sleeps until an event arrives or `seconds` pass (a minimised window);
+  // the scripted twin returns at once, so a script runs at full speed.
+  virtual void WaitForEvents(float seconds) { (void)seconds; }
 
   void OnInput() override;
   // Runs one input frame with an explicit real-time step (tests, tools).

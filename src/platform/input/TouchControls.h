@@ -2,6 +2,9 @@
 // Placing this component in a scene turns the on-screen controls on: a
 // floating stick on the left that appears where the thumb lands, and a jump
 // button at the lower right. Without one (menus) touches only reach the UI.
+// Whether they show is the player's choice (PlayerControls::touchControls);
+// the object's children (the HUD's pictures and buttons for them) are shown
+// and hidden with them.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"

@@ -70,11 +70,17 @@ void RenderSystem::Gather() {
 
 void RenderSystem::OnRender() {
   BeginFrame();
+  if (suspended_) return;
   Gather();
   DrawFrame(frame_);
 }
 
 void RenderSystem::OnPresent() {
+  if (suspended_) {
+    frame2D_.Clear();
+    return;
+  }
+  ++presentedFrames_;
   Present(frame2D_, layerSource_ ? layerSource_() : nullptr);
   // The UI fills a fresh layer each frame; the shown one stays for tests.
   std::swap(presented2D_, frame2D_);

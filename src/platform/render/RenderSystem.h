@@ -8,6 +8,7 @@
 // Two backends share this interface: OpenGL 3.3 in a window or offscreen,
 // and a headless twin that draws nothing but keeps every getter truthful.
 // CreateRenderSystem picks one at start-up.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,14 @@ class RenderSystem : public System {
   virtual float PixelScale() const { return 1; }
   virtual void SetFullscreen(bool fullscreen) = 0;
   virtual bool IsFullscreen() const = 0;
+  // Waits for the display's refresh to show a frame (no tearing, no frames
+  // nobody sees); offscreen and headless keep the setting and draw freely.
+  virtual void SetVsync(bool vsync) { vsync_ = vsync; }
+  bool Vsync() const { return vsync_; }
+  // At most this many frames a second in a window (0: as fast as it goes);
+  // the app's loop sleeps away the rest of each frame.
+  void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+  int FrameCap() const { return frameCap_; }
   // The last shown frame, rows top to bottom; false when there is none.
   virtual bool ReadPixels(Texture& out) = 0;
   // Writes the last shown frame as a PNG; false with `error` set otherwise.
@@ -67,6 +76,12 @@ class RenderSystem : public System {
   virtual RenderStats Stats() const { return {}; }
   // Blocks until the GPU has finished the frame (benchmarks, frame timing).
   virtual void WaitForGpu() {}
+  // While suspended (a minimised window) frames are neither drawn nor shown;
+  // the window still answers its close button and the fullscreen key.
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool Suspended() const { return suspended_; }
+  // Frames drawn and shown since start (the suspended ones are not counted).
+  int64_t PresentedFrames() const { return presentedFrames_; }
 
   void OnAnimate(float dt) override;
   void OnRender() override;
@@ -84,6 +99,10 @@ class RenderSystem : public System {
   DrawList2D frame2D_;
   DrawList2D presented2D_;
   std::function<const DrawList2D*()> layerSource_;
+  bool suspended_ = false;
+  bool vsync_ = true;
+  int frameCap_ = 0;
+  int64_t presentedFrames_ = 0;
 };
 
 // The backend `config` asks for. When a window or GL context cannot be had,

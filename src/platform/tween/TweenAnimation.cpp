@@ -114,6 +114,7 @@ void TweenAnimation::Restart() {
     else Log::Error("TweenAnimation on " + Owner().Path() + ": field easing: unknown easing \"" + easing + "\"");
   }
   ApplyProgress(0, 0);
+  if (reducedMotion && (kind == "punchScale" || kind == "bob")) return;
   // The callback runs only while this component lives (linked below).
   tween_ = sys->Add(nullptr, [this](float e, int loop, bool) { ApplyProgress(e, loop); }, duration);
   tween_.SetEase(ease)

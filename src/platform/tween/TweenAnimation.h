@@ -41,6 +41,10 @@ class TweenAnimation : public Component {
   bool playOnEnable = true;
   bool unscaled = false;  // real time: keeps running while the game is paused
 
+  // The player asked for reduced motion: punches and bobs stay at rest
+  // (spins and fades, which carry meaning, still run).
+  static inline bool reducedMotion = false;
+
   static void Describe(TypeBuilder<TweenAnimation>& b);
 
   // Back to the rest pose and plays from the beginning.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace hc {
 namespace {
 
@@ -183,6 +185,167 @@ TEST_F(TouchControlsTest, KeysAndGamepadFeedTheSameAxes) {
   south.padButton = PadButton::South;
   Frame(s, {south});
   EXPECT_TRUE(s.TouchButton("Jump").down);
+}
+
+}  // namespace
+}  // namespace hc
+
+namespace hc {
+namespace {
+
+InputEvent PointerEv(InputEvent::Kind kind, Vec2 p) {
+  InputEvent e{kind};
+  e.position = p;
+  return e;
+}
+
+// A mouse press, an optional move, and the release, as the backend queues
+// them (the pointer and its touch twin); whether the release is a click.
+TEST_F(TouchControlsTest, AClickAttacksADragOrAPressOnTheUiDoesNot) {
+  using K = InputEvent::Kind;
+  s.SetPointerBlocker([](Vec2 p) { return p.y < 50; });
+  struct Case {
+    const char* what;
+    Vec2 from, to;
+    bool click;
+  } cases[] = {
+      {"still", {700, 200}, {700, 200}, true},
+      {"within the slack", {700, 200}, {703, 200}, true},
+      {"a drag", {700, 200}, {760, 200}, false},
+      {"on the UI", {700, 20}, {700, 20}, false},
+      {"on the jump button", {880, 390}, {880, 390}, false},
+  };
+  for (const auto& c : cases) {
+    Frame(s, {PointerEv(K::PointerDown, c.from), TouchEv(K::TouchDown, kPointerTouchId, c.from)});
+    EXPECT_FALSE(s.PrimaryClicked()) << c.what;
+    Frame(s, {PointerEv(K::PointerMove, c.to), TouchEv(K::TouchMove, kPointerTouchId, c.to)});
+    Frame(s, {PointerEv(K::PointerUp, c.to), TouchEv(K::TouchUp, kPointerTouchId, c.to)});
+    EXPECT_EQ(s.PrimaryClicked(), c.click) << c.what;
+    Frame(s, {});
+    EXPECT_FALSE(s.PrimaryClicked()) << c.what;
+  }
+}
+
+TEST_F(TouchControlsTest, AutoControlsShowAfterAFingerAndGoAwayAfterAKeyOrTheMouse) {
+  using K = InputEvent::Kind;
+  PlayerControls c;
+  c.touchControls = TouchControlsMode::Auto;
+  s.SetPlayerControls(c);
+  EXPECT_FALSE(s.TouchControlsShown());
+  // Hidden, a finger on the jump spot starts no jump; the touch shows them.
+  Frame(s, {TouchEv(K::TouchDown, 3, Vec2(880, 390))});
+  EXPECT_TRUE(s.TouchControlsShown());
+  Frame(s, {TouchEv(K::TouchUp, 3, Vec2(880, 390))});
+  Frame(s, {TouchEv(K::TouchDown, 4, Vec2(200, 300))});
+  EXPECT_TRUE(s.TouchView().stickActive);
+  Frame(s, {TouchEv(K::TouchMove, 4, Vec2(200, 200))});
+  EXPECT_FLOAT_EQ(s.TouchAxis("Vertical"), 1.0f);
+  // A key mid-press puts them away and lets go of the stick.
+  Frame(s, {KeyEv(Key::W, true)});
+  EXPECT_FALSE(s.TouchControlsShown());
+  EXPECT_FALSE(s.TouchView().enabled);
+  EXPECT_FALSE(s.TouchView().stickActive);
+  Frame(s, {KeyEv(Key::W, false), TouchEv(K::TouchUp, 4, Vec2(200, 200))});
+  Frame(s, {TouchEv(K::TouchDown, 5, Vec2(880, 390))});
+  EXPECT_TRUE(s.TouchControlsShown());
+  Frame(s, {TouchEv(K::TouchUp, 5, Vec2(880, 390)), TouchEv(K::TouchDown, kPointerTouchId, Vec2(600, 300))});
+  EXPECT_FALSE(s.TouchControlsShown());
+  // Hidden, a mouse drag in the stick's corner turns the camera.
+  Frame(s, {TouchEv(K::TouchMove, kPointerTouchId, Vec2(610, 300))});
+  EXPECT_GT(s.TouchAxis("Orbit X"), 0.0f);
+  Frame(s, {TouchEv(K::TouchUp, kPointerTouchId, Vec2(610, 300)), TouchEv(K::TouchDown, kPointerTouchId, Vec2(200, 300))});
+  Frame(s, {TouchEv(K::TouchMove, kPointerTouchId, Vec2(190, 300))});
+  EXPECT_LT(s.TouchAxis("Orbit X"), 0.0f);
+  EXPECT_FLOAT_EQ(s.TouchAxis("Horizontal"), 0.0f);
+  // Never: not even a finger brings them.
+  c.touchControls = TouchControlsMode::Never;
+  s.SetPlayerControls(c);
+  Frame(s, {TouchEv(K::TouchDown, 6, Vec2(880, 390))});
+  EXPECT_FALSE(s.TouchControlsShown());
+  EXPECT_FALSE(s.TouchButton("Jump").held);
+}
+
+TEST_F(TouchControlsTest, CameraSensitivityAndInvertScaleTheOrbitAxes) {
+  using K = InputEvent::Kind;
+  auto drag = [&](Vec2 by) {
+    Frame(s, {TouchEv(K::TouchDown, 2, Vec2(700, 100))});
+    Frame(s, {TouchEv(K::TouchMove, 2, Vec2(700, 100) + by)});
+    Vec2 r(s.TouchAxis("Orbit X"), s.TouchAxis("Orbit Y"));
+    Frame(s, {TouchEv(K::TouchUp, 2, Vec2(700, 100) + by)});
+    return r;
+  };
+  const Vec2 plain = drag(Vec2(10, -10));
+  ASSERT_GT(plain.x, 0.0f);
+  ASSERT_GT(plain.y, 0.0f);
+  PlayerControls c;
+  c.cameraSensitivity = 2;
+  c.invertCameraY = true;
+  s.SetPlayerControls(c);
+  const Vec2 set = drag(Vec2(10, -10));
+  EXPECT_FLOAT_EQ(set.x, plain.x * 2);
+  EXPECT_FLOAT_EQ(set.y, -plain.y * 2);
+  c.cameraSensitivity = NAN;  // unreadable: back to 1, never NaN on the rig
+  s.SetPlayerControls(c);
+  EXPECT_FLOAT_EQ(s.Controls().cameraSensitivity, 1.0f);
+}
+
+TEST(InputState, ToggledRunLatchesOnEachPressOfTheRunKey) {
+  InputState s;
+  PlayerControls c;
+  c.toggleRun = true;
+  s.SetPlayerControls(c);
+  Frame(s, {KeyEv(Key::LeftShift, true)});
+  Frame(s, {KeyEv(Key::LeftShift, false)});
+  EXPECT_TRUE(s.RunHeld());
+  Frame(s, {KeyEv(Key::LeftShift, true)});
+  Frame(s, {KeyEv(Key::LeftShift, false)});
+  EXPECT_FALSE(s.RunHeld());
+  c.toggleRun = false;
+  s.SetPlayerControls(c);
+  Frame(s, {KeyEv(Key::LeftShift, true)});
+  EXPECT_TRUE(s.RunHeld());
+  Frame(s, {KeyEv(Key::LeftShift, false)});
+  EXPECT_FALSE(s.RunHeld());
+}
+
+
+TEST(InputState, ReboundKeysDriveTheirActionsAndTheDefaultKeysNoLonger) {
+  InputState s;
+  PlayerControls c;
+  c.keys[static_cast<size_t>(KeyAction::Forward)] = Key::I;
+  c.keys[static_cast<size_t>(KeyAction::Meow)] = Key::G;
+  s.SetPlayerControls(c);
+  Frame(s, {KeyEv(Key::W, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Vertical"), 0.0f);
+  Frame(s, {KeyEv(Key::W, false), KeyEv(Key::I, true)}, 1.0f);
+  EXPECT_FLOAT_EQ(s.Axis("Vertical"), 1.0f);
+  // What the cat reads as F is the player's meow key.
+  EXPECT_EQ(s.Remap(Key::F), Key::G);
+  EXPECT_EQ(s.Remap(Key::Q), Key::Q);
+  // A set in which two actions share a key is not taken.
+  c.keys[static_cast<size_t>(KeyAction::Jump)] = Key::I;
+  s.SetPlayerControls(c);
+  EXPECT_EQ(s.BoundKey(KeyAction::Forward), Key::W);
+  EXPECT_EQ(s.BoundKey(KeyAction::Jump), Key::Space);
+}
+
+TEST(KeyBinding, RefusesKeysOtherActionsHoldOrTheGameKeeps) {
+  const KeyBindings keys = DefaultKeyBindings();
+  struct Case {
+    KeyAction action;
+    Key key;
+    const char* refusal;
+  } cases[] = {
+      {KeyAction::Meow, Key::G, ""},
+      {KeyAction::Meow, Key::F, ""},  // its own key again
+      {KeyAction::Meow, Key::Space, "Space is already Jump"},
+      {KeyAction::Jump, Key::Escape, "Escape is kept for pause and back"},
+      {KeyAction::Jump, Key::Return, "Enter is kept for pressing buttons"},
+      {KeyAction::Left, Key::LeftArrow, "The arrows always move the cat"},
+      {KeyAction::Run, Key::F11, "F11 is kept for fullscreen"},
+      {KeyAction::Run, Key::None, "That key cannot be bound"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BindingRefusal(keys, c.action, c.key), c.refusal) << KeyName(c.key);
 }
 
 }  // namespace

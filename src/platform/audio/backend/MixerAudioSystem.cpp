@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,38 @@
 #include "platform/core/Log.h"
 
 namespace hc {
+namespace {
+
+// The sound libraries under the mixer print their own complaints straight to
+// standard error when no device opens (a screen of them on a machine without
+// sound); the one line the caller logs says what matters. With --verbose they
+// are let through.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    if (Log::Echoes(LogLevel::Info)) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) Restore();
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() { Restore(); }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+};
+
+}  // namespace
 
 struct MixerAudioSystem::State {
   struct Chunk {
@@ -28,6 +62,7 @@ struct MixerAudioSystem::State {
   std::vector<VoiceId> channelVoice;
 
   void Init() {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why = SDL_GetError();
       return;
@@ -44,6 +79,7 @@ struct MixerAudioSystem::State {
   }
   void Shutdown() {
     if (!ok) return;
+    QuietStderr quiet;
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks) {
       Mix_FreeChunk(c.chunk);

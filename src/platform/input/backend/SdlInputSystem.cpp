@@ -98,6 +98,12 @@ void SdlInputSystem::AddEventListener(std::function<void(const void*)> listener)
   if (listener) sdl_->listeners.push_back(std::move(listener));
 }
 
+void SdlInputSystem::WaitForEvents(float seconds) {
+  if (!sdl_->initialized || !(seconds > 0)) return;
+  // Leaves the event in the queue: the next frame's poll takes it.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0f));
+}
+
 void SdlInputSystem::Poll() {
   if (!sdl_->options.pumpEvents || !sdl_->initialized) return;
   SDL_Event e;
@@ -117,9 +123,26 @@ void SdlInputSystem::HandleEvent(const void* sdlEvent) {
       if (Engine* engine = Engine::CurrentOrNull()) engine->Quit();
       return;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-        SetScreenSize(e.window.data1, e.window.data2);
-      return;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: SetScreenSize(e.window.data1, e.window.data2); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          ev.kind = K::FocusChanged;
+          ev.value = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1.0f : 0.0f;
+          Queue(ev);
+          return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          ev.kind = K::MinimizedChanged;
+          ev.value = e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ? 1.0f : 0.0f;
+          Queue(ev);
+          return;
+        default: return;
+      }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return;

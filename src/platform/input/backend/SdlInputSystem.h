@@ -17,6 +17,7 @@ class SdlInputSystem final : public InputSystem {
   void HandleEvent(const void* sdlEvent) override;
   // Each event OnInput pumps is handed to these too (the renderer's resize, ...).
   void AddEventListener(std::function<void(const void* sdlEvent)> listener);
+  void WaitForEvents(float seconds) override;
 
  protected:
   void Poll() override;

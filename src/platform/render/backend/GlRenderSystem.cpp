@@ -24,6 +24,14 @@ std::unique_ptr<GlRenderSystem> GlRenderSystem::Create(const RenderConfig& confi
   return r;
 }
 
+void GlRenderSystem::SetVsync(bool vsync) {
+  RenderSystem::SetVsync(vsync);
+  if (offscreen_ || SDL_GL_GetCurrentContext() == nullptr) return;
+  // Adaptive sync first (a late frame tears rather than waits a whole
+  // refresh), plain sync where the driver has none.
+  if (!vsync || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
 GlRenderSystem::~GlRenderSystem() {
   renderer_.Shutdown();
   window_.Shutdown();

@@ -22,6 +22,7 @@ class GlRenderSystem final : public RenderSystem {
   float PixelScale() const override { return window_.PixelScale(); }
   void SetFullscreen(bool fullscreen) override { window_.SetFullscreen(fullscreen); }
   bool IsFullscreen() const override { return window_.IsFullscreen(); }
+  void SetVsync(bool vsync) override;
   bool ReadPixels(Texture& out) override { return renderer_.ReadPixels(out); }
   RenderStats Stats() const override { return renderer_.Stats(); }
   void WaitForGpu() override { renderer_.Finish(); }

@@ -55,7 +55,7 @@ bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     s_->forcedDriver = true;
   }
-  // Focus loss pauses nothing, and a fullscreen game stays on screen.
+  // A fullscreen game stays on screen when the focus goes (the level pauses).
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   s_->videoInitialized = true;

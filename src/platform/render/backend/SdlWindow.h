@@ -1,7 +1,8 @@
 #pragma once
 // The game window and its OpenGL 3.3 core context. Resizable, high-DPI aware,
-// F11 toggles desktop fullscreen, and losing focus changes nothing (the game
-// keeps running and a fullscreen window is not minimised). With `offscreen`
+// F11 toggles desktop fullscreen, and a fullscreen window that loses the
+// focus is not minimised (the input system hears of the focus loss and the
+// game pauses its level itself). With `offscreen`
 // it uses SDL's offscreen driver (Mesa EGL, no display needed) and stays
 // hidden, so tests and screenshots work on a server.
 //

@@ -1,0 +1,56 @@
+#include "frontend/BindingHint.h"
+
+#include "platform/input/InputSystem.h"
+
+namespace hc {
+namespace {
+
+KeyBindings Current() {
+  const InputSystem* input = InputSystem::Current();
+  return input ? input->State().Controls().keys : DefaultKeyBindings();
+}
+
+// "LeftShift" reads better on screen as "Left Shift".
+std::string Shown(Key k) {
+  std::string name(KeyName(k));
+  for (const char* side : {"Left", "Right"})
+    if (name.starts_with(side) && name.size() > std::string(side).size() && !name.ends_with("Arrow"))
+      name.insert(std::string(side).size(), " ");
+  return name;
+}
+
+}  // namespace
+
+std::string BindingHint::Fill(const std::string& pattern, const KeyBindings& keys) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size();) {
+    const size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string::npos;
+    bool replaced = false;
+    if (close != std::string::npos) {
+      const std::string_view name(pattern.data() + i + 1, close - i - 1);
+      for (size_t a = 0; a < kKeyActionCount && !replaced; ++a)
+        if (KeyActionName(static_cast<KeyAction>(a)) == name) {
+          out += Shown(keys[a]);
+          i = close + 1;
+          replaced = true;
+        }
+    }
+    if (!replaced) out += pattern[i++];
+  }
+  return out;
+}
+
+void BindingHint::Write() {
+  shown_ = Current();
+  if (auto* text = GetComponent<UiText>()) text->SetText(Fill(pattern, shown_));
+}
+
+void BindingHint::OnEnable() { Write(); }
+
+void BindingHint::OnFrame() {
+  if (Current() != shown_) Write();
+}
+
+void BindingHint::Describe(TypeBuilder<BindingHint>& b) { b.Field("pattern", &BindingHint::pattern); }
+
+}  // namespace hc

@@ -1,0 +1,95 @@
+#include "frontend/PlayerSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/tween/TweenAnimation.h"
+#include "progress/PrefsKeys.h"
+
+namespace hc {
+namespace {
+
+float InRange(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+
+}  // namespace
+
+PlayerSettings PlayerSettings::Load() {
+  namespace K = PrefsKeys;
+  PlayerSettings s;
+  s.masterVolume = InRange(K::masterVolume.Get(), 0, 1, 1);
+  s.musicVolume = InRange(K::musicVolume.Get(), 0, 1, 1);
+  s.effectsVolume = InRange(K::effectsVolume.Get(), 0, 1, 1);
+  s.cameraSensitivity = InRange(K::cameraSensitivity.Get(), 0.25f, 3, 1);
+  s.stickDeadZone = InRange(K::stickDeadZone.Get(), 0.05f, 0.4f, 0.15f);
+  s.invertCameraX = K::invertCameraX.Get() == 1;
+  s.invertCameraY = K::invertCameraY.Get() == 1;
+  const int touch = K::touchControls.Get();
+  s.touchControls = touch >= 0 && touch <= 2 ? touch : 0;
+  s.fullscreen = K::fullscreen.Get() == 1;
+  s.vsync = K::vsync.Get() != 0;
+  const int cap = K::frameCap.Get();
+  s.frameCap = cap == 30 || cap == 60 || cap == 120 ? cap : 0;
+  s.reducedMotion = K::reducedMotion.Get() == 1;
+  s.toggleRun = K::toggleRun.Get() == 1;
+  static_assert(std::size(K::keyBindings) == kKeyActionCount);
+  const KeyBindings defaults = DefaultKeyBindings();
+  for (size_t i = 0; i < kKeyActionCount; ++i) {
+    const Key k = KeyFromName(StoredSettings::GetString(K::keyBindings[i], KeyName(defaults[i])));
+    s.keys[i] = k == Key::None ? defaults[i] : k;
+  }
+  for (size_t i = 0; i < kKeyActionCount; ++i)
+    if (!BindingRefusal(s.keys, static_cast<KeyAction>(i), s.keys[i]).empty()) {
+      s.keys = defaults;
+      break;
+    }
+  return s;
+}
+
+void PlayerSettings::Save() const {
+  namespace K = PrefsKeys;
+  K::masterVolume.Set(masterVolume);
+  K::musicVolume.Set(musicVolume);
+  K::effectsVolume.Set(effectsVolume);
+  K::cameraSensitivity.Set(cameraSensitivity);
+  K::stickDeadZone.Set(stickDeadZone);
+  K::invertCameraX.Set(invertCameraX ? 1 : 0);
+  K::invertCameraY.Set(invertCameraY ? 1 : 0);
+  K::touchControls.Set(touchControls);
+  K::fullscreen.Set(fullscreen ? 1 : 0);
+  K::vsync.Set(vsync ? 1 : 0);
+  K::frameCap.Set(frameCap);
+  K::reducedMotion.Set(reducedMotion ? 1 : 0);
+  K::toggleRun.Set(toggleRun ? 1 : 0);
+  for (size_t i = 0; i < kKeyActionCount; ++i) StoredSettings::SetString(K::keyBindings[i], KeyName(keys[i]));
+}
+
+void ApplyPlayerSettings(Engine& engine, bool display) {
+  const PlayerSettings s = PlayerSettings::Load();
+  if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetMix({s.masterVolume, s.musicVolume, s.effectsVolume});
+  if (auto* input = engine.GetSystem<InputSystem>()) {
+    PlayerControls c;
+    c.cameraSensitivity = s.cameraSensitivity;
+    c.stickDeadZone = s.stickDeadZone;
+    c.invertCameraX = s.invertCameraX;
+    c.invertCameraY = s.invertCameraY;
+    c.touchControls = s.touchControls == 1   ? TouchControlsMode::Always
+                      : s.touchControls == 2 ? TouchControlsMode::Never
+                                             : TouchControlsMode::Auto;
+    c.toggleRun = s.toggleRun;
+    c.keys = s.keys;
+    input->State().SetPlayerControls(c);
+  }
+  TweenAnimation::reducedMotion = s.reducedMotion;
+  if (auto* render = engine.GetSystem<RenderSystem>()) {
+    if (render->Vsync() != s.vsync) render->SetVsync(s.vsync);
+    render->SetFrameCap(s.frameCap);
+    if (display && render->IsFullscreen() != s.fullscreen) render->SetFullscreen(s.fullscreen);
+  }
+}
+
+}  // namespace hc

@@ -1,0 +1,43 @@
+#pragma once
+// The player's settings (volumes, camera, on-screen controls, display,
+// comfort), kept in the stored settings under the game's own "settings."
+// keys (PrefsKeys), handed to the engine at start-up and again whenever the
+// settings dialog changes one, so each takes effect at once and survives a
+// restart. The sound switch of the main menu and the HUD still mutes
+// everything through the master volume; these multiply under it.
+#include <string>
+
+#include "platform/input/InputState.h"
+
+namespace hc {
+
+class Engine;
+
+struct PlayerSettings {
+  float masterVolume = 1;       // 0..1
+  float musicVolume = 1;        // 0..1
+  float effectsVolume = 1;      // 0..1
+  float cameraSensitivity = 1;  // 0.25..3
+  float stickDeadZone = 0.15f;  // 0.05..0.4 of the on-screen stick's radius
+  bool invertCameraX = false;
+  bool invertCameraY = false;
+  int touchControls = 0;        // 0 auto, 1 always, 2 never
+  bool fullscreen = false;
+  bool vsync = true;
+  int frameCap = 0;             // 0 (none), 30, 60 or 120 frames a second
+  bool reducedMotion = false;
+  bool toggleRun = false;
+  KeyBindings keys = DefaultKeyBindings();  // a stored set with a conflict reads as the defaults
+
+  // What is stored, each value brought into its range (a hand-edited or
+  // damaged store cannot hand the engine a NaN volume or an unknown mode).
+  static PlayerSettings Load();
+  void Save() const;
+};
+
+// Hands the stored settings to `engine`'s systems: the sound mix, the camera
+// and control options, reduced motion, v-sync, and with `display` also
+// fullscreen (left out after start-up, so F11 is not undone by another change).
+void ApplyPlayerSettings(Engine& engine, bool display);
+
+}  // namespace hc
