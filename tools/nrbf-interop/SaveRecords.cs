@@ -7,6 +7,10 @@
 //   mono HousecatHavoc.exe read FILE
 //       reads a save file with the platform's formatter and prints it as one
 //       line of JSON, the same text `housecat save dump` prints
+//   mono HousecatHavoc.exe bench
+//       times the platform's formatter writing and reading the record shapes
+//       the game's codec benchmark uses (20 levels and 8 cats; 1000 and 100),
+//       one line each: shape, bytes, encode and decode in microseconds
 //
 // The classes carry no namespace and the assembly is named HousecatHavoc, so
 // the stream names the records the way the game does. Fields are in the
@@ -57,6 +61,49 @@ public static class SaveTool {
     return d;
   }
 
+  // The same record the game's codec benchmark builds, so both time the same
+  // bytes' worth of work.
+  static PlayerData BenchRecord(int levels, int cats) {
+    var d = new PlayerData();
+    for (int i = 0; i < levels; ++i) d.levels.Add(new LevelsData { isLevelCompleted = i < 5, islevelUnlocked = i < 6, startsCollected = i % 4 });
+    for (int i = 0; i < cats; ++i) d.cats.Add(new CatData { isUnlock = i < 2, price = 500 * i, speed = 0.1f * i, jumpSpeed = 0.05f * i });
+    return d;
+  }
+
+  // Median of several timed batches, each long enough for the clock, after a
+  // warm-up that lets the JIT compile the formatter's paths.
+  static double MicrosPerCall(Action call) {
+    for (int i = 0; i < 200; ++i) call();
+    int batch = 1;
+    var watch = new System.Diagnostics.Stopwatch();
+    while (true) {
+      watch.Restart();
+      for (int i = 0; i < batch; ++i) call();
+      if (watch.Elapsed.TotalMilliseconds >= 50) break;
+      batch *= 2;
+    }
+    var runs = new List<double>();
+    for (int r = 0; r < 7; ++r) {
+      watch.Restart();
+      for (int i = 0; i < batch; ++i) call();
+      runs.Add(watch.Elapsed.TotalMilliseconds * 1000.0 / batch);
+    }
+    runs.Sort();
+    return runs[runs.Count / 2];
+  }
+
+  static void Bench() {
+    foreach (var shape in new[] { new[] { 20, 8 }, new[] { 1000, 100 } }) {
+      var d = BenchRecord(shape[0], shape[1]);
+      var f = new BinaryFormatter();
+      byte[] bytes;
+      using (var m = new MemoryStream()) { f.Serialize(m, d); bytes = m.ToArray(); }
+      double enc = MicrosPerCall(() => { using (var m = new MemoryStream()) f.Serialize(m, d); });
+      double dec = MicrosPerCall(() => { using (var m = new MemoryStream(bytes)) f.Deserialize(m); });
+      Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0}/{1} {2} {3:F2} {4:F2}", shape[0], shape[1], bytes.Length, enc, dec));
+    }
+  }
+
   static string Num(float v) { return v.ToString("R", CultureInfo.InvariantCulture); }
   static string Flag(bool v) { return v ? "true" : "false"; }
 
@@ -104,7 +151,11 @@ public static class SaveTool {
       Console.WriteLine(Json(d));
       return 0;
     }
-    Console.Error.WriteLine("usage: mono HousecatHavoc.exe write FILE [typed|loose] [full|empty|short] | read FILE");
+    if (args.Length == 1 && args[0] == "bench") {
+      Bench();
+      return 0;
+    }
+    Console.Error.WriteLine("usage: mono HousecatHavoc.exe write FILE [typed|loose] [full|empty|short] | read FILE | bench");
     return 2;
   }
 }
