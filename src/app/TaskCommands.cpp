@@ -65,6 +65,8 @@ struct Hop {
   double sinceJump = 10;
   int jumps = 0;
   float lastY = -1000;
+  Vec3 lastP{0};
+  bool moved = false;  // lastP holds last frame's position
 };
 
 struct Chase {
@@ -80,6 +82,36 @@ std::string SteerTowards(InputSystem& input, Vec3 from, float x, float z, float 
   if (distance < 1e-4f) return Axes(input, 0, 0);
   const float push = std::clamp(speed, 0.05f, 1.0f) * (ease ? std::clamp(distance / 0.5f, 0.35f, 1.0f) : 1.0f);
   Vec2 stick = StickFor(d / distance * push);
+  return Axes(input, stick.x, stick.y);
+}
+
+// In the air the cat keeps its speed and the stick only bends the flight
+// (AnimalController::HandleAirMovement): it sets the wanted velocity's
+// direction, and its size only when that is faster than the cat already
+// flies. A leap taken at a run would sail past a small table top, so the
+// stick aims at the speed that reaches (x, z) when the fall meets `height`,
+// and points against the flight to brake while the cat is faster than that.
+std::string SteerInFlight(InputSystem& input, const AnimalController* cat, Vec3 p, Vec3 velocity, float x, float z,
+                          float height) {
+  const float g = 9.81f * std::max(cat->gravityMultiplier, 0.1f);
+  // Time left until the feet come down to `height`: y + vy t - g t^2 / 2 = height.
+  const float above = p.y - height;
+  const float root = velocity.y * velocity.y + 2 * g * above;
+  const float left = std::max(root > 0 ? (velocity.y + std::sqrt(root)) / g : 0.0f, 0.12f);
+  const Vec3 flight{velocity.x, 0, velocity.z};
+  Vec3 want{(x - p.x) / left, 0, (z - p.z) / left};
+  const float most = AnimalController::kAirSteerSpeed;
+  if (float len = glm::length(want); len > most) want *= most / len;
+  const float speed = glm::length(flight), wanted = glm::length(want);
+  Vec3 wish;
+  if (speed > wanted + 0.1f) {
+    wish = -flight / speed;  // full stick against the flight: the quickest brake
+  } else if (wanted > 1e-3f) {
+    wish = want / most;  // its size sets the speed: no faster than wanted
+  } else {
+    return Axes(input, 0, 0);
+  }
+  Vec2 stick = StickFor(wish);
   return Axes(input, stick.x, stick.y);
 }
 
@@ -148,10 +180,16 @@ void RegisterTaskCommands() {
     else w->elapsed += dt, w->sinceJump += dt;
     const Vec3 p = cat->Owner().Position();
     const float distance = std::hypot(x - p.x, z - p.z);
-    // Landed: up there and no longer rising or falling.
+    // Speed over the last frame: the body's own velocity is what the
+    // controller asked for, not what the cat did.
+    const Vec3 velocity = w->moved && dt > 0 ? (p - w->lastP) / dt : Vec3(0);
+    w->lastP = p;
+    w->moved = true;
+    // Landed: up there, standing on it and no longer rising or falling. The
+    // top of a jump is still for a frame too, so the ground ray decides.
     const bool still = std::fabs(p.y - w->lastY) < 0.002f;
     w->lastY = p.y;
-    if (p.y >= height - 0.05f && distance <= 0.45f && w->sinceJump > 0.3f && still) {
+    if (p.y >= height - 0.05f && distance <= 0.45f && w->sinceJump > 0.3f && still && cat->isGrounded) {
       auto err = Axes(*input, 0, 0);
       return err.empty() ? R::Ok() : R::Failed("the stick released", err);
     }
@@ -168,7 +206,12 @@ void RegisterTaskCommands() {
       w->sinceJump = 0;
       ++w->jumps;
     }
-    auto err = SteerTowards(*input, p, x, z, 0.6f, false);
+    std::string err;
+    if (!cat->isGrounded && w->jumps > 0) {
+      err = SteerInFlight(*input, cat, p, velocity, x, z, height);
+    } else {
+      err = SteerTowards(*input, p, x, z, 0.6f, false);
+    }
     return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
   });
   // Pushes a loose object (a piece of trash) along the floor until it lies
