@@ -163,8 +163,9 @@ void RegisterTaskCommands() {
     return err.empty() ? R::Ok() : R::Failed("the stick held", err);
   });
   // Jumps up onto something: steers at (X, Z) every frame, taps Jump when the
-  // cat is within REACH metres of it, and again if it falls back, until it
-  // stands at HEIGHT or higher within 0.45 m of the point.
+  // cat is within REACH metres of it, and again if it falls back, steers the
+  // leap down onto the point, and ends when it stands at HEIGHT or higher
+  // within 0.45 m of the point.
   ScenarioCommands::Global().Register("hop", 3, 5, [w = std::make_shared<Hop>()](const ScenarioCommand& c, bool first) {
     InputSystem* input = InputSystem::Current();
     if (!input) return R::Failed("an input system", "none");
