@@ -371,6 +371,15 @@ bool SphereVisible(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
   return true;
 }
 
+// Whether a sphere swept from `a` to `b` may reach into the view: false only
+// when both ends lie wholly outside one plane, so it never drops anything the
+// view could see.
+bool SweptSphereVisible(const std::array<Vec4, 6>& planes, Vec3 a, Vec3 b, float r) {
+  for (auto& p : planes)
+    if (glm::dot(Vec3(p), a) + p.w < -r && glm::dot(Vec3(p), b) + p.w < -r) return false;
+  return true;
+}
+
 }  // namespace
 
 struct GlRenderer::State {
@@ -646,13 +655,25 @@ Mat4 GlRenderer::State::ShadowPass(const RenderFrame& frame, const RenderView& v
   Mat4 lightViewProj = proj * lightView;
 
   auto planes = FrustumPlanes(lightViewProj);
+  // A caster matters only if its shadow can fall on something in view: the
+  // sphere around it, swept down the light's way through the map's depth,
+  // must reach into the view. The map covers the whole house around the
+  // camera, so this leaves out most of what is behind the camera or beside
+  // the view. The margin keeps the soft filter's outer taps and the normal
+  // offset's reach.
+  auto viewPlanes = FrustumPlanes(view.projection * view.view);
+  Vec3 sweep = dir * (4 * radius);
+  float margin = texelWorld * (2 * 8.0f + 8);
   order.clear();
   for (uint32_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& it = frame.items[i];
     if (!it.castShadows || it.color.a <= 0 || !(view.cullingMask & (1 << (it.layer & 31)))) continue;
     float scale = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
                             glm::length(Vec3(it.model[2]))});
-    if (!SphereVisible(planes, Vec3(it.model[3]), meshes[int(it.shape)].radius * scale)) continue;
+    Vec3 at = Vec3(it.model[3]);
+    float r = meshes[int(it.shape)].radius * scale;
+    if (!SphereVisible(planes, at, r)) continue;
+    if (!SweptSphereVisible(viewPlanes, at, at + sweep, r + margin)) continue;
     order.push_back(i);
   }
   std::sort(order.begin(), order.end(),
