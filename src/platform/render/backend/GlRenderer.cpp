@@ -43,7 +43,6 @@ out vec2 vUv;
 out vec4 vColor;
 out float vReceive;
 out vec3 vShadowPos;           // in the shadow map: xy texture, z depth
-invariant gl_Position;         // the depth pass below must find exactly these depths
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
@@ -141,20 +140,6 @@ void main() { gl_Position = uViewProj * iModel * vec4(aPos, 1.0); }
 
 constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
-)";
-
-// The opaque scene's depth, laid down before it is shaded: the software
-// driver then runs the lighting shader once per visible pixel instead of once
-// per covering surface. Positions are worked out exactly as in kMeshVertex.
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in mat4 iModel;
-uniform mat4 uViewProj;
-invariant gl_Position;
-void main() {
-  vec4 world = iModel * vec4(aPos, 1.0);
-  gl_Position = uViewProj * world;
-}
 )";
 
 // A single triangle covering the view; the gradient follows the view ray's
@@ -384,7 +369,7 @@ bool SweptSphereVisible(const std::array<Vec4, 6>& planes, Vec3 a, Vec3 b, float
 
 struct GlRenderer::State {
   bool ready = false;
-  Program shadow, depth, sky, particle, ui;
+  Program shadow, sky, particle, ui;
   std::array<Program, kMeshVariants> lit{};
   std::array<bool, kMeshVariants> litFailed{};
   std::array<unsigned, kMeshVariants> litView{};  // the view whose uniforms each holds
@@ -793,10 +778,10 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   // Opaque batches, then see-through items one by one, back to front.
   std::vector<uint32_t> all = std::move(order);
   order.assign(all.begin(), all.begin() + long(opaqueCount));
-  glUseProgram(depth.id);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  DrawBatches(depth.Loc("uViewProj"), viewProj, -1, frame.items);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // No depth-only pass first: with the batches near first and the cheap
+  // variants, the software driver's early depth test already rejects most
+  // hidden pixels, and a second pass over every triangle cost more than the
+  // shading it saved.
   DrawBatches(-1, viewProj, variant, frame.items);
   if (view.clear == ClearMode::Sky) {
     // After the opaque scene and at the far plane, so only the pixels left
@@ -880,7 +865,6 @@ bool GlRenderer::Init(std::string* error) {
   constexpr int kEvery = kTextured | kFogged | kShadowed;
   std::string litVs = VariantSource(kMeshVertex, kEvery), litFs = VariantSource(kMeshFragment, kEvery);
   if (!Link(s.lit[kEvery], litVs.c_str(), litFs.c_str(), err) || !Link(s.shadow, kShadowVertex, kShadowFragment, err) ||
-      !Link(s.depth, kDepthVertex, kShadowFragment, err) ||
       !Link(s.sky, kSkyVertex, kSkyFragment, err) || !Link(s.particle, kParticleVertex, kParticleFragment, err) ||
       !Link(s.ui, kUiVertex, kUiFragment, err))
     return fail(err);
@@ -985,7 +969,7 @@ void GlRenderer::Shutdown() {
     }
     s.Free(g);
   }
-  for (Program* p : {&s.shadow, &s.depth, &s.sky, &s.particle, &s.ui})
+  for (Program* p : {&s.shadow, &s.sky, &s.particle, &s.ui})
     if (p->id) glDeleteProgram(p->id);
   for (Program& p : s.lit)
     if (p.id) glDeleteProgram(p.id);
