@@ -20,8 +20,12 @@ namespace {
 // A gamma of 2 (square, square root) stands in for the sRGB curve: it looks
 // the same in flat colours and costs a fraction of pow() under software
 // rendering, where every pixel's shader runs on the CPU.
+//
+// The lit shader comes in variants (see MeshVariant): a software driver runs
+// both sides of a branch on a uniform for every pixel, so a picture, fog or
+// shadow lookup that a draw does not use is left out of its program instead.
 
-constexpr const char* kMeshVertex = R"(#version 330 core
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -39,7 +43,6 @@ out vec2 vUv;
 out vec4 vColor;
 out float vReceive;
 out vec3 vShadowPos;           // in the shadow map: xy texture, z depth
-invariant gl_Position;         // the depth pass below must find exactly these depths
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
@@ -48,10 +51,14 @@ void main() {
   // is exact to work out per vertex and interpolate. Pushing the point out
   // along its normal keeps lit faces from shadowing themselves without the
   // floating shadows a big depth bias causes.
+#ifdef SHADOWS
   vec3 n = normalize(vNormal);
   float ndl = max(dot(n, -uLightDir), 0.0);
   vec4 ls = uLightViewProj * vec4(vWorld + n * uNormalOffset * (1.5 - ndl), 1.0);
   vShadowPos = ls.xyz / ls.w * 0.5 + 0.5;
+#else
+  vShadowPos = vec3(0.0);
+#endif
   vUv = aUv;
   vColor = vec4(iColor.rgb * iColor.rgb, iColor.a);  // to linear, once per vertex
   vReceive = iReceive;
@@ -59,7 +66,7 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -67,23 +74,24 @@ in vec4 vColor;
 in float vReceive;
 in vec3 vShadowPos;
 uniform sampler2D uTexture;
-uniform int uTextured;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDir;        // the way the light travels
 uniform vec3 uLightColor;      // linear, times intensity
 uniform vec3 uAmbientSky;      // linear
 uniform vec3 uAmbientGround;   // linear
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;    // 1 / map size
 uniform float uShadowSoftness; // texels
 uniform vec3 uEye;
-uniform vec4 uFog;             // enabled, start, end, unused
+uniform vec4 uFog;             // unused, start, end, unused
 uniform vec3 uFogColor;        // linear
 out vec4 outColor;
 
 float shadowFactor(float ndl) {
-  if (uShadows == 0 || vReceive < 0.5) return 1.0;
+#ifndef SHADOWS
+  return 1.0;
+#else
+  if (vReceive < 0.5) return 1.0;
   if (ndl <= 0.0) return 0.0;  // turned away from the sun: in its own shadow
   vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -96,12 +104,17 @@ float shadowFactor(float ndl) {
               texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias)) +
               texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias));
   return sum * 0.25;
+#endif
 }
 
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec4 tex = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
+#ifdef TEXTURED
+  vec4 tex = texture(uTexture, vUv);
+#else
+  const vec4 tex = vec4(1.0);
+#endif
   vec3 albedo = vColor.rgb * tex.rgb * tex.rgb;
   float ndl = max(dot(n, -uLightDir), 0.0);
   float lit = shadowFactor(ndl);
@@ -110,10 +123,10 @@ void main() {
   // Shadowed areas lose a little of their fill too, so shadows read clearly.
   vec3 light = ambient * mix(0.8, 1.0, lit) + uLightColor * ndl * shade;
   vec3 c = albedo * light;
-  if (uFog.x > 0.5) {
-    float f = smoothstep(uFog.y, uFog.z, distance(vWorld, uEye));
-    c = mix(c, uFogColor, f);
-  }
+#ifdef FOG
+  float f = smoothstep(uFog.y, uFog.z, distance(vWorld, uEye));
+  c = mix(c, uFogColor, f);
+#endif
   outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a * tex.a);
 }
 )";
@@ -127,20 +140,6 @@ void main() { gl_Position = uViewProj * iModel * vec4(aPos, 1.0); }
 
 constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
-)";
-
-// The opaque scene's depth, laid down before it is shaded: the software
-// driver then runs the lighting shader once per visible pixel instead of once
-// per covering surface. Positions are worked out exactly as in kMeshVertex.
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in mat4 iModel;
-uniform mat4 uViewProj;
-invariant gl_Position;
-void main() {
-  vec4 world = iModel * vec4(aPos, 1.0);
-  gl_Position = uViewProj * world;
-}
 )";
 
 // A single triangle covering the view; the gradient follows the view ray's
@@ -277,6 +276,26 @@ struct Program {
 // distance) with the soft filter looks as good as 2048 and rasterises in a
 // quarter of the time on a CPU.
 constexpr int kShadowMapSize = 1024;
+
+// The bits of a lit program variant: what the draw needs of the shader.
+enum MeshVariant : int { kTextured = 1, kFogged = 2, kShadowed = 4, kMeshVariants = 8 };
+
+// The lit shaders with a variant's switches in front of them.
+std::string VariantSource(const char* body, int variant) {
+  std::string s = "#version 330 core\n";
+  if (variant & kTextured) s += "#define TEXTURED 1\n";
+  if (variant & kFogged) s += "#define FOG 1\n";
+  if (variant & kShadowed) s += "#define SHADOWS 1\n";
+  return s + body;
+}
+
+// What every lit program of a view is given: set on a variant the first time
+// the view uses it.
+struct LitView {
+  Mat4 viewProj{1}, lightViewProj{1};
+  Vec3 lightDir{0, -1, 0}, lightColor{0}, fillAbove{0}, fillBelow{0}, eye{0}, fogColor{0};
+  float shadowStrength = 0, shadowSoftness = 0, normalOffset = 0, fogStart = 0, fogEnd = 1;
+};
 constexpr float kLargeRadius = 2.5f;  // metres: a floor, a wall, a big rug
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
@@ -337,11 +356,25 @@ bool SphereVisible(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
   return true;
 }
 
+// Whether a sphere swept from `a` to `b` may reach into the view: false only
+// when both ends lie wholly outside one plane, so it never drops anything the
+// view could see.
+bool SweptSphereVisible(const std::array<Vec4, 6>& planes, Vec3 a, Vec3 b, float r) {
+  for (auto& p : planes)
+    if (glm::dot(Vec3(p), a) + p.w < -r && glm::dot(Vec3(p), b) + p.w < -r) return false;
+  return true;
+}
+
 }  // namespace
 
 struct GlRenderer::State {
   bool ready = false;
-  Program mesh, shadow, depth, sky, particle, ui;
+  Program shadow, sky, particle, ui;
+  std::array<Program, kMeshVariants> lit{};
+  std::array<bool, kMeshVariants> litFailed{};
+  std::array<unsigned, kMeshVariants> litView{};  // the view whose uniforms each holds
+  unsigned viewNumber = 0;
+  LitView litUniforms;
   std::array<GpuMesh, kPrimitiveShapeCount> meshes{};
   GLuint instanceVbo = 0;
   GLuint emptyVao = 0;
@@ -379,9 +412,60 @@ struct GlRenderer::State {
   void SweepTextures();
   void DrawView(const RenderFrame& frame, const RenderView& view);
   Mat4 ShadowPass(const RenderFrame& frame, const RenderView& view, float& texelWorld);
-  void DrawBatches(GLint viewProjLoc, const Mat4& viewProj, bool bindTextures, const std::vector<DrawItem>& items);
+  // Draws `order` in instanced runs: with the current program when
+  // `litVariant` is negative, else lit with that variant (plus kTextured for
+  // textured runs).
+  void DrawBatches(GLint viewProjLoc, const Mat4& viewProj, int litVariant, const std::vector<DrawItem>& items);
   void UploadInstances(const std::vector<DrawItem>& items);
+  // The lit program for `variant`, linked on first use and holding this
+  // view's uniforms, made current; null if it cannot be built.
+  const Program* UseLit(int variant);
 };
+
+// The uniforms of a lit program that never change: texture units and the
+// shadow map's texel.
+static void SetLitConstants(const Program& p) {
+  glUseProgram(p.id);
+  glUniform1i(p.Loc("uTexture"), 0);
+  glUniform1i(p.Loc("uShadowMap"), 1);
+  glUniform1f(p.Loc("uShadowTexel"), 1.0f / kShadowMapSize);
+}
+
+const Program* GlRenderer::State::UseLit(int variant) {
+  Program& p = lit[size_t(variant)];
+  if (!p.id) {
+    if (litFailed[size_t(variant)]) return nullptr;
+    std::string err;
+    std::string vs = VariantSource(kMeshVertex, variant), fs = VariantSource(kMeshFragment, variant);
+    if (!Link(p, vs.c_str(), fs.c_str(), err)) {
+      Log::Error("Rendering: " + err + "; those objects are not drawn");
+      if (p.id) glDeleteProgram(p.id);
+      p.id = 0;
+      litFailed[size_t(variant)] = true;
+      return nullptr;
+    }
+    SetLitConstants(p);
+    litView[size_t(variant)] = 0;
+  }
+  glUseProgram(p.id);
+  if (litView[size_t(variant)] != viewNumber) {
+    const LitView& u = litUniforms;
+    glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(u.viewProj));
+    glUniformMatrix4fv(p.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(u.lightViewProj));
+    glUniform3fv(p.Loc("uLightDir"), 1, glm::value_ptr(u.lightDir));
+    glUniform3fv(p.Loc("uLightColor"), 1, glm::value_ptr(u.lightColor));
+    glUniform3fv(p.Loc("uAmbientSky"), 1, glm::value_ptr(u.fillAbove));
+    glUniform3fv(p.Loc("uAmbientGround"), 1, glm::value_ptr(u.fillBelow));
+    glUniform1f(p.Loc("uShadowStrength"), u.shadowStrength);
+    glUniform1f(p.Loc("uShadowSoftness"), u.shadowSoftness);
+    glUniform1f(p.Loc("uNormalOffset"), u.normalOffset);
+    glUniform3fv(p.Loc("uEye"), 1, glm::value_ptr(u.eye));
+    glUniform4f(p.Loc("uFog"), 1.0f, u.fogStart, u.fogEnd, 0);
+    glUniform3fv(p.Loc("uFogColor"), 1, glm::value_ptr(u.fogColor));
+    litView[size_t(variant)] = viewNumber;
+  }
+  return &p;
+}
 
 GLuint GlRenderer::State::Sampled(const std::shared_ptr<const Texture>& t) {
   if (!t) return whiteTexture;
@@ -504,10 +588,10 @@ void GlRenderer::State::UploadInstances(const std::vector<DrawItem>& items) {
 
 // Items in `order` are sorted by shape and texture; each run of equal keys is
 // one instanced draw.
-void GlRenderer::State::DrawBatches(GLint viewProjLoc, const Mat4& viewProj, bool bindTextures,
+void GlRenderer::State::DrawBatches(GLint viewProjLoc, const Mat4& viewProj, int litVariant,
                                     const std::vector<DrawItem>& items) {
-  GLint texturedLoc = bindTextures ? mesh.Loc("uTextured") : -1;
-  glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
+  const bool bindTextures = litVariant >= 0;
+  if (!bindTextures) glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
   size_t i = 0;
   while (i < order.size()) {
     const DrawItem& first = items[order[i]];
@@ -520,9 +604,12 @@ void GlRenderer::State::DrawBatches(GLint viewProjLoc, const Mat4& viewProj, boo
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     PointInstanceAttributes(i);
     if (bindTextures) {
+      if (!UseLit(litVariant | (first.texture ? kTextured : 0))) {
+        i = j;
+        continue;
+      }
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, Sampled(first.texture));
-      glUniform1i(texturedLoc, first.texture ? 1 : 0);
     }
     // A plane has no back to hide, so it is seen from both sides.
     if (first.shape == PrimitiveShape::Plane) glDisable(GL_CULL_FACE);
@@ -553,13 +640,25 @@ Mat4 GlRenderer::State::ShadowPass(const RenderFrame& frame, const RenderView& v
   Mat4 lightViewProj = proj * lightView;
 
   auto planes = FrustumPlanes(lightViewProj);
+  // A caster matters only if its shadow can fall on something in view: the
+  // sphere around it, swept down the light's way through the map's depth,
+  // must reach into the view. The map covers the whole house around the
+  // camera, so this leaves out most of what is behind the camera or beside
+  // the view. The margin keeps the soft filter's outer taps and the normal
+  // offset's reach.
+  auto viewPlanes = FrustumPlanes(view.projection * view.view);
+  Vec3 sweep = dir * (4 * radius);
+  float margin = texelWorld * (2 * 8.0f + 8);
   order.clear();
   for (uint32_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& it = frame.items[i];
     if (!it.castShadows || it.color.a <= 0 || !(view.cullingMask & (1 << (it.layer & 31)))) continue;
     float scale = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
                             glm::length(Vec3(it.model[2]))});
-    if (!SphereVisible(planes, Vec3(it.model[3]), meshes[int(it.shape)].radius * scale)) continue;
+    Vec3 at = Vec3(it.model[3]);
+    float r = meshes[int(it.shape)].radius * scale;
+    if (!SphereVisible(planes, at, r)) continue;
+    if (!SweptSphereVisible(viewPlanes, at, at + sweep, r + margin)) continue;
     order.push_back(i);
   }
   std::sort(order.begin(), order.end(),
@@ -575,7 +674,7 @@ Mat4 GlRenderer::State::ShadowPass(const RenderFrame& frame, const RenderView& v
   glPolygonOffset(1.5f, 2.0f);
   glFrontFace(GL_CCW);
   glUseProgram(shadow.id);
-  DrawBatches(shadow.Loc("uViewProj"), lightViewProj, false, frame.items);
+  DrawBatches(shadow.Loc("uViewProj"), lightViewProj, -1, frame.items);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return lightViewProj;
 }
@@ -653,44 +752,37 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   order.insert(order.end(), seeThrough.begin(), seeThrough.end());
   UploadInstances(frame.items);
 
-  glUseProgram(mesh.id);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glUniform1i(mesh.Loc("uTexture"), 0);
-  glUniform1i(mesh.Loc("uTextured"), 0);
-  glUniform1i(mesh.Loc("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glUniformMatrix4fv(mesh.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  Vec3 dir = light.present ? glm::normalize(light.direction) : Vec3(0, -1, 0);
-  Vec3 lightColor = light.present ? Linear(light.color) * light.intensity : Vec3(0);
+  ++viewNumber;
+  LitView& u = litUniforms;
+  u.viewProj = viewProj;
+  u.lightViewProj = lightViewProj;
+  u.lightDir = light.present ? glm::normalize(light.direction) : Vec3(0, -1, 0);
+  u.lightColor = light.present ? Linear(light.color) * light.intensity : Vec3(0);
   // Without a light the scene is lit by a plain grey fill rather than drawn black.
-  Vec3 fillAbove = light.present ? Linear(light.ambientColor) * light.ambientIntensity : Vec3(0.6f);
-  Vec3 fillBelow = fillAbove * Vec3(0.75f, 0.62f, 0.5f);  // warm bounce from wooden floors
-  glUniform3fv(mesh.Loc("uLightDir"), 1, glm::value_ptr(dir));
-  glUniform3fv(mesh.Loc("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(mesh.Loc("uAmbientSky"), 1, glm::value_ptr(fillAbove));
-  glUniform3fv(mesh.Loc("uAmbientGround"), 1, glm::value_ptr(fillBelow));
-  glUniform1i(mesh.Loc("uShadows"), shadows ? 1 : 0);
-  glUniform1f(mesh.Loc("uShadowStrength"), std::clamp(light.shadowStrength, 0.0f, 1.0f));
-  glUniform1f(mesh.Loc("uShadowTexel"), 1.0f / kShadowMapSize);
-  glUniform1f(mesh.Loc("uShadowSoftness"), std::clamp(light.shadowSoftness, 0.0f, 8.0f));
-  glUniform1f(mesh.Loc("uNormalOffset"), texelWorld * 2.5f);
-  glUniform3fv(mesh.Loc("uEye"), 1, glm::value_ptr(view.eye));
-  glUniform4f(mesh.Loc("uFog"), view.fog ? 1.0f : 0.0f, view.fogStart, std::max(view.fogEnd, view.fogStart + 0.01f), 0);
-  Vec3 fog = Linear(view.fogColor);
-  glUniform3fv(mesh.Loc("uFogColor"), 1, glm::value_ptr(fog));
+  u.fillAbove = light.present ? Linear(light.ambientColor) * light.ambientIntensity : Vec3(0.6f);
+  u.fillBelow = u.fillAbove * Vec3(0.75f, 0.62f, 0.5f);  // warm bounce from wooden floors
+  u.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
+  u.shadowSoftness = std::clamp(light.shadowSoftness, 0.0f, 8.0f);
+  u.normalOffset = texelWorld * 2.5f;
+  u.eye = view.eye;
+  u.fogStart = view.fogStart;
+  u.fogEnd = std::max(view.fogEnd, view.fogStart + 0.01f);
+  u.fogColor = Linear(view.fogColor);
+  const int variant = (view.fog ? kFogged : 0) | (shadows ? kShadowed : 0);
 
   // Opaque batches, then see-through items one by one, back to front.
   std::vector<uint32_t> all = std::move(order);
   order.assign(all.begin(), all.begin() + long(opaqueCount));
-  glUseProgram(depth.id);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  DrawBatches(depth.Loc("uViewProj"), viewProj, false, frame.items);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glUseProgram(mesh.id);
-  DrawBatches(mesh.Loc("uViewProj"), viewProj, true, frame.items);
+  // No depth-only pass first: with the batches near first and the cheap
+  // variants, the software driver's early depth test already rejects most
+  // hidden pixels, and a second pass over every triangle cost more than the
+  // shading it saved.
+  DrawBatches(-1, viewProj, variant, frame.items);
   if (view.clear == ClearMode::Sky) {
     // After the opaque scene and at the far plane, so only the pixels left
     // uncovered pay for the sky.
@@ -706,7 +798,6 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     glDepthMask(GL_TRUE);
-    glUseProgram(mesh.id);
   }
   if (all.size() > opaqueCount) {
     glEnable(GL_BLEND);
@@ -717,13 +808,13 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
     order = all;
     for (size_t k = opaqueCount; k < all.size(); ++k) {
       const DrawItem& it = frame.items[all[k]];
+      if (!UseLit(variant | (it.texture ? kTextured : 0))) continue;
       const GpuMesh& m = meshes[int(it.shape)];
       glBindVertexArray(m.vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
       PointInstanceAttributes(k);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, Sampled(it.texture));
-      glUniform1i(mesh.Loc("uTextured"), it.texture ? 1 : 0);
       if (it.shape == PrimitiveShape::Plane) glDisable(GL_CULL_FACE);
       else glEnable(GL_CULL_FACE);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
@@ -769,11 +860,15 @@ bool GlRenderer::Init(std::string* error) {
                                            std::to_string(epoxy_gl_version() % 10));
   State& s = *s_;
   s.ready = true;  // from here on Shutdown has GL objects to free
-  if (!Link(s.mesh, kMeshVertex, kMeshFragment, err) || !Link(s.shadow, kShadowVertex, kShadowFragment, err) ||
-      !Link(s.depth, kDepthVertex, kShadowFragment, err) ||
+  // Every switch on, so a fault in any part of the lit shaders shows here;
+  // the others are built when a draw first needs them.
+  constexpr int kEvery = kTextured | kFogged | kShadowed;
+  std::string litVs = VariantSource(kMeshVertex, kEvery), litFs = VariantSource(kMeshFragment, kEvery);
+  if (!Link(s.lit[kEvery], litVs.c_str(), litFs.c_str(), err) || !Link(s.shadow, kShadowVertex, kShadowFragment, err) ||
       !Link(s.sky, kSkyVertex, kSkyFragment, err) || !Link(s.particle, kParticleVertex, kParticleFragment, err) ||
       !Link(s.ui, kUiVertex, kUiFragment, err))
     return fail(err);
+  SetLitConstants(s.lit[kEvery]);
 
   glGenBuffers(1, &s.instanceVbo);
   for (int i = 0; i < kPrimitiveShapeCount; ++i) {
@@ -874,8 +969,10 @@ void GlRenderer::Shutdown() {
     }
     s.Free(g);
   }
-  for (Program* p : {&s.mesh, &s.shadow, &s.depth, &s.sky, &s.particle, &s.ui})
+  for (Program* p : {&s.shadow, &s.sky, &s.particle, &s.ui})
     if (p->id) glDeleteProgram(p->id);
+  for (Program& p : s.lit)
+    if (p.id) glDeleteProgram(p.id);
   for (auto& m : s.meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
