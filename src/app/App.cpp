@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +63,14 @@ std::string UsageText() {
 }
 
 namespace {
+
+// Set from a signal handler, read by the frame loop: an interrupt or a
+// terminate ends the run between frames, so the game shuts down as it does
+// from its own quit (stores flushed, devices closed) in every mode. Installed
+// before the window library starts, which then leaves these signals to us.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int sig) { stopSignal = sig; }
 
 bool ParseFloat(const std::string& s, float& out) {
   char* end = nullptr;
@@ -244,6 +253,10 @@ int RunApp(const AppOptions& options) {
     }
   }
 
+  stopSignal = 0;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
   bool headless = options.headless;
   if (!headless) {
     std::string why = "this build has no window backend";
@@ -285,7 +298,7 @@ int RunApp(const AppOptions& options) {
   long frames = 0;
   InputSystem* input = engine.GetSystem<InputSystem>();
   RenderSystem* render = engine.GetSystem<RenderSystem>();
-  while (!engine.QuitRequested()) {
+  while (!engine.QuitRequested() && !stopSignal) {
     // Minimised, nobody sees a picture: draw nothing and sleep until the
     // desktop says something, a few frames a second at most, so the game
     // (paused by then) costs next to nothing.
@@ -317,6 +330,10 @@ int RunApp(const AppOptions& options) {
         screenshotFailed = true;
       }
     }
+  }
+  if (stopSignal) {
+    std::cerr << "housecat: stopped by signal " << stopSignal << "\n";
+    return 128 + stopSignal;
   }
   if (!screenshotTaken) {
     std::cerr << "housecat: no screenshot: the run ended after " << engine.TimeData().time << " s, before "
