@@ -12,11 +12,11 @@ KeyBindings Current() {
 
 // "LeftShift" reads better on screen as "Left Shift".
 std::string Shown(Key k) {
-  std::string name(KeyName(k));
-  for (const char* side : {"Left", "Right"})
-    if (name.starts_with(side) && name.size() > std::string(side).size() && !name.ends_with("Arrow"))
-      name.insert(std::string(side).size(), " ");
-  return name;
+  const std::string_view name = KeyName(k);
+  for (std::string_view side : {std::string_view("Left"), std::string_view("Right")})
+    if (name.size() > side.size() && name.starts_with(side) && !name.ends_with("Arrow"))
+      return std::string(side) + ' ' + std::string(name.substr(side.size()));
+  return std::string(name);
 }
 
 }  // namespace
