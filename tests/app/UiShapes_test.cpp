@@ -1,7 +1,8 @@
-// The real GamePlay scene laid out headless at window shapes from 4:3 to
-// ultrawide and portrait: every visible widget of the HUD in play, the pause
-// panel and the settings dialog stays inside the window, and no two of them
-// overlap (a widget over its own parts is fine: a pill over its text).
+// The real scenes laid out headless at window shapes from 4:3 to ultrawide
+// and portrait: every visible widget of the HUD in play, the pause panel, the
+// settings dialog and its keys page, and the main menu stays inside the
+// window, and no two of them overlap (a widget over its own parts is fine: a
+// pill over its text).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,10 +90,12 @@ class UiShapes : public test::HeadlessEngine {
     StoredSettings::SetInt("settings.touch_controls", 1);  // the on-screen controls always show
     InstallAllSystems();
     engine.SetSceneSource(MakeJsonSceneSource());
-    std::string error;
-    ASSERT_TRUE(engine.LoadSceneNow("GamePlay", &error)) << error;
     input = engine.GetSystem<InputSystem>();
     ui = engine.GetSystem<UiSystem>();
+  }
+  void Load(const char* scene) {
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(scene, &error)) << error;
     Frames(3);
   }
   void Frames(int n) {
@@ -132,6 +135,7 @@ class UiShapes : public test::HeadlessEngine {
 };
 
 TEST_F(UiShapes, TheHudInPlayThePausePanelAndTheSettingsDialogFitEveryShape) {
+  Load("GamePlay");
   Press("Canvas/MainPanel/Card/PlayButton");
   // The messages and the doing indicator are up as they are mid-task.
   for (const char* p : {"Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething", "Canvas/GamePanel/ProgressRing"})
@@ -155,6 +159,16 @@ TEST_F(UiShapes, TheHudInPlayThePausePanelAndTheSettingsDialogFitEveryShape) {
   ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog")->ActiveInHierarchy());
   CheckAtEveryShape("Canvas/SettingsDialog/Card", {"Canvas/SettingsDialog/Card", "Canvas/SettingsDialog/Card/Ribbon"},
                     false);
+
+  Press("Canvas/SettingsDialog/Card/Right/Keys/Choice");
+  ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog/KeysDialog")->ActiveInHierarchy());
+  CheckAtEveryShape("Canvas/SettingsDialog/KeysDialog/Card",
+                    {"Canvas/SettingsDialog/KeysDialog/Card", "Canvas/SettingsDialog/KeysDialog/Card/Ribbon"}, false);
+}
+
+TEST_F(UiShapes, TheMainMenuFitsEveryShape) {
+  Load("Home");
+  CheckAtEveryShape("Canvas/MainMenuPanel", {}, false);
 }
 
 }  // namespace

@@ -493,8 +493,9 @@ main_menu = O("MainMenuPanel", [FILL(),
     BUTTON("PlayButton", "PLAY", [CALL("MainMenuScript.PlayButton")], (0.5, 0.5), (0, 70), (460, 150), GREEN, GREEN_D, 80),
     pill("EarningsPill", (0, 0), (36, 30), (380, 96), (0, 0), [
         coin_icon(),
-        O("Caption", [R((0, 0), (1, 0), (92, 6), (-100, 36)), TXT("EARNINGS", 24, "#CFC3E8", 0)]),
-        O("Earnings", [R((0, 0), (1, 1), (92, 30), (-110, -34)), TXT("0 ", 44, "#FFFFFF", 0, 3, "#2B2140", (0, 3))])]),
+        # Caption and figure one above the other, their boxes apart.
+        O("Caption", [R((0, 0), (1, 0), (92, 4), (-100, 30)), TXT("EARNINGS", 24, "#CFC3E8", 0)]),
+        O("Earnings", [R((0, 0), (1, 1), (92, 34), (-110, -38)), TXT("0 ", 44, "#FFFFFF", 0, 3, "#2B2140", (0, 3))])]),
     O("Switches", [R((0, 1), (0, 1), (60, -120), (320, 160), (0, 1))], [
         switch("SoundSwitch", "\u266a", "SOUND", "soundCheck", (0, 0.5), (70, 0)),
         switch("VibrationSwitch", "\u224b", "VIBRATE", "ViberationsCheck", (0, 0.5), (230, 0)),

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Offscreen pictures of the HUD in play, the pause panel and the settings
-# dialog at 800x600, 1280x720, 2560x1080 and 720x1280, into docs/screenshots/
-# as ui-<what>-<W>x<H>.png, with the on-screen controls shown.
+# Offscreen pictures of the main menu, the HUD in play, the pause panel and
+# the settings dialog at 800x600, 1280x720, 2560x1080 and 720x1280, into docs/screenshots/
+# as ui-<what>-<W>x<H>.png (what: menu, hud, pause, settings), with the on-screen controls shown.
 # Run from the repository root after a build: sh tools/scenes/ui-shapes.sh [BINARY]
 set -e
 bin=${1:-build/debug/src/app/housecat}
@@ -17,6 +17,10 @@ printf 'set-pref settings.touch_controls 1\nframes 1\n' > "$tmp/prefs.scenario"
 run 1280x720 "$tmp/prefs.scenario"
 for size in 800x600 1280x720 2560x1080 720x1280; do
   cat > "$tmp/shots.scenario" <<SCRIPT
+load Home
+wait-scene Home
+wait 0.5
+screenshot $out/ui-menu-$size.png
 set LevelSelectionScript.selectedLevelIndex 0
 load GamePlay
 wait-scene GamePlay
