@@ -219,8 +219,11 @@ stick = O("Joystick", [R((0, 1), (0, 1), (270, -250), (250, 250), (0.5, 0.5)), I
     O("Knob", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (110, 110), (0.5, 0.5)), IMG("#FFFFFF70", 55, False)]),
     O("Hint", [R((0.5, 1), (0.5, 1), (0, 12), (300, 40), (0.5, 0)), TXT("drag to move", 26, "#FFFFFFC0", 1, 0, "#0", (0, 2))]),
 ])
+# The action buttons keep to the lower right corner, beside the jump button
+# (which the touch controls place from the same corner); `pos` is measured
+# from that corner.
 def action(name, glyph, caption, op, pos, size, color):
-    return O(name, [R((0, 0), (0, 0), pos, (size, size), (0.5, 0.5)), IMG(color, size / 2),
+    return O(name, [R((1, 1), (1, 1), pos, (size, size), (0.5, 0.5)), IMG(color, size / 2),
                     {"type": "HudActionButtons"},
                     {"type": "Button", "onClick": [CALL("HudActionButtons." + op)]}], [
         O("Label", [FILL((0, -6)), TXT(glyph, size * 0.4, "#FFFFFF", 1, 0, "#0", (0, 3))]),
@@ -230,8 +233,8 @@ def action(name, glyph, caption, op, pos, size, color):
 # only while the HUD's controls do.
 controls = O("Controls", [FILL(), {"type": "TouchControls"}], [
     stick,
-    action("AttackButton", "\u2694", "ATTACK", "AttackButton", (1480, 930), 150, "#E5534BD0"),
-    action("MeowButton", "\u266b", "MEOW", "MeowButton", (1740, 620), 136, "#7B5CD6D0"),
+    action("AttackButton", "\u2694", "ATTACK", "AttackButton", (1480 - 1920, 930 - 1080), 150, "#E5534BD0"),
+    action("MeowButton", "\u266b", "MEOW", "MeowButton", (1740 - 1920, 620 - 1080), 136, "#7B5CD6D0"),
 ])
 panel_canvas = O("ControlsPanel", [FILL(), {"type": "PanelSwitch"}], [controls])
 
@@ -321,7 +324,7 @@ loading_panel["components"].append({"type": "FocusScope"})
 for panel in (pause_panel, complete_panel, failed_panel, loading_panel):
     panel["components"].append({"type": "PanelSwitch", "hideOnShow": [{"ref": P + "ControlsPanel"}]})
 panel_canvas_switch = {"type": "PanelSwitch"}
-canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5}], [
+canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5, "fit": True}], [
     panel_canvas, game_panel, start_panel, level_banner, pause_panel, play_settings, complete_panel, failed_panel, rate_panel, loading_panel])
 # Panelcanvas and GamePanel start hidden as the start step leaves them; keep file state equal
 panel_canvas["active"] = False
@@ -490,8 +493,9 @@ main_menu = O("MainMenuPanel", [FILL(),
     BUTTON("PlayButton", "PLAY", [CALL("MainMenuScript.PlayButton")], (0.5, 0.5), (0, 70), (460, 150), GREEN, GREEN_D, 80),
     pill("EarningsPill", (0, 0), (36, 30), (380, 96), (0, 0), [
         coin_icon(),
-        O("Caption", [R((0, 0), (1, 0), (92, 6), (-100, 36)), TXT("EARNINGS", 24, "#CFC3E8", 0)]),
-        O("Earnings", [R((0, 0), (1, 1), (92, 30), (-110, -34)), TXT("0 ", 44, "#FFFFFF", 0, 3, "#2B2140", (0, 3))])]),
+        # Caption and figure one above the other, their boxes apart.
+        O("Caption", [R((0, 0), (1, 0), (92, 4), (-100, 30)), TXT("EARNINGS", 24, "#CFC3E8", 0)]),
+        O("Earnings", [R((0, 0), (1, 1), (92, 34), (-110, -38)), TXT("0 ", 44, "#FFFFFF", 0, 3, "#2B2140", (0, 3))])]),
     O("Switches", [R((0, 1), (0, 1), (60, -120), (320, 160), (0, 1))], [
         switch("SoundSwitch", "\u266a", "SOUND", "soundCheck", (0, 0.5), (70, 0)),
         switch("VibrationSwitch", "\u224b", "VIBRATE", "ViberationsCheck", (0, 0.5), (230, 0)),
@@ -699,7 +703,7 @@ home_loading = O("LoadingPanel", [FILL(), IMG("#1B1429"), {"type": "UiGroup"}], 
 ], active=False)
 home_loading["components"].append({"type": "FocusScope"})  # nothing under it takes a key meanwhile
 
-home_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5}], [
+home_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5, "fit": True}], [
     # The house turns behind the menu, so the backdrop only tints it.
     O("Backdrop", [FILL(), IMG("#2B214059", ray=False)]),
     main_menu, cat_panel, level_panel, home_loading,
@@ -718,7 +722,7 @@ home = [
 json.dump({"objects": home}, open(ROOT + "/scenes/Home.json", "w"), indent=1, ensure_ascii=False)
 
 # ---------------- Splash ----------------
-splash_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5}], [
+splash_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5, "fit": True}], [
     O("Backdrop", [FILL(), IMG("#2B2140")]),
     O("Glow", [R((0.5, 0.5), (0.5, 0.5), (0, -60), (1100, 700), (0.5, 0.5)), IMG("#3A2D57", 300, False)]),
     # The title art: a cat's face of simple shapes over the name.

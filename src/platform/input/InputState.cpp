@@ -213,8 +213,7 @@ void InputState::TouchDown(int64_t id, Vec2 p) {
     t.role = Touch::Role::Orbit;  // no stick or buttons on screen: every drag turns the camera
   } else if (touchEnabled_ && !(blocker_ && blocker_(p))) {
     float h = screen_.y;
-    Vec2 jc(layout_.jumpCenter.x * screen_.x, layout_.jumpCenter.y * h);
-    if (glm::length(p - jc) <= layout_.jumpRadius * h) {
+    if (glm::length(p - JumpCenterPx()) <= layout_.jumpRadius * FrameHeight()) {
       t.role = Touch::Role::Jump;
       jump_.Press();
     } else if (!stickActive_ && p.x < layout_.stickZoneRight * screen_.x && p.y > layout_.stickZoneTop * h) {
@@ -253,11 +252,20 @@ void InputState::TouchUp(int64_t id) {
   }
 }
 
+float InputState::FrameHeight() const { return std::max(1.0f, std::min(screen_.y, screen_.x * 9.0f / 16.0f)); }
+
+Vec2 InputState::JumpCenterPx() const {
+  // The 16:9 frame pinned to the lower right corner: the button keeps its
+  // distance from the thumb's corner however wide or tall the window is.
+  const float fh = FrameHeight(), fw = fh * 16.0f / 9.0f;
+  return Vec2(screen_.x - fw, screen_.y - fh) + layout_.jumpCenter * Vec2(fw, fh);
+}
+
 Vec2 InputState::Stick() const {
   if (!TouchControlsShown() || !stickActive_) return Vec2(0);
   auto it = touches_.find(stickTouch_);
   if (it == touches_.end()) return Vec2(0);
-  float radius = std::max(1.0f, layout_.stickRadius * screen_.y);
+  float radius = std::max(1.0f, layout_.stickRadius * FrameHeight());
   Vec2 d = (it->second.position - stickCenter_) / radius;
   if (glm::length(d) > 1) d = glm::normalize(d);
   d = ApplyDeadZone(d, layout_.deadZone);
@@ -344,8 +352,7 @@ TouchControlsView InputState::TouchView() const {
   TouchControlsView v;
   v.enabled = TouchControlsShown();
   if (!v.enabled) return v;
-  float h = screen_.y;
-  v.stickRadius = layout_.stickRadius * h;
+  v.stickRadius = layout_.stickRadius * FrameHeight();
   v.stickActive = stickActive_;
   v.stickCenter = stickCenter_;
   if (auto it = touches_.find(stickTouch_); stickActive_ && it != touches_.end()) {
@@ -353,8 +360,8 @@ TouchControlsView InputState::TouchView() const {
     if (glm::length(d) > v.stickRadius && glm::length(d) > 0) d = glm::normalize(d) * v.stickRadius;
     v.stickKnob = stickCenter_ + d;
   }
-  v.jumpCenter = Vec2(layout_.jumpCenter.x * screen_.x, layout_.jumpCenter.y * h);
-  v.jumpRadius = layout_.jumpRadius * h;
+  v.jumpCenter = JumpCenterPx();
+  v.jumpRadius = layout_.jumpRadius * FrameHeight();
   v.jumpHeld = jump_.held;
   return v;
 }

@@ -48,15 +48,18 @@ struct InputEvent {
   std::string name;      // NamedButton*
 };
 
-// Where the on-screen controls sit, as fractions of the window height (sizes)
-// or of the window (positions), so they keep their feel at any resolution.
+// Where the on-screen controls sit. Sizes and the jump button's place are
+// fractions of the largest 16:9 frame that fits the window, pinned to its
+// lower right corner (at 16:9 that is the window itself), so the controls
+// keep their size and their corner at any shape, as the HUD's canvas does;
+// the stick's zone is a fraction of the whole window.
 struct TouchControlsLayout {
   float stickZoneRight = 0.5f;  // touches left of this fraction of the width steer
   float stickZoneTop = 0.25f;   // ... and below this fraction of the height
-  float stickRadius = 0.1f;     // of the window height
+  float stickRadius = 0.1f;     // of the frame height
   float deadZone = 0.15f;       // of the stick radius
   Vec2 jumpCenter{0.88f, 0.78f};
-  float jumpRadius = 0.09f;     // of the window height
+  float jumpRadius = 0.09f;     // of the frame height
   float orbitSensitivity = 0.1f;  // orbit units per pixel at 1080 lines
 };
 
@@ -137,6 +140,10 @@ class InputState {
 
   void SetScreenSize(Vec2 size) { screen_ = size; }
   Vec2 ScreenSize() const { return screen_; }
+  // The height of the largest 16:9 frame inside the window, the unit of the
+  // on-screen controls' sizes, and the jump button's center in window pixels.
+  float FrameHeight() const;
+  Vec2 JumpCenterPx() const;
   // Touches that begin where this returns true belong to the UI, not the controls.
   void SetPointerBlocker(std::function<bool(Vec2)> blocker) { blocker_ = std::move(blocker); }
   // Whether the scene has on-screen controls (TouchControls); whether they

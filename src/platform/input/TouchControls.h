@@ -14,11 +14,13 @@ namespace hc {
 class TouchControls : public Component {
   HC_COMPONENT(TouchControls)
  public:
-  float stickRadius = 0.1f;          // fraction of the window height
+  // Sizes and the jump button's place are fractions of the largest 16:9
+  // frame inside the window, pinned to its lower right corner.
+  float stickRadius = 0.1f;          // fraction of the frame height
   float deadZone = 0.15f;            // fraction of the stick radius
   float stickZoneRight = 0.5f;       // fraction of the window width
-  Vec2 jumpCenter{0.88f, 0.78f};     // fractions of the window, from the top left
-  float jumpRadius = 0.09f;          // fraction of the window height
+  Vec2 jumpCenter{0.88f, 0.78f};     // fractions of the frame, from its top left
+  float jumpRadius = 0.09f;          // fraction of the frame height
   float orbitSensitivity = 0.1f;     // orbit axis units per pixel dragged (at 1080 lines)
 
   static void Describe(TypeBuilder<TouchControls>& b);

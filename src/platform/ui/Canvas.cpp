@@ -5,6 +5,7 @@ namespace hc {
 void Canvas::Describe(TypeBuilder<Canvas>& b) {
   b.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("match", &Canvas::match)
+      .Field("fit", &Canvas::fit)
       .Field("sortOrder", &Canvas::sortOrder);
 }
 

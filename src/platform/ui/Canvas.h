@@ -13,6 +13,11 @@ class Canvas : public Component {
  public:
   Vec2 referenceResolution{1920, 1080};  // reference units
   float match = 0.5f;  // 0 follows the window's width, 1 its height
+  // Scale so the whole reference rectangle fits the window (the smaller of
+  // the width and height ratios; `match` is then unused): nothing laid out
+  // inside the reference is cut off or pushed into a neighbour at any
+  // window shape, and the spare room goes between the anchored corners.
+  bool fit = false;
   int sortOrder = 0;
 
   // Window pixels per reference unit at the last layout.

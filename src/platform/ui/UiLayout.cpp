@@ -31,4 +31,9 @@ float CanvasScale(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(lw + (lh - lw) * m);
 }
 
+float CanvasFitScale(Vec2 screen, Vec2 reference) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 }  // namespace hc

@@ -33,5 +33,7 @@ Rect2D ScaleAbout(const Rect2D& r, Vec2 point, Vec2 scale);
 // (match 1) in log space, so a blend of 0.5 treats a doubling in either
 // direction alike.
 float CanvasScale(Vec2 screen, Vec2 reference, float match);
+// Pixels per reference unit that fit all of `reference` inside `screen`.
+float CanvasFitScale(Vec2 screen, Vec2 reference);
 
 }  // namespace hc

@@ -259,7 +259,8 @@ void UiSystem::Layout(bool paint) {
   } walker{s, painter, hidden, tints, paint};
 
   for (Canvas* c : canvases) {
-    c->scale_ = CanvasScale(s.screen, c->referenceResolution, c->match);
+    c->scale_ = c->fit ? CanvasFitScale(s.screen, c->referenceResolution)
+                       : CanvasScale(s.screen, c->referenceResolution, c->match);
     walker.scale = c->scale_;
     walker.Visit(c->Owner(), screenRect, 1, true, true);
   }

@@ -109,8 +109,9 @@ TEST(DeadZone, RestsInsideAndStretchesOutside) {
   EXPECT_NEAR(glm::length(ApplyDeadZone(Vec2(0.8f, 0.6f), 0.15f)), 1.0f, 1e-5);
 }
 
-// Window 1000x500: stick radius 50 px, stick zone x < 500 and y > 125, jump
-// button centered at (880, 390) with radius 45.
+// Window 1000x500 (wider than 16:9, so the controls' frame is 889x500 at the
+// right): stick radius 50 px, stick zone x < 500 and y > 125, jump button
+// centered at (893, 390) with radius 45.
 class TouchControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -140,6 +141,21 @@ TEST_F(TouchControlsTest, FloatingStickCentersWhereTheThumbLands) {
   Frame(s, {TouchEv(K::TouchUp, 7, Vec2(225, 300))});
   EXPECT_FALSE(s.TouchView().stickActive);
   EXPECT_FLOAT_EQ(s.TouchAxis("Horizontal"), 0.0f);
+}
+
+// In a tall window the controls keep to the lower right corner at the size a
+// 16:9 frame as wide as the window gives them, inside the screen.
+TEST_F(TouchControlsTest, InPortraitTheJumpButtonKeepsToTheLowerRightCorner) {
+  s.SetScreenSize(Vec2(500, 1000));
+  const TouchControlsView v = s.TouchView();
+  EXPECT_NEAR(v.jumpCenter.x, 440, 0.01f);
+  EXPECT_NEAR(v.jumpCenter.y, 1000 - 281.25f * 0.22f, 0.01f);
+  EXPECT_NEAR(v.jumpRadius, 281.25f * 0.09f, 0.01f);
+  EXPECT_LE(v.jumpCenter.x + v.jumpRadius, 500);
+  Frame(s, {TouchEv(K::TouchDown, 1, Vec2(440, 780))});  // where a height-only layout put it
+  EXPECT_FALSE(s.TouchButton("Jump").held);
+  Frame(s, {TouchEv(K::TouchDown, 2, v.jumpCenter + Vec2(0, v.jumpRadius * 0.9f))});
+  EXPECT_TRUE(s.TouchButton("Jump").down);
 }
 
 TEST_F(TouchControlsTest, JumpButtonPressesJumpAndOrbitDragTurnsCamera) {

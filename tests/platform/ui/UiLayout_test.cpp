@@ -35,6 +35,11 @@ TEST(CanvasScale, MatchesWidthHeightOrBlend) {
   EXPECT_FLOAT_EQ(CanvasScale({3840, 1080}, ref, 1.0f), 1.0f);
   EXPECT_NEAR(CanvasScale({3840, 1080}, ref, 0.5f), std::sqrt(2.0f), 1e-5);
   EXPECT_FLOAT_EQ(CanvasScale({0, 0}, ref, 0.5f), 1.0f);  // a minimised window keeps its layout
+  // Fitting takes the tighter side, so the whole reference stays on screen.
+  EXPECT_FLOAT_EQ(CanvasFitScale({800, 600}, ref), 800.0f / 1920);
+  EXPECT_FLOAT_EQ(CanvasFitScale({2560, 1080}, ref), 1.0f);
+  EXPECT_FLOAT_EQ(CanvasFitScale({720, 1280}, ref), 0.375f);
+  EXPECT_FLOAT_EQ(CanvasFitScale({0, 0}, ref), 1.0f);
 }
 
 TEST(ScaleAbout, ShrinksTowardThePivot) {

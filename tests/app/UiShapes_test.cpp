@@ -1,0 +1,175 @@
+// The real scenes laid out headless at window shapes from 4:3 to ultrawide
+// and portrait: every visible widget of the HUD in play, the pause panel, the
+// settings dialog and its keys page, and the main menu stays inside the
+// window, and no two of them overlap (a widget over its own parts is fine: a
+// pill over its text).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input/InputSystem.h"
+#include "platform/scene/SceneData.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/storage/TempDir.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+#include "support/HeadlessEngine.h"
+
+namespace hc {
+namespace {
+
+struct Widget {
+  std::string name;
+  Rect2D rect;
+  const SceneObject* object = nullptr;  // null for the drawn jump button
+};
+
+bool Inside(const SceneObject* o, const SceneObject* ancestor) {
+  for (; o; o = o->Parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+bool Under(const SceneObject& o, const SceneObject* top, bool (*what)(const SceneObject&)) {
+  for (const SceneObject* up = o.Parent(); up && up != top; up = up->Parent())
+    if (what(*up)) return true;
+  return false;
+}
+
+bool IsControl(const SceneObject& o) { return o.GetComponent<Button>() || o.GetComponent<Toggle>(); }
+
+// What a player reads or presses under `root`: every control, and every text
+// that is not a control's own label.
+void Collect(const SceneObject& root, std::vector<Widget>& out, const SceneObject* top = nullptr) {
+  if (!root.ActiveInHierarchy()) return;
+  if (!top) top = &root;
+  for (const SceneObject* o : root.Children()) {
+    if (!o->ActiveInHierarchy()) continue;
+    const UiRect* r = o->GetComponent<UiRect>();
+    const bool text = o->GetComponent<UiText>() && !Under(*o, top, IsControl);
+    if (r && (IsControl(*o) || text)) out.push_back({o->Path(), r->ScreenRect(), o});
+    Collect(*o, out, top);
+  }
+}
+
+void Add(Engine& engine, const char* path, std::vector<Widget>& out) {
+  SceneObject* o = engine.FindByPath(path);
+  ASSERT_NE(o, nullptr) << path;
+  if (o->ActiveInHierarchy()) out.push_back({path, o->GetComponent<UiRect>()->ScreenRect(), o});
+}
+
+// Inside the window, and pairwise apart unless one holds the other.
+void ExpectFitsApart(const std::vector<Widget>& widgets, Vec2 screen, const std::string& where) {
+  constexpr float kSlack = 0.5f;  // rounding at touching edges
+  for (const Widget& w : widgets) {
+    EXPECT_TRUE(w.rect.w > 0 && w.rect.h > 0) << where << ": " << w.name << " has no size";
+    EXPECT_TRUE(w.rect.x >= -kSlack && w.rect.y >= -kSlack && w.rect.x + w.rect.w <= screen.x + kSlack &&
+                w.rect.y + w.rect.h <= screen.y + kSlack)
+        << where << ": " << w.name << " is cut off at " << w.rect.x << "," << w.rect.y << " " << w.rect.w << "x"
+        << w.rect.h;
+  }
+  for (size_t i = 0; i < widgets.size(); ++i)
+    for (size_t j = i + 1; j < widgets.size(); ++j) {
+      const Widget &a = widgets[i], &b = widgets[j];
+      if (a.object && b.object && (Inside(a.object, b.object) || Inside(b.object, a.object))) continue;
+      const float ox = std::min(a.rect.x + a.rect.w, b.rect.x + b.rect.w) - std::max(a.rect.x, b.rect.x);
+      const float oy = std::min(a.rect.y + a.rect.h, b.rect.y + b.rect.h) - std::max(a.rect.y, b.rect.y);
+      EXPECT_FALSE(ox > kSlack && oy > kSlack) << where << ": " << a.name << " overlaps " << b.name;
+    }
+}
+
+class UiShapes : public test::HeadlessEngine {
+ protected:
+  void SetUp() override {
+    SetPersistentDataPath(dir.path());
+    StoredSettings::SetInt("settings.touch_controls", 1);  // the on-screen controls always show
+    InstallAllSystems();
+    engine.SetSceneSource(MakeJsonSceneSource());
+    input = engine.GetSystem<InputSystem>();
+    ui = engine.GetSystem<UiSystem>();
+  }
+  void Load(const char* scene) {
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(scene, &error)) << error;
+    Frames(3);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1 / 60.0f);
+  }
+  void Press(const char* path) {
+    ASSERT_EQ(ui->Press(path), "") << path;
+    Frames(2);
+  }
+  // The widgets under `root` at each shape, plus `extra`.
+  void CheckAtEveryShape(const char* root, const std::vector<const char*>& extra, bool jump) {
+    for (Vec2 size : {Vec2(800, 600), Vec2(1280, 720), Vec2(2560, 1080), Vec2(720, 1280)}) {
+      input->SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+      Frames(1);
+      const std::string where = std::string(root) + " at " + std::to_string(int(size.x)) + "x" +
+                                std::to_string(int(size.y));
+      std::vector<Widget> widgets;
+      Collect(*engine.FindByPath(root), widgets);
+      for (const char* e : extra) Add(engine, e, widgets);
+      if (jump) {
+        const TouchControlsView v = input->State().TouchView();
+        ASSERT_TRUE(v.enabled) << where;
+        widgets.push_back({"the jump button",
+                           {v.jumpCenter.x - v.jumpRadius, v.jumpCenter.y - v.jumpRadius, 2 * v.jumpRadius,
+                            2 * v.jumpRadius}});
+      }
+      ASSERT_GT(widgets.size(), 3u) << where;
+      ExpectFitsApart(widgets, size, where);
+    }
+    input->SetScreenSize(1920, 1080);
+    Frames(1);
+  }
+
+  test::TempDir dir;
+  InputSystem* input = nullptr;
+  UiSystem* ui = nullptr;
+};
+
+TEST_F(UiShapes, TheHudInPlayThePausePanelAndTheSettingsDialogFitEveryShape) {
+  Load("GamePlay");
+  Press("Canvas/MainPanel/Card/PlayButton");
+  // The messages and the doing indicator are up as they are mid-task.
+  for (const char* p : {"Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething", "Canvas/GamePanel/ProgressRing"})
+    engine.FindByPath(p)->SetActive(true);
+  Frames(1);
+  CheckAtEveryShape("Canvas/GamePanel",
+                    {"Canvas/GamePanel/TimerPill", "Canvas/GamePanel/TaskPill", "Canvas/GamePanel/CoinPill",
+                     "Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething",
+                     "Canvas/GamePanel/ProgressRing", "Canvas/LevelBanner", "Canvas/ControlsPanel/Controls/Joystick",
+                     "Canvas/ControlsPanel/Controls/Joystick/Hint", "Canvas/ControlsPanel/Controls/AttackButton",
+                     "Canvas/ControlsPanel/Controls/MeowButton"},
+                    true);
+  for (const char* p : {"Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething", "Canvas/GamePanel/ProgressRing"})
+    engine.FindByPath(p)->SetActive(false);
+
+  Press("Canvas/GamePanel/PauseButton");
+  ASSERT_TRUE(engine.FindByPath("Canvas/PausePanel")->ActiveInHierarchy());
+  CheckAtEveryShape("Canvas/PausePanel/Card", {"Canvas/PausePanel/Card", "Canvas/PausePanel/Card/Ribbon"}, false);
+
+  Press("Canvas/PausePanel/Card/SettingsButton");
+  ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog")->ActiveInHierarchy());
+  CheckAtEveryShape("Canvas/SettingsDialog/Card", {"Canvas/SettingsDialog/Card", "Canvas/SettingsDialog/Card/Ribbon"},
+                    false);
+
+  Press("Canvas/SettingsDialog/Card/Right/Keys/Choice");
+  ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog/KeysDialog")->ActiveInHierarchy());
+  CheckAtEveryShape("Canvas/SettingsDialog/KeysDialog/Card",
+                    {"Canvas/SettingsDialog/KeysDialog/Card", "Canvas/SettingsDialog/KeysDialog/Card/Ribbon"}, false);
+}
+
+TEST_F(UiShapes, TheMainMenuFitsEveryShape) {
+  Load("Home");
+  CheckAtEveryShape("Canvas/MainMenuPanel", {}, false);
+}
+
+}  // namespace
+}  // namespace hc
