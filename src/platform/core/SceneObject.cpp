@@ -159,17 +159,37 @@ Mat4 SceneObject::LocalToWorld() const {
   return world_;
 }
 
+void SceneObject::HolderChanged() {
+  ++holderStamp_;
+  for (auto* c : children_) c->HolderChanged();
+}
+
 void SceneObject::SetDrawnPose(Vec3 position, Quat rotation) {
+  const bool held = HasDrawnPose();
   drawnPosition_ = position;
   drawnRotation_ = glm::normalize(rotation);
   drawnStamp_ = transformStamp_;
   hasDrawnPose_ = true;
+  if (!held) HolderChanged();
+}
+
+void SceneObject::ClearDrawnPose() {
+  if (HasDrawnPose()) HolderChanged();
+  hasDrawnPose_ = false;
 }
 
 const SceneObject* SceneObject::DrawnPoseHolder() const {
+  if (holderAtTransform_ == transformStamp_ && holderAtStamp_ == holderStamp_) return holder_;
+  const SceneObject* found = nullptr;
   for (const SceneObject* o = this; o; o = o->parent_)
-    if (o->HasDrawnPose()) return o;
-  return nullptr;
+    if (o->HasDrawnPose()) {
+      found = o;
+      break;
+    }
+  holder_ = found;
+  holderAtTransform_ = transformStamp_;
+  holderAtStamp_ = holderStamp_;
+  return found;
 }
 
 Mat4 SceneObject::DrawnLocalToWorld() const {

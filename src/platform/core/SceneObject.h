@@ -102,7 +102,7 @@ class SceneObject {
   // only ever see the real transform. It holds while the object stays where
   // it was when the pose was set; moving the object (a teleport) drops it.
   void SetDrawnPose(Vec3 position, Quat rotation);
-  void ClearDrawnPose() { hasDrawnPose_ = false; }
+  void ClearDrawnPose();
   // True while a drawn pose set on this object itself still holds.
   bool HasDrawnPose() const { return hasDrawnPose_ && drawnStamp_ == transformStamp_; }
   // World placement to draw: this object's drawn pose, or its real placement
@@ -198,7 +198,16 @@ class SceneObject {
   Quat drawnRotation_{1, 0, 0, 0};
   uint64_t drawnStamp_ = 0;
   bool hasDrawnPose_ = false;
+  // Bumped on this object and everything below it whenever a drawn pose on
+  // it starts or stops holding; a move bumps transformStamp_ instead. The
+  // two together say whether the remembered holder is still the one.
+  uint64_t holderStamp_ = 0;
+  mutable const SceneObject* holder_ = nullptr;
+  mutable uint64_t holderAtTransform_ = ~uint64_t{0};
+  mutable uint64_t holderAtStamp_ = ~uint64_t{0};
+  void HolderChanged();
   // The nearest object, this one or an ancestor, whose drawn pose holds.
+  // Every renderer asks it every frame, and few drawn poses come or go.
   const SceneObject* DrawnPoseHolder() const;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once born and active

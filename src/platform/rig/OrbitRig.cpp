@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -188,7 +189,15 @@ Vec3 OrbitRig::OrbitPoint(Vec3 center, float h, float v) const {
 // more, going lower most. The winner is eased to, not jumped to.
 void OrbitRig::Avoid(const Placement& p, float dt) {
   constexpr float kComfort = 0.8f;  // share of the orbit that must be free to leave it be
-  auto freeShare = [&](float turn, float rise) {
+  // The same place comes up more than once a call (the way it is already
+  // going is also one of the tries, and the last check asks again); the
+  // world does not move in between, so its sweep is run only once.
+  struct Asked {
+    float turn, rise, share;
+  };
+  Asked asked[std::size(kAvoidTries) + 3];
+  std::size_t askedCount = 0;
+  auto sweptShare = [&](float turn, float rise) {
     float v = std::clamp(verticalValue + rise, 0.0f, 1.0f);
     Vec3 out = OrbitPoint(p.center, heading + turn, v) - p.origin;
     float full = glm::length(out);
@@ -196,6 +205,13 @@ void OrbitRig::Avoid(const Placement& p, float dt) {
     float free = FreeDistance(p.origin, out / full, full, ball_);
     if (free < closest_) return -1.0f;  // the camera would have to come too close
     return std::min(free / full, 1.0f);
+  };
+  auto freeShare = [&](float turn, float rise) {
+    for (std::size_t i = 0; i < askedCount; ++i)
+      if (asked[i].turn == turn && asked[i].rise == rise) return asked[i].share;
+    float share = sweptShare(turn, rise);
+    if (askedCount < std::size(asked)) asked[askedCount++] = {turn, rise, share};
+    return share;
   };
   float own = freeShare(0, 0);
   if (own >= kComfort) {

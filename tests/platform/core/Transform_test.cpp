@@ -58,5 +58,29 @@ TEST(Transform, EulerAnglesRoundTripAndLookAt) {
   ExpectNear(o->Up(), {0, 1, 0}, "stays upright");
 }
 
+// The drawn placement of a part follows its body's drawn pose as that pose
+// comes, moves, is dropped by a teleport and goes, whatever was asked before.
+TEST(Transform, DrawnPlacementFollowsTheBodysDrawnPoseAsItComesAndGoes) {
+  Engine engine;
+  SceneObject* body = engine.CreateObject("body");
+  SceneObject* part = engine.CreateObject("part", body);
+  part->SetLocalPosition({0, 1, 0});
+  ExpectNear(part->DrawnPosition(), {0, 1, 0}, "no drawn pose");
+  body->SetDrawnPose({2, 0, 0}, Quat(1, 0, 0, 0));
+  ExpectNear(part->DrawnPosition(), {2, 1, 0}, "pose set after the part was asked");
+  body->SetDrawnPose({3, 0, 0}, Quat(1, 0, 0, 0));
+  ExpectNear(part->DrawnPosition(), {3, 1, 0}, "pose moved");
+  body->SetPosition({5, 0, 0});
+  ExpectNear(part->DrawnPosition(), {5, 1, 0}, "teleport drops the pose");
+  body->SetDrawnPose({4, 0, 0}, Quat(1, 0, 0, 0));
+  ExpectNear(part->DrawnPosition(), {4, 1, 0}, "pose set again after the teleport");
+  body->ClearDrawnPose();
+  ExpectNear(part->DrawnPosition(), {5, 1, 0}, "pose cleared");
+  SceneObject* other = engine.CreateObject("other");
+  other->SetDrawnPose({0, 7, 0}, Quat(1, 0, 0, 0));
+  part->SetParent(other, false);
+  ExpectNear(part->DrawnPosition(), {0, 8, 0}, "moved under another drawn body");
+}
+
 }  // namespace
 }  // namespace hc
