@@ -72,12 +72,6 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int sig) { stopSignal = sig; }
 
-bool ParseFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end != s.c_str() && *end == '\0';
-}
-
 // The whole word, in range: strtoll would clamp 99999999999999999999 to its
 // limit without a word, and strtoull would take "-1" as its largest value.
 template <class T>

@@ -16,12 +16,6 @@
 namespace hc {
 namespace {
 
-bool ParseFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end != s.c_str() && !*end;
-}
-
 std::string Fmt(Vec3 v) {
   std::ostringstream o;
   o << "(" << v.x << ", " << v.y << ", " << v.z << ")";

@@ -85,6 +85,12 @@ bool SplitScenarioLine(const std::string& line, std::vector<std::string>& words,
   return true;
 }
 
+bool ParseFloat(const std::string& word, float& out) {
+  char* end = nullptr;
+  out = std::strtof(word.c_str(), &end);
+  return end != word.c_str() && !*end;
+}
+
 bool ParseScenario(const std::string& text, const std::string& file, std::vector<ScenarioCommand>& out,
                    std::string& error) {
   auto& cmds = ScenarioCommands::Global();
@@ -345,8 +351,8 @@ bool ParseValueFor(const Value& like, const std::string& text, Value& out) {
     return true;
   }
   if (like.Is<float>()) {
-    float v = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || *end) return false;
+    float v = 0;
+    if (!ParseFloat(text, v)) return false;
     out = v;
     return true;
   }

@@ -27,6 +27,10 @@ struct ScenarioCommand {
 // Splits one line into words; false with `error` set on a bad quote.
 bool SplitScenarioLine(const std::string& line, std::vector<std::string>& words, std::string& error);
 
+// A whole word as a float (as strtof reads it); false when anything is left
+// over or nothing was read. Shared by the command line and the commands.
+bool ParseFloat(const std::string& word, float& out);
+
 // Parses a whole script; false with `error` ("file:line: why") on the first
 // line that cannot be read.
 bool ParseScenario(const std::string& text, const std::string& file, std::vector<ScenarioCommand>& out,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,12 +18,6 @@
 namespace hc {
 namespace {
 
-bool ParseFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end != s.c_str() && !*end;
-}
-
 std::string Axes(InputSystem& input, float h, float v) {
   std::ostringstream a, b;
   a << "axis Horizontal " << h;
@@ -34,6 +29,32 @@ std::string Axes(InputSystem& input, float h, float v) {
 struct Walk {
   double elapsed = 0;
 };
+
+// The stick let go: the command is done, unless the input refused.
+StepResult Release(InputSystem& input) {
+  auto err = Axes(input, 0, 0);
+  return err.empty() ? StepResult::Ok() : StepResult::Failed("the stick released", err);
+}
+
+// The stick set for this frame: wait for the next, unless the input refused.
+StepResult Held(const std::string& err) {
+  return err.empty() ? StepResult::Waiting() : StepResult::Failed("the stick held", err);
+}
+
+// The optional trailing numbers of a command, from word `from` on, each with
+// what it means for the message when it is not a number.
+struct Optional {
+  float* value;
+  const char* meaning;
+};
+std::optional<StepResult> ReadOptional(const ScenarioCommand& c, size_t from, std::initializer_list<Optional> args) {
+  size_t i = from;
+  for (const Optional& a : args) {
+    if (c.words.size() > i && !ParseFloat(c.words[i], *a.value)) return StepResult::Failed(a.meaning, c.words[i]);
+    ++i;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -124,9 +145,8 @@ void RegisterTaskCommands() {
     if (!input) return R::Failed("an input system", "none");
     float x = 0, z = 0, radius = 0.2f, timeout = 15, speed = 1;
     if (!ParseFloat(c.words[1], x) || !ParseFloat(c.words[2], z)) return R::Failed("X Z as numbers", c.words[1] + " " + c.words[2]);
-    if (c.words.size() > 3 && !ParseFloat(c.words[3], radius)) return R::Failed("a radius in metres", c.words[3]);
-    if (c.words.size() > 4 && !ParseFloat(c.words[4], timeout)) return R::Failed("a timeout in seconds", c.words[4]);
-    if (c.words.size() > 5 && !ParseFloat(c.words[5], speed)) return R::Failed("a speed from 0 to 1", c.words[5]);
+    if (auto bad = ReadOptional(c, 3, {{&radius, "a radius in metres"}, {&timeout, "a timeout in seconds"}, {&speed, "a speed from 0 to 1"}}))
+      return *bad;
     AnimalController* cat = AnimalController::instance.Get();
     if (!cat) return R::Failed("a player's cat", "none");
     if (first) w->elapsed = 0;
@@ -135,8 +155,7 @@ void RegisterTaskCommands() {
     Vec3 d{x - p.x, 0, z - p.z};
     const float distance = std::sqrt(d.x * d.x + d.z * d.z);
     if (distance <= radius) {
-      auto err = Axes(*input, 0, 0);
-      return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+      return Release(*input);
     }
     if (w->elapsed >= timeout) {
       Axes(*input, 0, 0);
@@ -145,8 +164,7 @@ void RegisterTaskCommands() {
       got << "the cat at (" << p.x << ", " << p.z << "), " << distance << " m short";
       return R::Failed(want.str(), got.str());
     }
-    auto err = SteerTowards(*input, p, x, z, speed);
-    return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+    return Held(SteerTowards(*input, p, x, z, speed));
   });
   // Leans the stick towards (X, Z) as the camera sees it now and leaves it
   // there: pushing into a bowl, a table edge or a piece of trash while later
@@ -156,7 +174,7 @@ void RegisterTaskCommands() {
     if (!input) return R::Failed("an input system", "none");
     float x = 0, z = 0, speed = 1;
     if (!ParseFloat(c.words[1], x) || !ParseFloat(c.words[2], z)) return R::Failed("X Z as numbers", c.words[1] + " " + c.words[2]);
-    if (c.words.size() > 3 && !ParseFloat(c.words[3], speed)) return R::Failed("a speed from 0 to 1", c.words[3]);
+    if (auto bad = ReadOptional(c, 3, {{&speed, "a speed from 0 to 1"}})) return *bad;
     AnimalController* cat = AnimalController::instance.Get();
     if (!cat) return R::Failed("a player's cat", "none");
     auto err = SteerTowards(*input, cat->Owner().Position(), x, z, speed, false);
@@ -172,8 +190,7 @@ void RegisterTaskCommands() {
     float x = 0, z = 0, height = 0, reach = 0.6f, timeout = 6;
     if (!ParseFloat(c.words[1], x) || !ParseFloat(c.words[2], z)) return R::Failed("X Z as numbers", c.words[1] + " " + c.words[2]);
     if (!ParseFloat(c.words[3], height)) return R::Failed("a height in metres", c.words[3]);
-    if (c.words.size() > 4 && !ParseFloat(c.words[4], reach)) return R::Failed("a reach in metres", c.words[4]);
-    if (c.words.size() > 5 && !ParseFloat(c.words[5], timeout)) return R::Failed("a timeout in seconds", c.words[5]);
+    if (auto bad = ReadOptional(c, 4, {{&reach, "a reach in metres"}, {&timeout, "a timeout in seconds"}})) return *bad;
     AnimalController* cat = AnimalController::instance.Get();
     if (!cat) return R::Failed("a player's cat", "none");
     const float dt = Engine::Current().TimeData().deltaTime;
@@ -191,8 +208,7 @@ void RegisterTaskCommands() {
     const bool still = std::fabs(p.y - w->lastY) < 0.002f;
     w->lastY = p.y;
     if (p.y >= height - 0.05f && distance <= 0.45f && w->sinceJump > 0.3f && still && cat->isGrounded) {
-      auto err = Axes(*input, 0, 0);
-      return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+      return Release(*input);
     }
     if (w->elapsed >= timeout) {
       Axes(*input, 0, 0);
@@ -213,7 +229,7 @@ void RegisterTaskCommands() {
     } else {
       err = SteerTowards(*input, p, x, z, 0.6f, false);
     }
-    return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+    return Held(err);
   });
   // Pushes a loose object (a piece of trash) along the floor until it lies
   // within RADIUS of (X, Z): the cat goes round to the side away from the
@@ -224,9 +240,8 @@ void RegisterTaskCommands() {
     if (!input) return R::Failed("an input system", "none");
     float x = 0, z = 0, radius = 0.25f, timeout = 20, speed = 0.7f;
     if (!ParseFloat(c.words[2], x) || !ParseFloat(c.words[3], z)) return R::Failed("X Z as numbers", c.words[2] + " " + c.words[3]);
-    if (c.words.size() > 4 && !ParseFloat(c.words[4], radius)) return R::Failed("a radius in metres", c.words[4]);
-    if (c.words.size() > 5 && !ParseFloat(c.words[5], timeout)) return R::Failed("a timeout in seconds", c.words[5]);
-    if (c.words.size() > 6 && !ParseFloat(c.words[6], speed)) return R::Failed("a speed from 0 to 1", c.words[6]);
+    if (auto bad = ReadOptional(c, 4, {{&radius, "a radius in metres"}, {&timeout, "a timeout in seconds"}, {&speed, "a speed from 0 to 1"}}))
+      return *bad;
     AnimalController* cat = AnimalController::instance.Get();
     if (!cat) return R::Failed("a player's cat", "none");
     std::string why;
@@ -239,8 +254,7 @@ void RegisterTaskCommands() {
     Vec3 goal{x - o.x, 0, z - o.z};
     const float left = std::hypot(goal.x, goal.z);
     if (left <= radius) {
-      auto err = Axes(*input, 0, 0);
-      return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+      return Release(*input);
     }
     if (w->elapsed >= timeout) {
       Axes(*input, 0, 0);
@@ -271,7 +285,7 @@ void RegisterTaskCommands() {
     }
     const float pace = ease ? speed : speed * std::clamp(left, 0.4f, 1.0f);
     auto err = SteerTowards(*input, p, aim.x, aim.z, pace, ease);
-    return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+    return Held(err);
   });
   // A moving target (a running mouse): steer at where it is now, every frame,
   // until it is caught (gone from the scene) or within RADIUS. It must exist
@@ -284,9 +298,8 @@ void RegisterTaskCommands() {
       InputSystem* input = InputSystem::Current();
       if (!input) return R::Failed("an input system", "none");
       float radius = 0, timeout = 15, speed = 1;
-      if (c.words.size() > 2 && !ParseFloat(c.words[2], radius)) return R::Failed("a radius in metres", c.words[2]);
-      if (c.words.size() > 3 && !ParseFloat(c.words[3], timeout)) return R::Failed("a timeout in seconds", c.words[3]);
-      if (c.words.size() > 4 && !ParseFloat(c.words[4], speed)) return R::Failed("a speed from 0 to 1", c.words[4]);
+      if (auto bad = ReadOptional(c, 2, {{&radius, "a radius in metres"}, {&timeout, "a timeout in seconds"}, {&speed, "a speed from 0 to 1"}}))
+        return *bad;
       AnimalController* cat = AnimalController::instance.Get();
       if (!cat) return R::Failed("a player's cat", "none");
       const Vec3 p = cat->Owner().Position();
@@ -310,14 +323,12 @@ void RegisterTaskCommands() {
       }
       auto* target = static_cast<SceneObject*>(HandleTable::Resolve(w->target));
       if (!target || target->IsRemoving() || !target->ActiveInHierarchy()) {
-        auto err = Axes(*input, 0, 0);
-        return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+        return Release(*input);
       }
       const Vec3 t = target->Position();
       const float distance = std::hypot(t.x - p.x, t.z - p.z);
       if (distance <= radius) {
-        auto err = Axes(*input, 0, 0);
-        return err.empty() ? R::Ok() : R::Failed("the stick released", err);
+        return Release(*input);
       }
       if (w->elapsed >= timeout) {
         Axes(*input, 0, 0);
@@ -328,7 +339,7 @@ void RegisterTaskCommands() {
       }
       // Full stick to the end: a running mouse does not wait for a cat easing off.
       auto err = SteerTowards(*input, p, t.x, t.z, speed, false);
-      return err.empty() ? R::Waiting() : R::Failed("the stick held", err);
+      return Held(err);
     });
   }
 }
