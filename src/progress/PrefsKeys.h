@@ -74,6 +74,10 @@ inline constexpr IntPref vsync{"settings.vsync", 1};                            
 inline constexpr IntPref frameCap{"settings.frame_cap", 0};                      // frames a second at most: 0 (none), 30, 60, 120
 inline constexpr IntPref reducedMotion{"settings.reduced_motion", 0};            // 1: no punches or bobbing
 inline constexpr IntPref toggleRun{"settings.toggle_run", 0};                    // 1: a press starts and stops running
+inline constexpr IntPref windowWidth{"settings.window_width", 1280};             // the window's size when not fullscreen,
+inline constexpr IntPref windowHeight{"settings.window_height", 720};            //   one of the dialog's sizes
+inline constexpr IntPref shadows{"settings.shadows", 1};                         // 0: the sun casts no shadows
+inline constexpr IntPref renderScale{"settings.render_scale", 100};              // per cent of the window's width and height the 3D view is drawn at: 100, 75, 50
 // The keys bound to forward, back, left, right, jump, run and meow, by key
 // name ("W", "Space", "LeftShift"); absent: the default key.
 inline constexpr std::string_view keyBindings[] = {"settings.key_forward", "settings.key_back", "settings.key_left",

@@ -1,6 +1,6 @@
 // The real scenes laid out headless at window shapes from 4:3 to ultrawide
 // and portrait: every visible widget of the HUD in play, the pause panel, the
-// settings dialog and its keys page, and the main menu stays inside the
+// settings dialog and its display and keys pages, and the main menu stays inside the
 // window, and no two of them overlap (a widget over its own parts is fine: a
 // pill over its text).
 #include <gtest/gtest.h>
@@ -159,6 +159,12 @@ TEST_F(UiShapes, TheHudInPlayThePausePanelAndTheSettingsDialogFitEveryShape) {
   ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog")->ActiveInHierarchy());
   CheckAtEveryShape("Canvas/SettingsDialog/Card", {"Canvas/SettingsDialog/Card", "Canvas/SettingsDialog/Card/Ribbon"},
                     false);
+
+  Press("Canvas/SettingsDialog/Card/Right/Display/Choice");
+  ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog/DisplayDialog")->ActiveInHierarchy());
+  CheckAtEveryShape("Canvas/SettingsDialog/DisplayDialog/Card",
+                    {"Canvas/SettingsDialog/DisplayDialog/Card", "Canvas/SettingsDialog/DisplayDialog/Card/Ribbon"}, false);
+  Press("Canvas/SettingsDialog/DisplayDialog/Card/BackButton");
 
   Press("Canvas/SettingsDialog/Card/Right/Keys/Choice");
   ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog/KeysDialog")->ActiveInHierarchy());

@@ -64,6 +64,7 @@ def card(w, h, title, children, title_color=None, pos=(0, 0)):
 TEAL2, TEAL2_D = "#35B8A6", "#176357"
 def settings_dialog(path, close_calls):
     d = path + "SettingsDialog/Card/"
+    dd = path + "SettingsDialog/DisplayDialog/Card/"
     def caption(t):
         return O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (330, 80), (0, 0.5)), TXT(t, 38, "#F3ECFF", 0, 2, "#1B1429")])
     def slider(name, label, col, row, down, up):
@@ -78,8 +79,8 @@ def settings_dialog(path, close_calls):
                 O("Value", [FILL(), TXT("100 %", 32, "#FFFFFF", 1, 3, "#1B1429")])]),
             BUTTON("Up", "+", up, (0, 0.5), (676, 0), (76, 76), BLUE, BLUE_D, 48, (0, 0.5)),
         ])
-    def switch_row(name, label, col, row, op):
-        base = d + col + "/" + name + "/Switch/"
+    def switch_row(name, label, col, row, op, base_path=None):
+        base = (base_path or d + col + "/") + name + "/Switch/"
         return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
             caption(label),
             O("Switch", [R((0, 0.5), (0, 0.5), (552, 0), (200, 76), (0, 0.5)), IMG("#4A3D63", 38),
@@ -89,10 +90,10 @@ def settings_dialog(path, close_calls):
                 O("On", [FILL(), IMG(GREEN, 38, False)], [O("Label", [FILL(), TXT("ON", 36, "#FFFFFF", 1, 3, GREEN_D)])]),
             ]),
         ])
-    def choice_row(name, label, col, row, op, first):
+    def choice_row(name, label, col, row, op, first, calls=None, color=(TEAL2, TEAL2_D)):
         return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
             caption(label),
-            BUTTON("Choice", first, [CALL("SettingsDialog." + op)], (0, 0.5), (472, 0), (280, 76), TEAL2, TEAL2_D, 36, (0, 0.5)),
+            BUTTON("Choice", first, calls or [CALL("SettingsDialog." + op)], (0, 0.5), (472, 0), (280, 76), color[0], color[1], 36, (0, 0.5)),
         ])
     def vol(name, label, row, which):
         return slider(name, label, "Left", row, [CALL("SettingsDialog.VolumeDown", arg=which)], [CALL("SettingsDialog.VolumeUp", arg=which)])
@@ -105,22 +106,41 @@ def settings_dialog(path, close_calls):
     ])
     left["children"][3]["children"][2]["components"][2]["maxValue"] = 12
     left["children"][6]["children"][2]["components"][2]["maxValue"] = 8
+    # The window and drawing choices have a page of their own, like the keys.
     right = O("Right", [R((0, 0), (0, 0), (880, 110), (760, 600), (0, 0))], [
         choice_row("Touch", "Touch controls", "Right", 0, "NextTouchControls", "AUTO"),
-        switch_row("Fullscreen", "Fullscreen", "Right", 1, "FullscreenChanged"),
-        switch_row("Vsync", "V-sync", "Right", 2, "VsyncChanged"),
-        choice_row("FrameCap", "Frame cap", "Right", 3, "NextFrameCap", "NONE"),
-        switch_row("ReducedMotion", "Reduced motion", "Right", 4, "ReducedMotionChanged"),
-        choice_row("Run", "Run key", "Right", 5, "NextRunMode", "HOLD"),
-        O("Keys", [R((0, 0), (0, 0), (0, 86 * 6), (760, 76), (0, 0))], [
-            caption("Keys"),
-            BUTTON("Choice", "REBIND", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/KeysDialog")],
-                   (0, 0.5), (472, 0), (280, 76), PURPLE, "#3B2A78", 36, (0, 0.5))]),
+        choice_row("Display", "Display", "Right", 1, None, "CHANGE",
+                   [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/DisplayDialog")],
+                   (PURPLE, "#3B2A78")),
+        switch_row("ReducedMotion", "Reduced motion", "Right", 2, "ReducedMotionChanged"),
+        choice_row("Run", "Run key", "Right", 3, "NextRunMode", "HOLD"),
+        choice_row("Keys", "Keys", "Right", 6, None, "REBIND",
+                   [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/KeysDialog")],
+                   (PURPLE, "#3B2A78")),
     ])
     # Set low enough that the top-right banner ad leaves the title clear.
     c = card(1710, 860, "Settings", pos=(0, 72), children=[left, right,
         BUTTON("CloseButton", "CLOSE", close_calls, (0.5, 1), (0, -36), (360, 100), GREEN, GREEN_D, 42, (0.5, 1))])
-    L, Rt = d + "Left/", d + "Right/"
+    # The display page, over the dialog.
+    display_rows = O("Rows", [R((0, 0), (0, 0), (170, 110), (760, 520), (0, 0))], [
+        choice_row("WindowSize", "Window size", None, 0, "NextWindowSize", "1280\u00d7720"),
+        switch_row("Fullscreen", "Fullscreen", None, 1, "FullscreenChanged", dd + "Rows/"),
+        switch_row("Vsync", "V-sync", None, 2, "VsyncChanged", dd + "Rows/"),
+        choice_row("FrameCap", "Frame cap", None, 3, "NextFrameCap", "NONE"),
+        switch_row("Shadows", "Shadows", None, 4, "ShadowsChanged", dd + "Rows/"),
+        choice_row("RenderScale", "3D resolution", None, 5, "NextRenderScale", "100 %"),
+    ])
+    display_card = card(1100, 860, "Display", pos=(0, 60), children=[display_rows,
+        O("Note", [R((0, 0), (1, 0), (60, 630), (-120, 80)),
+                   TXT("Shadows off and a lower 3D resolution keep drawing smooth without a graphics card.", 28, "#CFC3E8", 1)]),
+        BUTTON("BackButton", "BACK", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", path + "SettingsDialog/DisplayDialog")],
+               (0.5, 1), (0, -30), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
+    ])
+    display = overlay("DisplayDialog", [display_card])
+    display["components"] += [{"type": "PanelSwitch"},
+        {"type": "FocusScope", "onBack": [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", path + "SettingsDialog/DisplayDialog")],
+         "firstSelected": {"ref": dd + "Rows/WindowSize/Choice"}}]
+    L, Rt, D = d + "Left/", d + "Right/", dd + "Rows/"
     behaviour = {"type": "SettingsDialog",
         "masterBar": {"ref": L + "Master/Bar"}, "musicBar": {"ref": L + "Music/Bar"},
         "effectsBar": {"ref": L + "Effects/Bar"}, "sensitivityBar": {"ref": L + "Sensitivity/Bar"},
@@ -128,10 +148,12 @@ def settings_dialog(path, close_calls):
         "deadZoneBar": {"ref": L + "DeadZone/Bar"}, "deadZoneText": {"ref": L + "DeadZone/Bar/Value"}, "musicText": {"ref": L + "Music/Bar/Value"},
         "effectsText": {"ref": L + "Effects/Bar/Value"}, "sensitivityText": {"ref": L + "Sensitivity/Bar/Value"},
         "invertX": {"ref": L + "InvertX/Switch"}, "invertY": {"ref": L + "InvertY/Switch"},
-        "fullscreen": {"ref": Rt + "Fullscreen/Switch"}, "vsync": {"ref": Rt + "Vsync/Switch"},
+        "fullscreen": {"ref": D + "Fullscreen/Switch"}, "vsync": {"ref": D + "Vsync/Switch"},
         "reducedMotion": {"ref": Rt + "ReducedMotion/Switch"},
         "touchText": {"ref": Rt + "Touch/Choice/Label"}, "runText": {"ref": Rt + "Run/Choice/Label"},
-        "frameCapText": {"ref": Rt + "FrameCap/Choice/Label"}}
+        "frameCapText": {"ref": D + "FrameCap/Choice/Label"},
+        "windowSizeText": {"ref": D + "WindowSize/Choice/Label"}, "renderScaleText": {"ref": D + "RenderScale/Choice/Label"},
+        "shadows": {"ref": D + "Shadows/Switch"}}
     # The keys page, over the dialog: a row per action naming its key.
     kd = path + "SettingsDialog/KeysDialog/Card/"
     actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"]
@@ -152,7 +174,7 @@ def settings_dialog(path, close_calls):
         # Escape is the page's own: it also cancels a key being waited for.
         {"type": "FocusScope", "onBack": [CALL("KeyBindingsDialog.Close")], "escapeGoesBack": False,
          "firstSelected": {"ref": kd + "Forward/Key"}}]
-    o = overlay("SettingsDialog", [c, keys])
+    o = overlay("SettingsDialog", [c, display, keys])
     o["components"] += [{"type": "PanelSwitch"}, behaviour,
                         {"type": "FocusScope", "onBack": list(close_calls), "firstSelected": {"ref": d + "CloseButton"}}]
     return o
