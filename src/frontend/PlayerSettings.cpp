@@ -5,10 +5,12 @@
 #include <iterator>
 #include <utility>
 
+#include "frontend/HudTextSize.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/rig/OrbitRig.h"
 #include "platform/tween/TweenAnimation.h"
 #include "progress/PrefsKeys.h"
 
@@ -37,6 +39,8 @@ PlayerSettings PlayerSettings::Load() {
   s.frameCap = cap == 30 || cap == 60 || cap == 120 ? cap : 0;
   s.reducedMotion = K::reducedMotion.Get() == 1;
   s.toggleRun = K::toggleRun.Get() == 1;
+  s.swingBehind = K::swingBehind.Get() != 0;
+  s.largeHudText = K::largeHudText.Get() == 1;
   const int w = K::windowWidth.Get(), h = K::windowHeight.Get();
   for (const auto& size : kWindowSizes)
     if (size[0] == w && size[1] == h) {
@@ -75,6 +79,8 @@ void PlayerSettings::Save() const {
   K::frameCap.Set(frameCap);
   K::reducedMotion.Set(reducedMotion ? 1 : 0);
   K::toggleRun.Set(toggleRun ? 1 : 0);
+  K::swingBehind.Set(swingBehind ? 1 : 0);
+  K::largeHudText.Set(largeHudText ? 1 : 0);
   K::windowWidth.Set(windowWidth);
   K::windowHeight.Set(windowHeight);
   K::shadows.Set(shadows ? 1 : 0);
@@ -99,6 +105,11 @@ void ApplyPlayerSettings(Engine& engine, bool display) {
     input->State().SetPlayerControls(c);
   }
   TweenAnimation::reducedMotion = s.reducedMotion;
+  OrbitRig::playerSwingBehind = s.swingBehind;
+  if (HudTextSize::large != s.largeHudText) {
+    HudTextSize::large = s.largeHudText;
+    HudTextSize::ApplyAll(engine);
+  }
   if (auto* render = engine.GetSystem<RenderSystem>()) {
     if (render->Vsync() != s.vsync) render->SetVsync(s.vsync);
     render->SetFrameCap(s.frameCap);

@@ -32,6 +32,8 @@ struct PlayerSettings {
   int frameCap = 0;             // 0 (none), 30, 60 or 120 frames a second
   bool reducedMotion = false;
   bool toggleRun = false;
+  bool swingBehind = true;      // the camera swings round behind the running cat when left alone
+  bool largeHudText = false;
   int windowWidth = 1280;       // one of kWindowSizes, in screen coordinates
   int windowHeight = 720;
   bool shadows = true;

@@ -151,6 +151,19 @@ void SettingsDialog::NextRenderScale() {
   Refresh();
 }
 
+void SettingsDialog::SwingBehindChanged() {
+  const Toggle* t = swingBehind.Get();
+  if (!t) return;
+  Click();
+  Change(false, [](PlayerSettings& s, float v) { s.swingBehind = v != 0; }, t->IsOn() ? 1.0f : 0.0f);
+}
+
+void SettingsDialog::NextHudText() {
+  Click();
+  Change(false, [](PlayerSettings& s, float) { s.largeHudText = !s.largeHudText; });
+  Refresh();
+}
+
 void SettingsDialog::Refresh() {
   const PlayerSettings s = PlayerSettings::Load();
   auto bar = [](const Ref<ProgressBar>& b, float v) {
@@ -184,6 +197,8 @@ void SettingsDialog::Refresh() {
   SetText(frameCapText, s.frameCap == 0 ? std::string("NONE") : std::to_string(s.frameCap));
   SetText(windowSizeText, std::to_string(s.windowWidth) + "\u00d7" + std::to_string(s.windowHeight));
   toggle(shadows, s.shadows);
+  toggle(swingBehind, s.swingBehind);
+  SetText(hudTextText, s.largeHudText ? "LARGE" : "NORMAL");
   SetText(renderScaleText, std::to_string(s.renderScale) + " %");
 }
 
@@ -211,6 +226,8 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Field("windowSizeText", &SettingsDialog::windowSizeText)
       .Field("renderScaleText", &SettingsDialog::renderScaleText)
       .Field("shadows", &SettingsDialog::shadows)
+      .Field("swingBehind", &SettingsDialog::swingBehind)
+      .Field("hudTextText", &SettingsDialog::hudTextText)
       .Operation("VolumeUp", &SettingsDialog::VolumeUp)
       .Operation("VolumeDown", &SettingsDialog::VolumeDown)
       .Operation("SensitivityUp", &SettingsDialog::SensitivityUp)
@@ -228,6 +245,8 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Operation("NextWindowSize", &SettingsDialog::NextWindowSize)
       .Operation("ShadowsChanged", &SettingsDialog::ShadowsChanged)
       .Operation("NextRenderScale", &SettingsDialog::NextRenderScale)
+      .Operation("SwingBehindChanged", &SettingsDialog::SwingBehindChanged)
+      .Operation("NextHudText", &SettingsDialog::NextHudText)
       .Operation("Refresh", &SettingsDialog::Refresh);
 }
 

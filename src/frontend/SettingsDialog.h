@@ -31,6 +31,8 @@ class SettingsDialog : public Behaviour {
   // and the share of pixels the 3D view is drawn at ("100 %", "75 %", "50 %").
   Ref<UiText> windowSizeText, renderScaleText;
   Ref<Toggle> shadows;
+  Ref<Toggle> swingBehind;
+  Ref<UiText> hudTextText;  // "NORMAL" or "LARGE"
 
   // `which`: "master", "music" or "effects"; a tenth up or down, within 0..1.
   void VolumeUp(std::string which);
@@ -51,6 +53,8 @@ class SettingsDialog : public Behaviour {
   void NextWindowSize();     // the next of kWindowSizes, round to the first
   void ShadowsChanged();
   void NextRenderScale();    // 100 -> 75 -> 50 -> 100 %
+  void SwingBehindChanged();
+  void NextHudText();        // normal <-> large
   // Shows what is stored (run when the dialog comes up).
   void Refresh();
 

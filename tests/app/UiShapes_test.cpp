@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "frontend/PlayerSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneData.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/storage/TempDir.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -141,13 +143,26 @@ TEST_F(UiShapes, TheHudInPlayThePausePanelAndTheSettingsDialogFitEveryShape) {
   for (const char* p : {"Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething", "Canvas/GamePanel/ProgressRing"})
     engine.FindByPath(p)->SetActive(true);
   Frames(1);
-  CheckAtEveryShape("Canvas/GamePanel",
-                    {"Canvas/GamePanel/TimerPill", "Canvas/GamePanel/TaskPill", "Canvas/GamePanel/CoinPill",
-                     "Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething",
-                     "Canvas/GamePanel/ProgressRing", "Canvas/LevelBanner", "Canvas/ControlsPanel/Controls/Joystick",
-                     "Canvas/ControlsPanel/Controls/Joystick/Hint", "Canvas/ControlsPanel/Controls/AttackButton",
-                     "Canvas/ControlsPanel/Controls/MeowButton"},
-                    true);
+  // At the normal size and with the player's large HUD text.
+  for (int large : {0, 1}) {
+    SCOPED_TRACE(large ? "large HUD text" : "normal HUD text");
+    StoredSettings::SetInt("settings.large_hud_text", large);
+    ApplyPlayerSettings(engine, false);
+    CheckAtEveryShape("Canvas/GamePanel",
+                      {"Canvas/GamePanel/TimerPill", "Canvas/GamePanel/TaskPill", "Canvas/GamePanel/CoinPill",
+                       "Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething",
+                       "Canvas/GamePanel/ProgressRing", "Canvas/LevelBanner", "Canvas/ControlsPanel/Controls/Joystick",
+                       "Canvas/ControlsPanel/Controls/Joystick/Hint", "Canvas/ControlsPanel/Controls/AttackButton",
+                       "Canvas/ControlsPanel/Controls/MeowButton"},
+                      true);
+  }
+  // Larger really is larger, and back again is the scene's own size.
+  const float normalTimer = 300 * engine.FindByPath("Canvas")->GetComponent<Canvas>()->Scale();
+  EXPECT_GT(engine.FindByPath("Canvas/GamePanel/TimerPill")->GetComponent<UiRect>()->ScreenRect().w, normalTimer * 1.2f);
+  StoredSettings::SetInt("settings.large_hud_text", 0);
+  ApplyPlayerSettings(engine, false);
+  Frames(1);
+  EXPECT_NEAR(engine.FindByPath("Canvas/GamePanel/TimerPill")->GetComponent<UiRect>()->ScreenRect().w, normalTimer, 0.5f);
   for (const char* p : {"Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething", "Canvas/GamePanel/ProgressRing"})
     engine.FindByPath(p)->SetActive(false);
 

@@ -114,6 +114,8 @@ def settings_dialog(path, close_calls):
                    (PURPLE, "#3B2A78")),
         switch_row("ReducedMotion", "Reduced motion", "Right", 2, "ReducedMotionChanged"),
         choice_row("Run", "Run key", "Right", 3, "NextRunMode", "HOLD"),
+        switch_row("SwingBehind", "Camera swing", "Right", 4, "SwingBehindChanged"),
+        choice_row("HudText", "HUD text", "Right", 5, "NextHudText", "NORMAL"),
         choice_row("Keys", "Keys", "Right", 6, None, "REBIND",
                    [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/KeysDialog")],
                    (PURPLE, "#3B2A78")),
@@ -153,7 +155,8 @@ def settings_dialog(path, close_calls):
         "touchText": {"ref": Rt + "Touch/Choice/Label"}, "runText": {"ref": Rt + "Run/Choice/Label"},
         "frameCapText": {"ref": D + "FrameCap/Choice/Label"},
         "windowSizeText": {"ref": D + "WindowSize/Choice/Label"}, "renderScaleText": {"ref": D + "RenderScale/Choice/Label"},
-        "shadows": {"ref": D + "Shadows/Switch"}}
+        "shadows": {"ref": D + "Shadows/Switch"},
+        "swingBehind": {"ref": Rt + "SwingBehind/Switch"}, "hudTextText": {"ref": Rt + "HudText/Choice/Label"}}
     # The keys page, over the dialog: a row per action naming its key.
     kd = path + "SettingsDialog/KeysDialog/Card/"
     actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"]
@@ -181,7 +184,11 @@ def settings_dialog(path, close_calls):
 
 P = "Canvas/"
 # ---------------- HUD ----------------
-timer_pill = O("TimerPill", [R((0, 0), (0, 0), (36, 30), (300, 96)), IMG(PILL, 48)], [
+# The pieces that carry the HUD's text grow a quarter with the player's
+# "large HUD text" (HudTextSize), each from its own corner; the layout leaves
+# them room to (the coin pill stops short of the level banner when grown).
+LARGE = {"type": "HudTextSize"}
+timer_pill = O("TimerPill", [R((0, 0), (0, 0), (36, 30), (300, 96)), IMG(PILL, 48), LARGE], [
     O("Clock", [R((0, 0.5), (0, 0.5), (14, 0), (70, 70), (0, 0.5)), IMG("#FFFFFF", 35)], [
         O("Face", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (56, 56), (0.5, 0.5)), IMG("#F6E7CF", 28)]),
         O("HandUp", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (8, 24), (0.5, 1)), IMG("#2B2140", 4)]),
@@ -189,13 +196,13 @@ timer_pill = O("TimerPill", [R((0, 0), (0, 0), (36, 30), (300, 96)), IMG(PILL, 4
     ]),
     O("Timer", [R((0, 0), (1, 1), (96, 0), (-110, 0)), TXT("00:00", 56, "#FFFFFF", 1, 3, "#2B2140", (0, 3))]),
 ])
-task_pill = O("TaskPill", [R((0, 0), (0, 0), (36, 140), (300, 110)), IMG(PILL, 40)], [
+task_pill = O("TaskPill", [R((0, 0), (0, 0), (36, 140), (300, 110)), IMG(PILL, 40), LARGE], [
     O("TaskImageFrame", [R((0, 0.5), (0, 0.5), (12, 0), (88, 88), (0, 0.5)), IMG("#FFFFFF", 22)], [
         O("TaskImage", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (76, 76), (0.5, 0.5)), IMG("#FFFFFF", 16)]),
     ]),
     O("TaskCount", [R((0, 0), (1, 1), (108, 0), (-120, 0)), TXT("0/0", 56, "#FFE45C", 1, 3, "#2B2140", (0, 3))]),
 ])
-coin_pill = O("CoinPill", [R((1, 0), (1, 0), (-160, 30), (300, 96), (1, 0)), IMG(PILL, 48)], [
+coin_pill = O("CoinPill", [R((1, 0), (1, 0), (-150, 30), (300, 96), (1, 0)), IMG(PILL, 48), LARGE], [
     O("Coin", [R((0, 0.5), (0, 0.5), (14, 0), (70, 70), (0, 0.5)), IMG(GOLD, 35)], [
         O("Inner", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (48, 48), (0.5, 0.5)), IMG("#F2A81D", 24)]),
         O("Shine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (12, 30), (0.5, 0.5)), IMG("#FFF1B8", 6)]),
@@ -207,21 +214,22 @@ pause_btn = O("PauseButton", [R((1, 0), (1, 0), (-36, 30), (100, 100), (1, 0)), 
     O("BarLeft", [R((0.5, 0.5), (0.5, 0.5), (-12, 0), (16, 44), (0.5, 0.5)), IMG("#FFFFFF", 5, False)]),
     O("BarRight", [R((0.5, 0.5), (0.5, 0.5), (12, 0), (16, 44), (0.5, 0.5)), IMG("#FFFFFF", 5, False)]),
 ])
-# A real mute button: the same stored switch as the main menu's.
-sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-470, 44), (68, 68), (1, 0)), IMG(PILL, 34),
+# A real mute button: the same stored switch as the main menu's, under the
+# pause button.
+sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-52, 150), (68, 68), (1, 0)), IMG(PILL, 34),
                              {"type": "Button", "onClick": [CALL("GameManager.SoundButton")]}], [
     O("Note", [FILL(), TXT("\u266a", 44, "#FFFFFF", 1)]),
     O("SoundOffLine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 8), (0.5, 0.5)), IMG(RED, 4, False)],
       rotation=[0, 0, 45]),
 ])
 message = O("MsgDisplay", [R((0.5, 0), (0.5, 0), (0, 300), (1200, 90), (0.5, 0)),
-                           TXT("", 54, "#FFFFFF", 1, 4, "#2B2140", (0, 4))], active=False)
+                           TXT("", 54, "#FFFFFF", 1, 4, "#2B2140", (0, 4)), LARGE], active=False)
 # The doing indicator: while the cat keeps touching the milk or the bath, a
 # ring fills round the task picture for a second and then confirms the action
 # (GameManager.doingTrue). Its first child shows the task picture.
 doing = O("DotingSomething", [R((0.5, 1), (0.5, 1), (0, -330), (170, 170), (0.5, 0.5)),
                               IMG("#7FD36B", 85, False, fillMethod=2, fillAmount=0),
-                              {"type": "DoingIndicator", "duration": 1.0, "onFilled": [CALL("GameManager.doingTrue")]}], [
+                              {"type": "DoingIndicator", "duration": 1.0, "onFilled": [CALL("GameManager.doingTrue")]}, LARGE], [
     O("DoingImage", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (124, 124), (0.5, 0.5)), IMG("#FFFFFF", 62, False)]),
     O("DoingLabel", [R((0.5, 0), (0.5, 0), (0, -56), (400, 50), (0.5, 0)),
                      TXT("Hold on...", 36, "#FFFFFF", 1, 3, "#2B2140", (0, 3))]),
@@ -260,7 +268,9 @@ controls = O("Controls", [FILL(), {"type": "TouchControls"}], [
 ])
 panel_canvas = O("ControlsPanel", [FILL(), {"type": "PanelSwitch"}], [controls])
 
-level_banner = O("LevelBanner", [R((0.5, 0), (0.5, 0), (0, 24), (820, 128), (0.5, 0)), IMG(PILL, 36, False)], [
+# The banner has no room to grow between the corner pills: only its text does.
+level_banner = O("LevelBanner", [R((0.5, 0), (0.5, 0), (0, 24), (780, 128), (0.5, 0)), IMG(PILL, 36, False),
+                                 {"type": "HudTextSize", "largeScale": 1.15, "textOnly": True}], [
     O("LevelNo", [R((0, 0), (1, 0), (0, 8), (0, 52)), TXT("Level NO 1", 40, GOLD, 1, 3, "#2B2140", (0, 3))]),
     O("Objective", [R((0, 0), (1, 0), (20, 60), (-40, 60)), TXT("", 34, "#FFFFFF", 1, 2, "#2B2140", (0, 2))]),
 ])
