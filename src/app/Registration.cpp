@@ -121,7 +121,7 @@ void RegisterInputAndUiCommands() {
   cmds.Register("key", 2, 2, toInput);
   cmds.Register("button", 2, 2, toInput);
   cmds.Register("pad", 2, 4, toInput);
-  cmds.Register("pointer", 1, 3, toInput);
+  cmds.Register("pointer", 1, 4, toInput);
   cmds.Register("window", 1, 2, toInput);
   cmds.Register("press", 1, 1, [](const ScenarioCommand& c, bool) {
     UiSystem* ui = UiSystem::Current();

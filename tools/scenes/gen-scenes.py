@@ -157,19 +157,27 @@ def settings_dialog(path, close_calls):
         "windowSizeText": {"ref": D + "WindowSize/Choice/Label"}, "renderScaleText": {"ref": D + "RenderScale/Choice/Label"},
         "shadows": {"ref": D + "Shadows/Switch"},
         "swingBehind": {"ref": Rt + "SwingBehind/Switch"}, "hudTextText": {"ref": Rt + "HudText/Choice/Label"}}
-    # The keys page, over the dialog: a row per action naming its key.
+    # The keys page, over the dialog: a row per action naming its key or
+    # mouse button, in two columns, and what the gamepad's buttons do.
     kd = path + "SettingsDialog/KeysDialog/Card/"
-    actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"]
-    rows = [O(a, [R((0, 0), (0, 0), (110, 105 + 70 * i), (880, 64), (0, 0))], [
-        O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (420, 70), (0, 0.5)), TXT(a, 38, "#F3ECFF", 0, 2, "#1B1429")]),
-        BUTTON("Key", "W", [CALL("KeyBindingsDialog.Rebind", arg=i)], (0, 0.5), (500, 0), (380, 60), BLUE, BLUE_D, 34, (0, 0.5)),
-    ]) for i, a in enumerate(actions)]
-    keys_card = card(1100, 860, "Keys", pos=(0, 60), children=rows + [
+    actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow", "Pause", "Attack"]
+    def key_row(i, a):
+        col, row = (0, i) if i < 5 else (1, i - 5)
+        return O(a, [R((0, 0), (0, 0), (70 + 810 * col, 110 + 80 * row), (760, 70), (0, 0))], [
+            O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (330, 70), (0, 0.5)), TXT(a, 38, "#F3ECFF", 0, 2, "#1B1429")]),
+            BUTTON("Key", "W", [CALL("KeyBindingsDialog.Rebind", arg=i)], (0, 0.5), (372, 0), (380, 64), BLUE, BLUE_D, 34, (0, 0.5)),
+        ])
+    rows = [key_row(i, a) for i, a in enumerate(actions)]
+    pad = O("Pad", [R((0, 0), (0, 0), (880, 430), (760, 150), (0, 0))], [
+        O("Title", [R((0, 0), (1, 0), (0, 0), (0, 44)), TXT("Gamepad (fixed)", 32, GOLD, 0)]),
+        O("List", [R((0, 0), (1, 0), (0, 48), (0, 100)),
+                   TXT("Left stick moves \u00b7 right stick turns the camera \u00b7 A jumps \u00b7 "
+                       "B goes back \u00b7 Start pauses \u00b7 D-pad moves between buttons", 28, "#CFC3E8", 0)]),
+    ])
+    keys_card = card(1710, 860, "Keys", pos=(0, 72), children=rows + [pad,
         O("Message", [R((0, 0), (1, 0), (60, 600), (-120, 50)), TXT("", 32, GOLD, 1)]),
-        O("Pad", [R((0, 0), (1, 0), (60, 652), (-120, 50)),
-                  TXT("Gamepad: left stick moves, A jumps, B goes back, Start pauses.", 30, "#CFC3E8", 1)]),
-        BUTTON("ResetButton", "RESET", [CALL("KeyBindingsDialog.ResetKeys")], (0.5, 1), (-200, -30), (340, 90), ORANGE, ORANGE_D, 42, (0.5, 1)),
-        BUTTON("BackButton", "BACK", [CALL("KeyBindingsDialog.Close")], (0.5, 1), (200, -30), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
+        BUTTON("ResetButton", "RESET", [CALL("KeyBindingsDialog.ResetKeys")], (0.5, 1), (-200, -36), (340, 90), ORANGE, ORANGE_D, 42, (0.5, 1)),
+        BUTTON("BackButton", "BACK", [CALL("KeyBindingsDialog.Close")], (0.5, 1), (200, -36), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
     ])
     keys = overlay("KeysDialog", [keys_card])
     keys["components"] += [{"type": "PanelSwitch"},
@@ -241,8 +249,14 @@ ring = O("ProgressRing", [R((0.5, 1), (0.5, 1), (0, -200), (300, 34), (0.5, 0.5)
                            "fill": {"ref": P + "GamePanel/ProgressRing/Fill"}}], [
     O("Fill", [FILL((5, 5), (-10, -10)), IMG("#7FD36B", 12, False, fillMethod=1, fillAmount=0)]),
 ], active=False)
+# Without the on-screen buttons a line at the foot of the HUD names the keys
+# as the player has bound them.
+keys_hint = O("KeysHint", [R((0.5, 1), (0.5, 1), (0, -12), (1100, 44), (0.5, 1)),
+                           TXT("", 28, "#FFFFFFD8", 1, 2, "#2B2140", (0, 2)),
+                           {"type": "BindingHint", "withoutTouchControls": True,
+                            "pattern": "{Jump} jump \u00b7 {Run} run \u00b7 {Attack} attack \u00b7 {Meow} meow \u00b7 {Pause} pause"}])
 game_panel = O("GamePanel", [FILL()],
-               [timer_pill, task_pill, sound_icon, coin_pill, pause_btn, message, doing, ring])
+               [timer_pill, task_pill, sound_icon, coin_pill, pause_btn, message, doing, ring, keys_hint])
 
 # on-screen controls: the stick and jump visuals sit where the touch controls read them
 stick = O("Joystick", [R((0, 1), (0, 1), (270, -250), (250, 250), (0.5, 0.5)), IMG("#FFFFFF2E", 125, False)], [
@@ -281,8 +295,8 @@ start_panel = overlay("MainPanel", [card(980, 560, "Ready, kitty?", [
                TXT("Finish the task at the top before the clock runs out. Coins you find are yours to keep!", 38, "#F3ECFF", 1)]),
     O("Paw", [R((0.5, 0), (0.5, 0), (0, 252), (600, 56), (0.5, 0)), TXT("\u2605  Stars for time left and coins  \u2605", 32, GOLD, 1)]),
     # The keys as the player has them (rebinding rewrites the line).
-    O("Keys", [R((0, 0), (1, 0), (30, 316), (-60, 50)), TXT("", 27, "#CFC3E8", 1),
-               {"type": "BindingHint", "pattern": "{Forward}{Left}{Back}{Right} walk \u00b7 {Jump} jumps \u00b7 {Run} runs \u00b7 click attacks \u00b7 {Meow} meows"}]),
+    O("Keys", [R((0, 0), (1, 0), (30, 316), (-60, 50)), TXT("", 24, "#CFC3E8", 1),
+               {"type": "BindingHint", "pattern": "{Forward}{Left}{Back}{Right} walk \u00b7 {Jump} jumps \u00b7 {Run} runs \u00b7 {Attack} attacks \u00b7 {Meow} meows"}]),
     BUTTON("PlayButton", "PLAY", [CALL("GameManager.PlayButton")], (0.5, 1), (0, -50), (380, 120), GREEN, GREEN_D, 60, (0.5, 1)),
 ])], active=True, dim="#0E0A1870")
 
