@@ -317,14 +317,15 @@ def slot(name, x, y, size):
 def stat(name, caption, field, y, icon_color):
     return O(name, [R((0.5, 0), (0.5, 0), (0, y), (560, 84), (0.5, 0)), IMG("#1B1429", 42)], [
         O("Icon", [R((0, 0.5), (0, 0.5), (16, 0), (56, 56), (0, 0.5)), IMG(icon_color, 28)]),
-        O("Caption", [R((0, 0), (0.6, 1), (90, 0), (0, 0)), TXT(caption, 38, "#E8E0F5", 0)]),
+        O("Caption", [R((0, 0), (0.6, 1), (90, 0), (-90, 0)), TXT(caption, 38, "#E8E0F5", 0)]),
         O(field, [R((0.6, 0), (1, 1), (0, 0), (-30, 0)), TXT("0", 46, "#FFFFFF", 2, 3, "#2B2140")]),
     ])
 complete_panel = overlay("LevelCompletePanel", [card(1000, 780, "Level Complete!", pos=(0, 60), children=[
-    slot("Slot1", -190, 170, 150), slot("Slot2", 0, 140, 190), slot("Slot3", 190, 170, 150),
-    star("Star1", -190, 170, 150), star("Star2", 0, 140, 190), star("Star3", 190, 170, 150),
-    stat("CoinsRow", "Coins", "CollectedCoin", 290, GOLD),
-    stat("ScoreRow", "Score", "TotalScore", 390, "#7FD36B"),
+    # Below the ribbon: the big middle star's top clears its lower edge.
+    slot("Slot1", -190, 200, 150), slot("Slot2", 0, 178, 190), slot("Slot3", 190, 200, 150),
+    star("Star1", -190, 200, 150), star("Star2", 0, 178, 190), star("Star3", 190, 200, 150),
+    stat("CoinsRow", "Coins", "CollectedCoin", 300, GOLD),
+    stat("ScoreRow", "Score", "TotalScore", 396, "#7FD36B"),
     BUTTON("NextButton", "NEXT \u25b6", [CALL("GameManager.NextButton")], (0.5, 1), (0, -170), (420, 110), GREEN, GREEN_D, 50, (0.5, 1)),
     BUTTON("RestartButton", "\u21bb", [CALL("GameManager.RestartButton")], (0.5, 1), (-235, -40), (110, 110), BLUE, BLUE_D, 56, (0.5, 1)),
     BUTTON("HomeButton", "\u2302", [CALL("GameManager.HomeButton")], (0.5, 1), (-95, -40), (110, 110), ORANGE, ORANGE_D, 56, (0.5, 1)),
