@@ -79,7 +79,9 @@ void KeyBindingsDialog::OnFrame() {
   if (pressed == Key::None) return;
   const auto action = static_cast<KeyAction>(waiting_);
   PlayerSettings s = PlayerSettings::Load();
-  if (pressed == Key::Escape) {
+  // Escape keeps the old key, except on pause's row, whose own key it is
+  // (the page's BACK still leaves that row waiting for nothing).
+  if (pressed == Key::Escape && action != KeyAction::Pause) {
     waiting_ = -1;
     Refresh();
     SetText(message, std::string(KeyActionName(action)) + " stays " + BindingHint::Shown(s.keys[static_cast<size_t>(action)]));
