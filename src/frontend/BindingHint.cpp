@@ -57,7 +57,8 @@ void BindingHint::OnFrame() {
   if (Current() != shown_) Write();
   if (!withoutTouchControls) return;
   const InputSystem* input = InputSystem::Current();
-  const bool show = !input || !input->State().TouchControlsShown();
+  // Only in play (the scene's controls are up) and only when they do not show.
+  const bool show = !input || (input->State().TouchControlsEnabled() && !input->State().TouchControlsShown());
   if (auto* text = GetComponent<UiText>(); text && text->IsEnabled() != show) text->SetEnabled(show);
 }
 

@@ -17,8 +17,9 @@ class BindingHint : public Behaviour {
   HC_COMPONENT(BindingHint)
  public:
   std::string pattern;  // "{Jump} jumps"
-  // Shown only while the on-screen controls are not (a player on keys and
-  // mouse): the HUD's line of keys stands in for the buttons' pictures.
+  // Shown only in play while the on-screen controls are not (a player on
+  // keys and mouse): the HUD's line of keys stands in for the buttons'
+  // pictures, and goes with them under the pause and outcome panels.
   bool withoutTouchControls = false;
   // `pattern` with every known "{Action}" replaced by its key's name;
   // unknown names stay as written.
