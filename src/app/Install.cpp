@@ -65,6 +65,9 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   if (config.headless) {
     rc.width = config.width;
     rc.height = config.height;
+  } else {
+    rc.width = config.windowWidth;
+    rc.height = config.windowHeight;
   }
   auto* render = engine.AddSystem(CreateRenderSystem(rc));
   // Input comes next: everything else reads it.

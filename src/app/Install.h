@@ -23,6 +23,8 @@ struct SystemsConfig {
   bool offscreen = false;  // when headless: real drawing on an offscreen surface
   int width = 1920;        // headless screen size in pixels (the UI's reference resolution)
   int height = 1080;
+  int windowWidth = 1280;   // a desktop window's size in screen coordinates
+  int windowHeight = 720;
   std::string adsConfig;                 // simulated ad service configuration file (empty: the packaged one)
   std::optional<AdServiceConfig> ads;    // when set, used instead of reading adsConfig
   std::optional<DeviceConfig> device;    // when set, used instead of the packaged device configuration

@@ -60,6 +60,30 @@ void RegisterRenderCommands() {
     std::string why;
     return WriteScreenshot(c.words[1], why) ? StepResult::Ok() : StepResult::Failed("a screenshot in " + c.words[1], why);
   });
+  // expect display window WxH | shadows on|off | scale PERCENT | fullscreen on|off:
+  // what the renderer was told; shadows also asks the last gathered frame.
+  ScenarioCommands::Global().Register("expect display", 2, 2, [](const ScenarioCommand& c, bool) {
+    RenderSystem* render = CurrentRenderSystem();
+    if (!render) return StepResult::Failed("a render system", "none");
+    const std::string& what = c.words[2];
+    const std::string& want = c.words[3];
+    auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+    std::string got;
+    if (what == "window") {
+      got = std::to_string(render->WindowSize().first) + "x" + std::to_string(render->WindowSize().second);
+    } else if (what == "shadows") {
+      got = onOff(render->Shadows());
+      if (render->Shadows() != render->LastFrame().light.shadows && render->LastFrame().light.present)
+        got += " (the last frame was drawn " + onOff(render->LastFrame().light.shadows) + ")";
+    } else if (what == "scale") {
+      got = std::to_string(static_cast<int>(std::lround(render->RenderScale() * 100)));
+    } else if (what == "fullscreen") {
+      got = onOff(render->IsFullscreen());
+    } else {
+      return StepResult::Failed("window, shadows, scale or fullscreen", what);
+    }
+    return got == want ? StepResult::Ok() : StepResult::Failed(want, got);
+  });
 }
 
 // expect volume V: the master volume the game set (what pause and the sound
@@ -97,7 +121,7 @@ void RegisterInputAndUiCommands() {
   cmds.Register("key", 2, 2, toInput);
   cmds.Register("button", 2, 2, toInput);
   cmds.Register("pad", 2, 4, toInput);
-  cmds.Register("pointer", 1, 3, toInput);
+  cmds.Register("pointer", 1, 4, toInput);
   cmds.Register("window", 1, 2, toInput);
   cmds.Register("press", 1, 1, [](const ScenarioCommand& c, bool) {
     UiSystem* ui = UiSystem::Current();
@@ -188,6 +212,12 @@ void InstallSubsystems(AppHooks& hooks) {
     if (options.offscreen && options.width > 0 && options.height > 0) {
       config.width = options.width;
       config.height = options.height;
+    }
+    // A desktop window opens at the player's size, not at one and then another.
+    if (!options.headless && !options.offscreen) {
+      const PlayerSettings s = PlayerSettings::Load();
+      config.windowWidth = s.windowWidth;
+      config.windowHeight = s.windowHeight;
     }
     config.adsConfig = options.adsConfig;
     InstallSystems(engine, config);

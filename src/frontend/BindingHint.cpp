@@ -10,16 +10,22 @@ KeyBindings Current() {
   return input ? input->State().Controls().keys : DefaultKeyBindings();
 }
 
-// "LeftShift" reads better on screen as "Left Shift".
-std::string Shown(Key k) {
+}  // namespace
+
+// "LeftShift" reads better on screen as "Left Shift", "MouseLeft" as "Left click".
+std::string BindingHint::Shown(Key k) {
+  switch (k) {
+    case Key::MouseLeft: return "Left click";
+    case Key::MouseRight: return "Right click";
+    case Key::MouseMiddle: return "Middle click";
+    default: break;
+  }
   const std::string_view name = KeyName(k);
   for (std::string_view side : {std::string_view("Left"), std::string_view("Right")})
     if (name.size() > side.size() && name.starts_with(side) && !name.ends_with("Arrow"))
       return std::string(side) + ' ' + std::string(name.substr(side.size()));
   return std::string(name);
 }
-
-}  // namespace
 
 std::string BindingHint::Fill(const std::string& pattern, const KeyBindings& keys) {
   std::string out;
@@ -49,8 +55,15 @@ void BindingHint::OnEnable() { Write(); }
 
 void BindingHint::OnFrame() {
   if (Current() != shown_) Write();
+  if (!withoutTouchControls) return;
+  const InputSystem* input = InputSystem::Current();
+  // Only in play (the scene's controls are up) and only when they do not show.
+  const bool show = !input || (input->State().TouchControlsEnabled() && !input->State().TouchControlsShown());
+  if (auto* text = GetComponent<UiText>(); text && text->IsEnabled() != show) text->SetEnabled(show);
 }
 
-void BindingHint::Describe(TypeBuilder<BindingHint>& b) { b.Field("pattern", &BindingHint::pattern); }
+void BindingHint::Describe(TypeBuilder<BindingHint>& b) {
+  b.Field("pattern", &BindingHint::pattern).Field("withoutTouchControls", &BindingHint::withoutTouchControls);
+}
 
 }  // namespace hc

@@ -4,6 +4,7 @@
 #include "frontend/CatSelection.h"
 #include "frontend/CatSelectionDataManager.h"
 #include "frontend/CatsDisplayManager.h"
+#include "frontend/HudTextSize.h"
 #include "frontend/KeyBindingsDialog.h"
 #include "frontend/LevelSelectionMenu.h"
 #include "frontend/LevelSelectionScript.h"
@@ -26,6 +27,7 @@ void RegisterFrontendTypes(TypeRegistry& r) {
   r.Add<SettingsDialog>();
   r.Add<KeyBindingsDialog>();
   r.Add<BindingHint>();
+  r.Add<HudTextSize>();
 }
 
 }  // namespace hc

@@ -1,5 +1,6 @@
 #include "frontend/KeyBindingsDialog.h"
 
+#include "frontend/BindingHint.h"
 #include "frontend/FrontendUi.h"
 #include "frontend/PlayerSettings.h"
 #include "platform/core/Log.h"
@@ -11,7 +12,8 @@ using namespace frontend;
 
 void KeyBindingsDialog::Rebind(int action) {
   if (action < 0 || action >= static_cast<int>(kKeyActionCount)) {
-    Log::Error("KeyBindingsDialog: no action " + std::to_string(action) + " (0 to 6)");
+    Log::Error("KeyBindingsDialog: no action " + std::to_string(action) + " (0 to " +
+               std::to_string(kKeyActionCount - 1) + ")");
     return;
   }
   // While waiting, Space or Enter (or the pad's south button) presses the
@@ -53,7 +55,7 @@ void KeyBindingsDialog::Close() {
 void KeyBindingsDialog::Refresh() {
   const PlayerSettings s = PlayerSettings::Load();
   for (size_t i = 0; i < keyLabels.size() && i < kKeyActionCount; ++i)
-    SetText(keyLabels[i], static_cast<int>(i) == waiting_ ? std::string("...") : std::string(KeyName(s.keys[i])));
+    SetText(keyLabels[i], static_cast<int>(i) == waiting_ ? std::string("...") : BindingHint::Shown(s.keys[i]));
 }
 
 void KeyBindingsDialog::OnEnable() {
@@ -77,10 +79,12 @@ void KeyBindingsDialog::OnFrame() {
   if (pressed == Key::None) return;
   const auto action = static_cast<KeyAction>(waiting_);
   PlayerSettings s = PlayerSettings::Load();
-  if (pressed == Key::Escape) {
+  // Escape keeps the old key, except on pause's row, whose own key it is
+  // (the page's BACK still leaves that row waiting for nothing).
+  if (pressed == Key::Escape && action != KeyAction::Pause) {
     waiting_ = -1;
     Refresh();
-    SetText(message, std::string(KeyActionName(action)) + " stays " + std::string(KeyName(s.keys[static_cast<size_t>(action)])));
+    SetText(message, std::string(KeyActionName(action)) + " stays " + BindingHint::Shown(s.keys[static_cast<size_t>(action)]));
     return;
   }
   const std::string refusal = BindingRefusal(s.keys, action, pressed);
@@ -93,7 +97,7 @@ void KeyBindingsDialog::OnFrame() {
   s.Save();
   if (Engine* e = Engine::CurrentOrNull()) ApplyPlayerSettings(*e, false);
   Refresh();
-  SetText(message, std::string(KeyActionName(action)) + " is now " + std::string(KeyName(pressed)));
+  SetText(message, std::string(KeyActionName(action)) + " is now " + BindingHint::Shown(pressed));
 }
 
 void KeyBindingsDialog::Describe(TypeBuilder<KeyBindingsDialog>& b) {

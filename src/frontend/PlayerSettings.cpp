@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
+#include "frontend/HudTextSize.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/rig/OrbitRig.h"
 #include "platform/tween/TweenAnimation.h"
 #include "progress/PrefsKeys.h"
 
@@ -36,6 +39,17 @@ PlayerSettings PlayerSettings::Load() {
   s.frameCap = cap == 30 || cap == 60 || cap == 120 ? cap : 0;
   s.reducedMotion = K::reducedMotion.Get() == 1;
   s.toggleRun = K::toggleRun.Get() == 1;
+  s.swingBehind = K::swingBehind.Get() != 0;
+  s.largeHudText = K::largeHudText.Get() == 1;
+  const int w = K::windowWidth.Get(), h = K::windowHeight.Get();
+  for (const auto& size : kWindowSizes)
+    if (size[0] == w && size[1] == h) {
+      s.windowWidth = w;
+      s.windowHeight = h;
+    }
+  s.shadows = K::shadows.Get() != 0;
+  const int scale = K::renderScale.Get();
+  s.renderScale = scale == 75 || scale == 50 ? scale : 100;
   static_assert(std::size(K::keyBindings) == kKeyActionCount);
   const KeyBindings defaults = DefaultKeyBindings();
   for (size_t i = 0; i < kKeyActionCount; ++i) {
@@ -65,6 +79,12 @@ void PlayerSettings::Save() const {
   K::frameCap.Set(frameCap);
   K::reducedMotion.Set(reducedMotion ? 1 : 0);
   K::toggleRun.Set(toggleRun ? 1 : 0);
+  K::swingBehind.Set(swingBehind ? 1 : 0);
+  K::largeHudText.Set(largeHudText ? 1 : 0);
+  K::windowWidth.Set(windowWidth);
+  K::windowHeight.Set(windowHeight);
+  K::shadows.Set(shadows ? 1 : 0);
+  K::renderScale.Set(renderScale);
   for (size_t i = 0; i < kKeyActionCount; ++i) StoredSettings::SetString(K::keyBindings[i], KeyName(keys[i]));
 }
 
@@ -85,10 +105,19 @@ void ApplyPlayerSettings(Engine& engine, bool display) {
     input->State().SetPlayerControls(c);
   }
   TweenAnimation::reducedMotion = s.reducedMotion;
+  OrbitRig::playerSwingBehind = s.swingBehind;
+  if (HudTextSize::large != s.largeHudText) {
+    HudTextSize::large = s.largeHudText;
+    HudTextSize::ApplyAll(engine);
+  }
   if (auto* render = engine.GetSystem<RenderSystem>()) {
     if (render->Vsync() != s.vsync) render->SetVsync(s.vsync);
     render->SetFrameCap(s.frameCap);
+    render->SetShadows(s.shadows);
+    render->SetRenderScale(static_cast<float>(s.renderScale) / 100.0f);
     if (display && render->IsFullscreen() != s.fullscreen) render->SetFullscreen(s.fullscreen);
+    if (display && render->WindowSize() != std::pair(s.windowWidth, s.windowHeight))
+      render->SetWindowSize(s.windowWidth, s.windowHeight);
   }
 }
 

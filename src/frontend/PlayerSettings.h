@@ -13,6 +13,11 @@ namespace hc {
 
 class Engine;
 
+// The windowed sizes the dialog steps through, smallest first; 1280x720 is
+// the game's own. A stored size that is not one of them reads as 1280x720.
+inline constexpr int kWindowSizes[][2] = {{800, 600}, {1024, 768}, {1280, 720}, {1366, 768},
+                                          {1600, 900}, {1920, 1080}, {2560, 1440}};
+
 struct PlayerSettings {
   float masterVolume = 1;       // 0..1
   float musicVolume = 1;        // 0..1
@@ -27,6 +32,12 @@ struct PlayerSettings {
   int frameCap = 0;             // 0 (none), 30, 60 or 120 frames a second
   bool reducedMotion = false;
   bool toggleRun = false;
+  bool swingBehind = true;      // the camera swings round behind the running cat when left alone
+  bool largeHudText = false;
+  int windowWidth = 1280;       // one of kWindowSizes, in screen coordinates
+  int windowHeight = 720;
+  bool shadows = true;
+  int renderScale = 100;        // per cent: 100, 75 or 50
   KeyBindings keys = DefaultKeyBindings();  // a stored set with a conflict reads as the defaults
 
   // What is stored, each value brought into its range (a hand-edited or
@@ -36,8 +47,10 @@ struct PlayerSettings {
 };
 
 // Hands the stored settings to `engine`'s systems: the sound mix, the camera
-// and control options, reduced motion, v-sync, and with `display` also
-// fullscreen (left out after start-up, so F11 is not undone by another change).
+// and control options, reduced motion, v-sync, the quality (shadows, render
+// scale), and with `display` also fullscreen and the window's size (left out
+// after start-up unless the change is theirs, so F11 or a window dragged
+// bigger is not undone by another change).
 void ApplyPlayerSettings(Engine& engine, bool display);
 
 }  // namespace hc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "frontend/FrontendUi.h"
 #include "frontend/PlayerSettings.h"
@@ -122,6 +123,47 @@ void SettingsDialog::NextFrameCap() {
   Refresh();
 }
 
+void SettingsDialog::NextWindowSize() {
+  Click();
+  PlayerSettings s = PlayerSettings::Load();
+  size_t next = 0;
+  for (size_t i = 0; i < std::size(kWindowSizes); ++i)
+    if (kWindowSizes[i][0] == s.windowWidth && kWindowSizes[i][1] == s.windowHeight) next = (i + 1) % std::size(kWindowSizes);
+  s.windowWidth = kWindowSizes[next][0];
+  s.windowHeight = kWindowSizes[next][1];
+  s.Save();
+  // Only the size: a fullscreen window (F11) stays so and takes it on leaving.
+  if (Engine* e = Engine::CurrentOrNull())
+    if (auto* render = e->GetSystem<RenderSystem>()) render->SetWindowSize(s.windowWidth, s.windowHeight);
+  Refresh();
+}
+
+void SettingsDialog::ShadowsChanged() {
+  const Toggle* t = shadows.Get();
+  if (!t) return;
+  Click();
+  Change(false, [](PlayerSettings& s, float v) { s.shadows = v != 0; }, t->IsOn() ? 1.0f : 0.0f);
+}
+
+void SettingsDialog::NextRenderScale() {
+  Click();
+  Change(false, [](PlayerSettings& s, float) { s.renderScale = s.renderScale == 100 ? 75 : s.renderScale == 75 ? 50 : 100; });
+  Refresh();
+}
+
+void SettingsDialog::SwingBehindChanged() {
+  const Toggle* t = swingBehind.Get();
+  if (!t) return;
+  Click();
+  Change(false, [](PlayerSettings& s, float v) { s.swingBehind = v != 0; }, t->IsOn() ? 1.0f : 0.0f);
+}
+
+void SettingsDialog::NextHudText() {
+  Click();
+  Change(false, [](PlayerSettings& s, float) { s.largeHudText = !s.largeHudText; });
+  Refresh();
+}
+
 void SettingsDialog::Refresh() {
   const PlayerSettings s = PlayerSettings::Load();
   auto bar = [](const Ref<ProgressBar>& b, float v) {
@@ -153,6 +195,11 @@ void SettingsDialog::Refresh() {
   SetText(touchText, kTouch[s.touchControls]);
   SetText(runText, s.toggleRun ? "TOGGLE" : "HOLD");
   SetText(frameCapText, s.frameCap == 0 ? std::string("NONE") : std::to_string(s.frameCap));
+  SetText(windowSizeText, std::to_string(s.windowWidth) + "\u00d7" + std::to_string(s.windowHeight));
+  toggle(shadows, s.shadows);
+  toggle(swingBehind, s.swingBehind);
+  SetText(hudTextText, s.largeHudText ? "LARGE" : "NORMAL");
+  SetText(renderScaleText, std::to_string(s.renderScale) + " %");
 }
 
 void SettingsDialog::OnEnable() { Refresh(); }
@@ -176,6 +223,11 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Field("touchText", &SettingsDialog::touchText)
       .Field("runText", &SettingsDialog::runText)
       .Field("frameCapText", &SettingsDialog::frameCapText)
+      .Field("windowSizeText", &SettingsDialog::windowSizeText)
+      .Field("renderScaleText", &SettingsDialog::renderScaleText)
+      .Field("shadows", &SettingsDialog::shadows)
+      .Field("swingBehind", &SettingsDialog::swingBehind)
+      .Field("hudTextText", &SettingsDialog::hudTextText)
       .Operation("VolumeUp", &SettingsDialog::VolumeUp)
       .Operation("VolumeDown", &SettingsDialog::VolumeDown)
       .Operation("SensitivityUp", &SettingsDialog::SensitivityUp)
@@ -190,6 +242,11 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Operation("NextTouchControls", &SettingsDialog::NextTouchControls)
       .Operation("NextRunMode", &SettingsDialog::NextRunMode)
       .Operation("NextFrameCap", &SettingsDialog::NextFrameCap)
+      .Operation("NextWindowSize", &SettingsDialog::NextWindowSize)
+      .Operation("ShadowsChanged", &SettingsDialog::ShadowsChanged)
+      .Operation("NextRenderScale", &SettingsDialog::NextRenderScale)
+      .Operation("SwingBehindChanged", &SettingsDialog::SwingBehindChanged)
+      .Operation("NextHudText", &SettingsDialog::NextHudText)
       .Operation("Refresh", &SettingsDialog::Refresh);
 }
 

@@ -27,6 +27,12 @@ class SettingsDialog : public Behaviour {
   Ref<UiText> touchText;  // "AUTO", "ALWAYS" or "NEVER"
   Ref<UiText> runText;    // "HOLD" or "TOGGLE"
   Ref<UiText> frameCapText;  // "NONE", "30", "60" or "120"
+  // The display page: the window's size ("1280×720"), the sun's shadows
+  // and the share of pixels the 3D view is drawn at ("100 %", "75 %", "50 %").
+  Ref<UiText> windowSizeText, renderScaleText;
+  Ref<Toggle> shadows;
+  Ref<Toggle> swingBehind;
+  Ref<UiText> hudTextText;  // "NORMAL" or "LARGE"
 
   // `which`: "master", "music" or "effects"; a tenth up or down, within 0..1.
   void VolumeUp(std::string which);
@@ -44,6 +50,11 @@ class SettingsDialog : public Behaviour {
   void NextTouchControls();  // auto -> always -> never -> auto
   void NextRunMode();        // hold <-> toggle
   void NextFrameCap();       // none -> 30 -> 60 -> 120 -> none
+  void NextWindowSize();     // the next of kWindowSizes, round to the first
+  void ShadowsChanged();
+  void NextRenderScale();    // 100 -> 75 -> 50 -> 100 %
+  void SwingBehindChanged();
+  void NextHudText();        // normal <-> large
   // Shows what is stored (run when the dialog comes up).
   void Refresh();
 

@@ -209,8 +209,11 @@ void GameManager::OnFrame() {
     // Start is no back key elsewhere, so it is answered here.
     SceneObject* panel = pausePanel.Get();
     FocusScope* scope = panel && panel->ActiveInHierarchy() ? panel->GetComponent<FocusScope>() : nullptr;
-    // Not from under the settings dialog: play would start behind it.
-    if (start && scope && !Engine::Current().FindComponent<SettingsDialog>())
+    // Not from under the settings dialog: play would start behind it. A
+    // pause key the player bound away from Escape resumes as Start does.
+    // (Escape itself reaches the panel's back step through the focus scope.)
+    const bool boundPause = TouchInput::GetKeyDown(Key::Escape) && !Input::GetKeyDown(Key::Escape);
+    if ((start || boundPause) && scope && !Engine::Current().FindComponent<SettingsDialog>())
       RunBindings(scope->onBack, *panel, "GameManager");
     return;
   }
@@ -219,7 +222,8 @@ void GameManager::OnFrame() {
   SceneObject* loadingOverlay = loadingPanel.Get();
   if (!hud || !hud->ActiveInHierarchy() || (loadingOverlay && loadingOverlay->ActiveInHierarchy())) return;
   if (Time::FrameCount() == resumedFrame_) return;
-  if (Input::GetKeyDown(Key::Escape) || start || Input::FocusLostThisFrame()) PauseButton();
+  // Escape means the player's pause key (Escape unless rebound).
+  if (TouchInput::GetKeyDown(Key::Escape) || start || Input::FocusLostThisFrame()) PauseButton();
 }
 
 // --- outcome --------------------------------------------------------------------

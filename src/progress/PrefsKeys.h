@@ -74,11 +74,18 @@ inline constexpr IntPref vsync{"settings.vsync", 1};                            
 inline constexpr IntPref frameCap{"settings.frame_cap", 0};                      // frames a second at most: 0 (none), 30, 60, 120
 inline constexpr IntPref reducedMotion{"settings.reduced_motion", 0};            // 1: no punches or bobbing
 inline constexpr IntPref toggleRun{"settings.toggle_run", 0};                    // 1: a press starts and stops running
-// The keys bound to forward, back, left, right, jump, run and meow, by key
-// name ("W", "Space", "LeftShift"); absent: the default key.
+inline constexpr IntPref windowWidth{"settings.window_width", 1280};             // the window's size when not fullscreen,
+inline constexpr IntPref windowHeight{"settings.window_height", 720};            //   one of the dialog's sizes
+inline constexpr IntPref swingBehind{"settings.camera_swing_behind", 1};      // 0: the camera never swings behind the cat by itself
+inline constexpr IntPref largeHudText{"settings.large_hud_text", 0};          // 1: the HUD's pills and messages a quarter larger
+inline constexpr IntPref shadows{"settings.shadows", 1};                         // 0: the sun casts no shadows
+inline constexpr IntPref renderScale{"settings.render_scale", 100};              // per cent of the window's width and height the 3D view is drawn at: 100, 75, 50
+// The keys bound to forward, back, left, right, jump, run, meow, pause and
+// attack, by key name ("W", "Space", "LeftShift", "MouseRight"); absent: the
+// default key.
 inline constexpr std::string_view keyBindings[] = {"settings.key_forward", "settings.key_back", "settings.key_left",
                                                    "settings.key_right",   "settings.key_jump", "settings.key_run",
-                                                   "settings.key_meow"};
+                                                   "settings.key_meow",    "settings.key_pause", "settings.key_attack"};
 
 inline bool SoundOn() { return sound.Get() == 1; }
 inline bool VibrationOn() { return vibration.Get() == 1; }

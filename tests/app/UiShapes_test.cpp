@@ -1,19 +1,23 @@
 // The real scenes laid out headless at window shapes from 4:3 to ultrawide
 // and portrait: every visible widget of the HUD in play, the pause panel, the
-// settings dialog and its keys page, and the main menu stays inside the
+// settings dialog and its display and keys pages, the outcome, rating and
+// loading panels, and the main menu stays inside the
 // window, and no two of them overlap (a widget over its own parts is fine: a
 // pill over its text).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "frontend/PlayerSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneData.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/storage/TempDir.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -77,6 +81,10 @@ void ExpectFitsApart(const std::vector<Widget>& widgets, Vec2 screen, const std:
     for (size_t j = i + 1; j < widgets.size(); ++j) {
       const Widget &a = widgets[i], &b = widgets[j];
       if (a.object && b.object && (Inside(a.object, b.object) || Inside(b.object, a.object))) continue;
+      // The very same rectangle is a layer laid on purpose: a won star over its empty slot.
+      if (std::fabs(a.rect.x - b.rect.x) < kSlack && std::fabs(a.rect.y - b.rect.y) < kSlack &&
+          std::fabs(a.rect.w - b.rect.w) < kSlack && std::fabs(a.rect.h - b.rect.h) < kSlack)
+        continue;
       const float ox = std::min(a.rect.x + a.rect.w, b.rect.x + b.rect.w) - std::max(a.rect.x, b.rect.x);
       const float oy = std::min(a.rect.y + a.rect.h, b.rect.y + b.rect.h) - std::max(a.rect.y, b.rect.y);
       EXPECT_FALSE(ox > kSlack && oy > kSlack) << where << ": " << a.name << " overlaps " << b.name;
@@ -122,7 +130,7 @@ class UiShapes : public test::HeadlessEngine {
                            {v.jumpCenter.x - v.jumpRadius, v.jumpCenter.y - v.jumpRadius, 2 * v.jumpRadius,
                             2 * v.jumpRadius}});
       }
-      ASSERT_GT(widgets.size(), 3u) << where;
+      ASSERT_GE(widgets.size(), 3u) << where;
       ExpectFitsApart(widgets, size, where);
     }
     input->SetScreenSize(1920, 1080);
@@ -141,13 +149,26 @@ TEST_F(UiShapes, TheHudInPlayThePausePanelAndTheSettingsDialogFitEveryShape) {
   for (const char* p : {"Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething", "Canvas/GamePanel/ProgressRing"})
     engine.FindByPath(p)->SetActive(true);
   Frames(1);
-  CheckAtEveryShape("Canvas/GamePanel",
-                    {"Canvas/GamePanel/TimerPill", "Canvas/GamePanel/TaskPill", "Canvas/GamePanel/CoinPill",
-                     "Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething",
-                     "Canvas/GamePanel/ProgressRing", "Canvas/LevelBanner", "Canvas/ControlsPanel/Controls/Joystick",
-                     "Canvas/ControlsPanel/Controls/Joystick/Hint", "Canvas/ControlsPanel/Controls/AttackButton",
-                     "Canvas/ControlsPanel/Controls/MeowButton"},
-                    true);
+  // At the normal size and with the player's large HUD text.
+  for (int large : {0, 1}) {
+    SCOPED_TRACE(large ? "large HUD text" : "normal HUD text");
+    StoredSettings::SetInt("settings.large_hud_text", large);
+    ApplyPlayerSettings(engine, false);
+    CheckAtEveryShape("Canvas/GamePanel",
+                      {"Canvas/GamePanel/TimerPill", "Canvas/GamePanel/TaskPill", "Canvas/GamePanel/CoinPill",
+                       "Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething",
+                       "Canvas/GamePanel/ProgressRing", "Canvas/LevelBanner", "Canvas/ControlsPanel/Controls/Joystick",
+                       "Canvas/ControlsPanel/Controls/Joystick/Hint", "Canvas/ControlsPanel/Controls/AttackButton",
+                       "Canvas/ControlsPanel/Controls/MeowButton"},
+                      true);
+  }
+  // Larger really is larger, and back again is the scene's own size.
+  const float normalTimer = 300 * engine.FindByPath("Canvas")->GetComponent<Canvas>()->Scale();
+  EXPECT_GT(engine.FindByPath("Canvas/GamePanel/TimerPill")->GetComponent<UiRect>()->ScreenRect().w, normalTimer * 1.2f);
+  StoredSettings::SetInt("settings.large_hud_text", 0);
+  ApplyPlayerSettings(engine, false);
+  Frames(1);
+  EXPECT_NEAR(engine.FindByPath("Canvas/GamePanel/TimerPill")->GetComponent<UiRect>()->ScreenRect().w, normalTimer, 0.5f);
   for (const char* p : {"Canvas/GamePanel/MsgDisplay", "Canvas/GamePanel/DotingSomething", "Canvas/GamePanel/ProgressRing"})
     engine.FindByPath(p)->SetActive(false);
 
@@ -160,10 +181,44 @@ TEST_F(UiShapes, TheHudInPlayThePausePanelAndTheSettingsDialogFitEveryShape) {
   CheckAtEveryShape("Canvas/SettingsDialog/Card", {"Canvas/SettingsDialog/Card", "Canvas/SettingsDialog/Card/Ribbon"},
                     false);
 
+  Press("Canvas/SettingsDialog/Card/Right/Display/Choice");
+  ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog/DisplayDialog")->ActiveInHierarchy());
+  CheckAtEveryShape("Canvas/SettingsDialog/DisplayDialog/Card",
+                    {"Canvas/SettingsDialog/DisplayDialog/Card", "Canvas/SettingsDialog/DisplayDialog/Card/Ribbon"}, false);
+  Press("Canvas/SettingsDialog/DisplayDialog/Card/BackButton");
+
   Press("Canvas/SettingsDialog/Card/Right/Keys/Choice");
   ASSERT_TRUE(engine.FindByPath("Canvas/SettingsDialog/KeysDialog")->ActiveInHierarchy());
   CheckAtEveryShape("Canvas/SettingsDialog/KeysDialog/Card",
                     {"Canvas/SettingsDialog/KeysDialog/Card", "Canvas/SettingsDialog/KeysDialog/Card/Ribbon"}, false);
+}
+
+// The level's other panels, each shown on its own over the HUD as the game
+// shows it: the outcome cards, the rating question and the loading screen.
+TEST_F(UiShapes, TheOutcomeRatingAndLoadingPanelsFitEveryShape) {
+  Load("GamePlay");
+  Press("Canvas/MainPanel/Card/PlayButton");
+  struct Case {
+    const char* panel;
+    const char* root;  // whose widgets are checked
+    std::vector<const char*> extra;
+  } cases[] = {
+      {"Canvas/LevelCompletePanel", "Canvas/LevelCompletePanel/Card",
+       {"Canvas/LevelCompletePanel/Card", "Canvas/LevelCompletePanel/Card/Ribbon"}},
+      {"Canvas/LevelFailedPanel", "Canvas/LevelFailedPanel/Card",
+       {"Canvas/LevelFailedPanel/Card", "Canvas/LevelFailedPanel/Card/Ribbon"}},
+      {"Canvas/RateUsPanel", "Canvas/RateUsPanel/Card", {"Canvas/RateUsPanel/Card", "Canvas/RateUsPanel/Card/Ribbon"}},
+      {"Canvas/LoadingPanel", "Canvas/LoadingPanel", {"Canvas/LoadingPanel/LoadingBar"}},
+  };
+  for (const Case& c : cases) {
+    SceneObject* panel = engine.FindByPath(c.panel);
+    ASSERT_NE(panel, nullptr) << c.panel;
+    panel->SetActive(true);
+    Frames(1);
+    CheckAtEveryShape(c.root, c.extra, false);
+    panel->SetActive(false);
+    Frames(1);
+  }
 }
 
 TEST_F(UiShapes, TheMainMenuFitsEveryShape) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
@@ -48,6 +49,10 @@ TEST_F(PlayerSettingsTest, WhatIsSavedSurvivesARestartAndReachesTheEngine) {
   s.frameCap = 60;
   s.reducedMotion = true;
   s.toggleRun = true;
+  s.windowWidth = 1600;
+  s.windowHeight = 900;
+  s.shadows = false;
+  s.renderScale = 50;
   s.Save();
   // The process ends; the next one opens the same store.
   StoredSettings::Close();
@@ -69,6 +74,12 @@ TEST_F(PlayerSettingsTest, WhatIsSavedSurvivesARestartAndReachesTheEngine) {
   EXPECT_FALSE(render->Vsync());
   EXPECT_EQ(render->FrameCap(), 60);
   EXPECT_TRUE(TweenAnimation::reducedMotion);
+  EXPECT_EQ(render->WindowSize(), std::pair(1600, 900));
+  EXPECT_FALSE(render->Shadows());
+  EXPECT_FLOAT_EQ(render->RenderScale(), 0.5f);
+  // The frame the renderer is handed asks for no shadows, whatever the sun says.
+  engine.Frame(1 / 60.0f);
+  EXPECT_FALSE(render->LastFrame().light.shadows);
   // Without `display` a later change leaves the window as the player set it (F11).
   render->SetFullscreen(false);
   ApplyPlayerSettings(engine, false);
@@ -85,6 +96,8 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeAreBroughtIntoIt) {
   StoredSettings::SetInt("settings.touch_controls", 9);
   StoredSettings::SetInt("settings.vsync", 0);
   StoredSettings::SetInt("settings.frame_cap", 45);  // not one of the choices: no cap
+  StoredSettings::SetInt("settings.window_width", 1601);  // not one of the sizes: the game's own
+  StoredSettings::SetInt("settings.render_scale", 10);    // not one of the choices: every pixel
   const PlayerSettings s = PlayerSettings::Load();
   EXPECT_FLOAT_EQ(s.masterVolume, 1);
   EXPECT_FLOAT_EQ(s.musicVolume, 1);
@@ -93,6 +106,8 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeAreBroughtIntoIt) {
   EXPECT_EQ(s.touchControls, 0);
   EXPECT_FALSE(s.vsync);
   EXPECT_EQ(s.frameCap, 0);
+  EXPECT_EQ(std::pair(s.windowWidth, s.windowHeight), std::pair(1280, 720));
+  EXPECT_EQ(s.renderScale, 100);
   // A fresh store: every default, nothing inverted, auto touch controls.
   StoredSettings::UseInMemory();
   const PlayerSettings fresh = PlayerSettings::Load();

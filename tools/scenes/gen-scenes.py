@@ -64,6 +64,7 @@ def card(w, h, title, children, title_color=None, pos=(0, 0)):
 TEAL2, TEAL2_D = "#35B8A6", "#176357"
 def settings_dialog(path, close_calls):
     d = path + "SettingsDialog/Card/"
+    dd = path + "SettingsDialog/DisplayDialog/Card/"
     def caption(t):
         return O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (330, 80), (0, 0.5)), TXT(t, 38, "#F3ECFF", 0, 2, "#1B1429")])
     def slider(name, label, col, row, down, up):
@@ -78,8 +79,8 @@ def settings_dialog(path, close_calls):
                 O("Value", [FILL(), TXT("100 %", 32, "#FFFFFF", 1, 3, "#1B1429")])]),
             BUTTON("Up", "+", up, (0, 0.5), (676, 0), (76, 76), BLUE, BLUE_D, 48, (0, 0.5)),
         ])
-    def switch_row(name, label, col, row, op):
-        base = d + col + "/" + name + "/Switch/"
+    def switch_row(name, label, col, row, op, base_path=None):
+        base = (base_path or d + col + "/") + name + "/Switch/"
         return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
             caption(label),
             O("Switch", [R((0, 0.5), (0, 0.5), (552, 0), (200, 76), (0, 0.5)), IMG("#4A3D63", 38),
@@ -89,10 +90,10 @@ def settings_dialog(path, close_calls):
                 O("On", [FILL(), IMG(GREEN, 38, False)], [O("Label", [FILL(), TXT("ON", 36, "#FFFFFF", 1, 3, GREEN_D)])]),
             ]),
         ])
-    def choice_row(name, label, col, row, op, first):
+    def choice_row(name, label, col, row, op, first, calls=None, color=(TEAL2, TEAL2_D)):
         return O(name, [R((0, 0), (0, 0), (0, 86 * row), (760, 76), (0, 0))], [
             caption(label),
-            BUTTON("Choice", first, [CALL("SettingsDialog." + op)], (0, 0.5), (472, 0), (280, 76), TEAL2, TEAL2_D, 36, (0, 0.5)),
+            BUTTON("Choice", first, calls or [CALL("SettingsDialog." + op)], (0, 0.5), (472, 0), (280, 76), color[0], color[1], 36, (0, 0.5)),
         ])
     def vol(name, label, row, which):
         return slider(name, label, "Left", row, [CALL("SettingsDialog.VolumeDown", arg=which)], [CALL("SettingsDialog.VolumeUp", arg=which)])
@@ -105,22 +106,43 @@ def settings_dialog(path, close_calls):
     ])
     left["children"][3]["children"][2]["components"][2]["maxValue"] = 12
     left["children"][6]["children"][2]["components"][2]["maxValue"] = 8
+    # The window and drawing choices have a page of their own, like the keys.
     right = O("Right", [R((0, 0), (0, 0), (880, 110), (760, 600), (0, 0))], [
         choice_row("Touch", "Touch controls", "Right", 0, "NextTouchControls", "AUTO"),
-        switch_row("Fullscreen", "Fullscreen", "Right", 1, "FullscreenChanged"),
-        switch_row("Vsync", "V-sync", "Right", 2, "VsyncChanged"),
-        choice_row("FrameCap", "Frame cap", "Right", 3, "NextFrameCap", "NONE"),
-        switch_row("ReducedMotion", "Reduced motion", "Right", 4, "ReducedMotionChanged"),
-        choice_row("Run", "Run key", "Right", 5, "NextRunMode", "HOLD"),
-        O("Keys", [R((0, 0), (0, 0), (0, 86 * 6), (760, 76), (0, 0))], [
-            caption("Keys"),
-            BUTTON("Choice", "REBIND", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/KeysDialog")],
-                   (0, 0.5), (472, 0), (280, 76), PURPLE, "#3B2A78", 36, (0, 0.5))]),
+        choice_row("Display", "Display", "Right", 1, None, "CHANGE",
+                   [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/DisplayDialog")],
+                   (PURPLE, "#3B2A78")),
+        switch_row("ReducedMotion", "Reduced motion", "Right", 2, "ReducedMotionChanged"),
+        choice_row("Run", "Run key", "Right", 3, "NextRunMode", "HOLD"),
+        switch_row("SwingBehind", "Camera swing", "Right", 4, "SwingBehindChanged"),
+        choice_row("HudText", "HUD text", "Right", 5, "NextHudText", "NORMAL"),
+        choice_row("Keys", "Keys", "Right", 6, None, "REBIND",
+                   [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Show", path + "SettingsDialog/KeysDialog")],
+                   (PURPLE, "#3B2A78")),
     ])
     # Set low enough that the top-right banner ad leaves the title clear.
     c = card(1710, 860, "Settings", pos=(0, 72), children=[left, right,
         BUTTON("CloseButton", "CLOSE", close_calls, (0.5, 1), (0, -36), (360, 100), GREEN, GREEN_D, 42, (0.5, 1))])
-    L, Rt = d + "Left/", d + "Right/"
+    # The display page, over the dialog.
+    display_rows = O("Rows", [R((0, 0), (0, 0), (170, 110), (760, 520), (0, 0))], [
+        choice_row("WindowSize", "Window size", None, 0, "NextWindowSize", "1280\u00d7720"),
+        switch_row("Fullscreen", "Fullscreen", None, 1, "FullscreenChanged", dd + "Rows/"),
+        switch_row("Vsync", "V-sync", None, 2, "VsyncChanged", dd + "Rows/"),
+        choice_row("FrameCap", "Frame cap", None, 3, "NextFrameCap", "NONE"),
+        switch_row("Shadows", "Shadows", None, 4, "ShadowsChanged", dd + "Rows/"),
+        choice_row("RenderScale", "3D resolution", None, 5, "NextRenderScale", "100 %"),
+    ])
+    display_card = card(1100, 860, "Display", pos=(0, 60), children=[display_rows,
+        O("Note", [R((0, 0), (1, 0), (60, 630), (-120, 80)),
+                   TXT("Shadows off and a lower 3D resolution keep drawing smooth without a graphics card.", 28, "#CFC3E8", 1)]),
+        BUTTON("BackButton", "BACK", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", path + "SettingsDialog/DisplayDialog")],
+               (0.5, 1), (0, -30), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
+    ])
+    display = overlay("DisplayDialog", [display_card])
+    display["components"] += [{"type": "PanelSwitch"},
+        {"type": "FocusScope", "onBack": [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", path + "SettingsDialog/DisplayDialog")],
+         "firstSelected": {"ref": dd + "Rows/WindowSize/Choice"}}]
+    L, Rt, D = d + "Left/", d + "Right/", dd + "Rows/"
     behaviour = {"type": "SettingsDialog",
         "masterBar": {"ref": L + "Master/Bar"}, "musicBar": {"ref": L + "Music/Bar"},
         "effectsBar": {"ref": L + "Effects/Bar"}, "sensitivityBar": {"ref": L + "Sensitivity/Bar"},
@@ -128,23 +150,34 @@ def settings_dialog(path, close_calls):
         "deadZoneBar": {"ref": L + "DeadZone/Bar"}, "deadZoneText": {"ref": L + "DeadZone/Bar/Value"}, "musicText": {"ref": L + "Music/Bar/Value"},
         "effectsText": {"ref": L + "Effects/Bar/Value"}, "sensitivityText": {"ref": L + "Sensitivity/Bar/Value"},
         "invertX": {"ref": L + "InvertX/Switch"}, "invertY": {"ref": L + "InvertY/Switch"},
-        "fullscreen": {"ref": Rt + "Fullscreen/Switch"}, "vsync": {"ref": Rt + "Vsync/Switch"},
+        "fullscreen": {"ref": D + "Fullscreen/Switch"}, "vsync": {"ref": D + "Vsync/Switch"},
         "reducedMotion": {"ref": Rt + "ReducedMotion/Switch"},
         "touchText": {"ref": Rt + "Touch/Choice/Label"}, "runText": {"ref": Rt + "Run/Choice/Label"},
-        "frameCapText": {"ref": Rt + "FrameCap/Choice/Label"}}
-    # The keys page, over the dialog: a row per action naming its key.
+        "frameCapText": {"ref": D + "FrameCap/Choice/Label"},
+        "windowSizeText": {"ref": D + "WindowSize/Choice/Label"}, "renderScaleText": {"ref": D + "RenderScale/Choice/Label"},
+        "shadows": {"ref": D + "Shadows/Switch"},
+        "swingBehind": {"ref": Rt + "SwingBehind/Switch"}, "hudTextText": {"ref": Rt + "HudText/Choice/Label"}}
+    # The keys page, over the dialog: a row per action naming its key or
+    # mouse button, in two columns, and what the gamepad's buttons do.
     kd = path + "SettingsDialog/KeysDialog/Card/"
-    actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"]
-    rows = [O(a, [R((0, 0), (0, 0), (110, 105 + 70 * i), (880, 64), (0, 0))], [
-        O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (420, 70), (0, 0.5)), TXT(a, 38, "#F3ECFF", 0, 2, "#1B1429")]),
-        BUTTON("Key", "W", [CALL("KeyBindingsDialog.Rebind", arg=i)], (0, 0.5), (500, 0), (380, 60), BLUE, BLUE_D, 34, (0, 0.5)),
-    ]) for i, a in enumerate(actions)]
-    keys_card = card(1100, 860, "Keys", pos=(0, 60), children=rows + [
+    actions = ["Forward", "Back", "Left", "Right", "Jump", "Run", "Meow", "Pause", "Attack"]
+    def key_row(i, a):
+        col, row = (0, i) if i < 5 else (1, i - 5)
+        return O(a, [R((0, 0), (0, 0), (70 + 810 * col, 110 + 80 * row), (760, 70), (0, 0))], [
+            O("Caption", [R((0, 0.5), (0, 0.5), (0, 0), (330, 70), (0, 0.5)), TXT(a, 38, "#F3ECFF", 0, 2, "#1B1429")]),
+            BUTTON("Key", "W", [CALL("KeyBindingsDialog.Rebind", arg=i)], (0, 0.5), (372, 0), (380, 64), BLUE, BLUE_D, 34, (0, 0.5)),
+        ])
+    rows = [key_row(i, a) for i, a in enumerate(actions)]
+    pad = O("Pad", [R((0, 0), (0, 0), (880, 430), (760, 150), (0, 0))], [
+        O("Title", [R((0, 0), (1, 0), (0, 0), (0, 44)), TXT("Gamepad (fixed)", 32, GOLD, 0)]),
+        O("List", [R((0, 0), (1, 0), (0, 48), (0, 100)),
+                   TXT("Left stick moves \u00b7 right stick turns the camera \u00b7 A jumps \u00b7 "
+                       "B goes back \u00b7 Start pauses \u00b7 D-pad moves between buttons", 28, "#CFC3E8", 0)]),
+    ])
+    keys_card = card(1710, 860, "Keys", pos=(0, 72), children=rows + [pad,
         O("Message", [R((0, 0), (1, 0), (60, 600), (-120, 50)), TXT("", 32, GOLD, 1)]),
-        O("Pad", [R((0, 0), (1, 0), (60, 652), (-120, 50)),
-                  TXT("Gamepad: left stick moves, A jumps, B goes back, Start pauses.", 30, "#CFC3E8", 1)]),
-        BUTTON("ResetButton", "RESET", [CALL("KeyBindingsDialog.ResetKeys")], (0.5, 1), (-200, -30), (340, 90), ORANGE, ORANGE_D, 42, (0.5, 1)),
-        BUTTON("BackButton", "BACK", [CALL("KeyBindingsDialog.Close")], (0.5, 1), (200, -30), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
+        BUTTON("ResetButton", "RESET", [CALL("KeyBindingsDialog.ResetKeys")], (0.5, 1), (-200, -36), (340, 90), ORANGE, ORANGE_D, 42, (0.5, 1)),
+        BUTTON("BackButton", "BACK", [CALL("KeyBindingsDialog.Close")], (0.5, 1), (200, -36), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
     ])
     keys = overlay("KeysDialog", [keys_card])
     keys["components"] += [{"type": "PanelSwitch"},
@@ -152,14 +185,18 @@ def settings_dialog(path, close_calls):
         # Escape is the page's own: it also cancels a key being waited for.
         {"type": "FocusScope", "onBack": [CALL("KeyBindingsDialog.Close")], "escapeGoesBack": False,
          "firstSelected": {"ref": kd + "Forward/Key"}}]
-    o = overlay("SettingsDialog", [c, keys])
+    o = overlay("SettingsDialog", [c, display, keys])
     o["components"] += [{"type": "PanelSwitch"}, behaviour,
                         {"type": "FocusScope", "onBack": list(close_calls), "firstSelected": {"ref": d + "CloseButton"}}]
     return o
 
 P = "Canvas/"
 # ---------------- HUD ----------------
-timer_pill = O("TimerPill", [R((0, 0), (0, 0), (36, 30), (300, 96)), IMG(PILL, 48)], [
+# The pieces that carry the HUD's text grow a quarter with the player's
+# "large HUD text" (HudTextSize), each from its own corner; the layout leaves
+# them room to (the coin pill stops short of the level banner when grown).
+LARGE = {"type": "HudTextSize"}
+timer_pill = O("TimerPill", [R((0, 0), (0, 0), (36, 30), (300, 96)), IMG(PILL, 48), LARGE], [
     O("Clock", [R((0, 0.5), (0, 0.5), (14, 0), (70, 70), (0, 0.5)), IMG("#FFFFFF", 35)], [
         O("Face", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (56, 56), (0.5, 0.5)), IMG("#F6E7CF", 28)]),
         O("HandUp", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (8, 24), (0.5, 1)), IMG("#2B2140", 4)]),
@@ -167,13 +204,13 @@ timer_pill = O("TimerPill", [R((0, 0), (0, 0), (36, 30), (300, 96)), IMG(PILL, 4
     ]),
     O("Timer", [R((0, 0), (1, 1), (96, 0), (-110, 0)), TXT("00:00", 56, "#FFFFFF", 1, 3, "#2B2140", (0, 3))]),
 ])
-task_pill = O("TaskPill", [R((0, 0), (0, 0), (36, 140), (300, 110)), IMG(PILL, 40)], [
+task_pill = O("TaskPill", [R((0, 0), (0, 0), (36, 140), (300, 110)), IMG(PILL, 40), LARGE], [
     O("TaskImageFrame", [R((0, 0.5), (0, 0.5), (12, 0), (88, 88), (0, 0.5)), IMG("#FFFFFF", 22)], [
         O("TaskImage", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (76, 76), (0.5, 0.5)), IMG("#FFFFFF", 16)]),
     ]),
     O("TaskCount", [R((0, 0), (1, 1), (108, 0), (-120, 0)), TXT("0/0", 56, "#FFE45C", 1, 3, "#2B2140", (0, 3))]),
 ])
-coin_pill = O("CoinPill", [R((1, 0), (1, 0), (-160, 30), (300, 96), (1, 0)), IMG(PILL, 48)], [
+coin_pill = O("CoinPill", [R((1, 0), (1, 0), (-150, 30), (300, 96), (1, 0)), IMG(PILL, 48), LARGE], [
     O("Coin", [R((0, 0.5), (0, 0.5), (14, 0), (70, 70), (0, 0.5)), IMG(GOLD, 35)], [
         O("Inner", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (48, 48), (0.5, 0.5)), IMG("#F2A81D", 24)]),
         O("Shine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (12, 30), (0.5, 0.5)), IMG("#FFF1B8", 6)]),
@@ -185,21 +222,22 @@ pause_btn = O("PauseButton", [R((1, 0), (1, 0), (-36, 30), (100, 100), (1, 0)), 
     O("BarLeft", [R((0.5, 0.5), (0.5, 0.5), (-12, 0), (16, 44), (0.5, 0.5)), IMG("#FFFFFF", 5, False)]),
     O("BarRight", [R((0.5, 0.5), (0.5, 0.5), (12, 0), (16, 44), (0.5, 0.5)), IMG("#FFFFFF", 5, False)]),
 ])
-# A real mute button: the same stored switch as the main menu's.
-sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-470, 44), (68, 68), (1, 0)), IMG(PILL, 34),
+# A real mute button: the same stored switch as the main menu's, under the
+# pause button.
+sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-52, 150), (68, 68), (1, 0)), IMG(PILL, 34),
                              {"type": "Button", "onClick": [CALL("GameManager.SoundButton")]}], [
     O("Note", [FILL(), TXT("\u266a", 44, "#FFFFFF", 1)]),
     O("SoundOffLine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 8), (0.5, 0.5)), IMG(RED, 4, False)],
       rotation=[0, 0, 45]),
 ])
 message = O("MsgDisplay", [R((0.5, 0), (0.5, 0), (0, 300), (1200, 90), (0.5, 0)),
-                           TXT("", 54, "#FFFFFF", 1, 4, "#2B2140", (0, 4))], active=False)
+                           TXT("", 54, "#FFFFFF", 1, 4, "#2B2140", (0, 4)), LARGE], active=False)
 # The doing indicator: while the cat keeps touching the milk or the bath, a
 # ring fills round the task picture for a second and then confirms the action
 # (GameManager.doingTrue). Its first child shows the task picture.
 doing = O("DotingSomething", [R((0.5, 1), (0.5, 1), (0, -330), (170, 170), (0.5, 0.5)),
                               IMG("#7FD36B", 85, False, fillMethod=2, fillAmount=0),
-                              {"type": "DoingIndicator", "duration": 1.0, "onFilled": [CALL("GameManager.doingTrue")]}], [
+                              {"type": "DoingIndicator", "duration": 1.0, "onFilled": [CALL("GameManager.doingTrue")]}, LARGE], [
     O("DoingImage", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (124, 124), (0.5, 0.5)), IMG("#FFFFFF", 62, False)]),
     O("DoingLabel", [R((0.5, 0), (0.5, 0), (0, -56), (400, 50), (0.5, 0)),
                      TXT("Hold on...", 36, "#FFFFFF", 1, 3, "#2B2140", (0, 3))]),
@@ -211,8 +249,14 @@ ring = O("ProgressRing", [R((0.5, 1), (0.5, 1), (0, -200), (300, 34), (0.5, 0.5)
                            "fill": {"ref": P + "GamePanel/ProgressRing/Fill"}}], [
     O("Fill", [FILL((5, 5), (-10, -10)), IMG("#7FD36B", 12, False, fillMethod=1, fillAmount=0)]),
 ], active=False)
+# Without the on-screen buttons a line at the foot of the HUD names the keys
+# as the player has bound them.
+keys_hint = O("KeysHint", [R((0.5, 1), (0.5, 1), (0, -12), (1100, 44), (0.5, 1)),
+                           TXT("", 28, "#FFFFFFD8", 1, 2, "#2B2140", (0, 2)),
+                           {"type": "BindingHint", "withoutTouchControls": True,
+                            "pattern": "{Jump} jump \u00b7 {Run} run \u00b7 {Attack} attack \u00b7 {Meow} meow \u00b7 {Pause} pause"}])
 game_panel = O("GamePanel", [FILL()],
-               [timer_pill, task_pill, sound_icon, coin_pill, pause_btn, message, doing, ring])
+               [timer_pill, task_pill, sound_icon, coin_pill, pause_btn, message, doing, ring, keys_hint])
 
 # on-screen controls: the stick and jump visuals sit where the touch controls read them
 stick = O("Joystick", [R((0, 1), (0, 1), (270, -250), (250, 250), (0.5, 0.5)), IMG("#FFFFFF2E", 125, False)], [
@@ -238,7 +282,9 @@ controls = O("Controls", [FILL(), {"type": "TouchControls"}], [
 ])
 panel_canvas = O("ControlsPanel", [FILL(), {"type": "PanelSwitch"}], [controls])
 
-level_banner = O("LevelBanner", [R((0.5, 0), (0.5, 0), (0, 24), (820, 128), (0.5, 0)), IMG(PILL, 36, False)], [
+# The banner has no room to grow between the corner pills: only its text does.
+level_banner = O("LevelBanner", [R((0.5, 0), (0.5, 0), (0, 24), (780, 128), (0.5, 0)), IMG(PILL, 36, False),
+                                 {"type": "HudTextSize", "largeScale": 1.15, "textOnly": True}], [
     O("LevelNo", [R((0, 0), (1, 0), (0, 8), (0, 52)), TXT("Level NO 1", 40, GOLD, 1, 3, "#2B2140", (0, 3))]),
     O("Objective", [R((0, 0), (1, 0), (20, 60), (-40, 60)), TXT("", 34, "#FFFFFF", 1, 2, "#2B2140", (0, 2))]),
 ])
@@ -249,8 +295,8 @@ start_panel = overlay("MainPanel", [card(980, 560, "Ready, kitty?", [
                TXT("Finish the task at the top before the clock runs out. Coins you find are yours to keep!", 38, "#F3ECFF", 1)]),
     O("Paw", [R((0.5, 0), (0.5, 0), (0, 252), (600, 56), (0.5, 0)), TXT("\u2605  Stars for time left and coins  \u2605", 32, GOLD, 1)]),
     # The keys as the player has them (rebinding rewrites the line).
-    O("Keys", [R((0, 0), (1, 0), (30, 316), (-60, 50)), TXT("", 27, "#CFC3E8", 1),
-               {"type": "BindingHint", "pattern": "{Forward}{Left}{Back}{Right} walk \u00b7 {Jump} jumps \u00b7 {Run} runs \u00b7 click attacks \u00b7 {Meow} meows"}]),
+    O("Keys", [R((0, 0), (1, 0), (30, 316), (-60, 50)), TXT("", 24, "#CFC3E8", 1),
+               {"type": "BindingHint", "pattern": "{Forward}{Left}{Back}{Right} walk \u00b7 {Jump} jumps \u00b7 {Run} runs \u00b7 {Attack} attacks \u00b7 {Meow} meows"}]),
     BUTTON("PlayButton", "PLAY", [CALL("GameManager.PlayButton")], (0.5, 1), (0, -50), (380, 120), GREEN, GREEN_D, 60, (0.5, 1)),
 ])], active=True, dim="#0E0A1870")
 
@@ -271,14 +317,15 @@ def slot(name, x, y, size):
 def stat(name, caption, field, y, icon_color):
     return O(name, [R((0.5, 0), (0.5, 0), (0, y), (560, 84), (0.5, 0)), IMG("#1B1429", 42)], [
         O("Icon", [R((0, 0.5), (0, 0.5), (16, 0), (56, 56), (0, 0.5)), IMG(icon_color, 28)]),
-        O("Caption", [R((0, 0), (0.6, 1), (90, 0), (0, 0)), TXT(caption, 38, "#E8E0F5", 0)]),
+        O("Caption", [R((0, 0), (0.6, 1), (90, 0), (-90, 0)), TXT(caption, 38, "#E8E0F5", 0)]),
         O(field, [R((0.6, 0), (1, 1), (0, 0), (-30, 0)), TXT("0", 46, "#FFFFFF", 2, 3, "#2B2140")]),
     ])
 complete_panel = overlay("LevelCompletePanel", [card(1000, 780, "Level Complete!", pos=(0, 60), children=[
-    slot("Slot1", -190, 170, 150), slot("Slot2", 0, 140, 190), slot("Slot3", 190, 170, 150),
-    star("Star1", -190, 170, 150), star("Star2", 0, 140, 190), star("Star3", 190, 170, 150),
-    stat("CoinsRow", "Coins", "CollectedCoin", 290, GOLD),
-    stat("ScoreRow", "Score", "TotalScore", 390, "#7FD36B"),
+    # Below the ribbon: the big middle star's top clears its lower edge.
+    slot("Slot1", -190, 200, 150), slot("Slot2", 0, 178, 190), slot("Slot3", 190, 200, 150),
+    star("Star1", -190, 200, 150), star("Star2", 0, 178, 190), star("Star3", 190, 200, 150),
+    stat("CoinsRow", "Coins", "CollectedCoin", 300, GOLD),
+    stat("ScoreRow", "Score", "TotalScore", 396, "#7FD36B"),
     BUTTON("NextButton", "NEXT \u25b6", [CALL("GameManager.NextButton")], (0.5, 1), (0, -170), (420, 110), GREEN, GREEN_D, 50, (0.5, 1)),
     BUTTON("RestartButton", "\u21bb", [CALL("GameManager.RestartButton")], (0.5, 1), (-235, -40), (110, 110), BLUE, BLUE_D, 56, (0.5, 1)),
     BUTTON("HomeButton", "\u2302", [CALL("GameManager.HomeButton")], (0.5, 1), (-95, -40), (110, 110), ORANGE, ORANGE_D, 56, (0.5, 1)),

@@ -39,7 +39,7 @@ bool TouchInput::GetMouseButtonDown(int b) {
   auto* s = St();
   if (!s) return false;
   if (b != 0) return s->PointerButton(b).down;
-  return s->PrimaryClicked() || s->Button("Attack").down;
+  return s->AttackPressed() || s->Button("Attack").down;
 }
 float TouchInput::GetAxis(std::string_view name) { auto* s = St(); return s ? s->TouchAxis(name) : 0.0f; }
 bool TouchInput::GetButton(std::string_view name) { auto* s = St(); return s && s->TouchButton(name).held; }

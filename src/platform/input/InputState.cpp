@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace hc {
@@ -22,10 +23,14 @@ constexpr float kMouseSensitivity = 0.1f;  // axis units per pixel
 
 }  // namespace
 
-KeyBindings DefaultKeyBindings() { return {Key::W, Key::S, Key::A, Key::D, Key::Space, Key::LeftShift, Key::F}; }
+KeyBindings DefaultKeyBindings() {
+  return {Key::W, Key::S, Key::A, Key::D, Key::Space, Key::LeftShift, Key::F, Key::Escape, Key::MouseLeft};
+}
 
 std::string_view KeyActionName(KeyAction action) {
-  static constexpr std::string_view kNames[] = {"Forward", "Back", "Left", "Right", "Jump", "Run", "Meow"};
+  static constexpr std::string_view kNames[] = {"Forward", "Back", "Left", "Right", "Jump",
+                                                "Run",     "Meow", "Pause", "Attack"};
+  static_assert(std::size(kNames) == kKeyActionCount);
   const auto i = static_cast<size_t>(action);
   return i < kKeyActionCount ? kNames[i] : std::string_view("?");
 }
@@ -34,7 +39,12 @@ std::string BindingRefusal(const KeyBindings& keys, KeyAction action, Key key) {
   const std::string name(KeyName(key));
   switch (key) {
     case Key::None: case Key::Count: return "That key cannot be bound";
-    case Key::Escape: return "Escape is kept for pause and back";
+    case Key::Escape:
+      if (action == KeyAction::Pause) break;
+      return "Escape is kept for pause and back";
+    case Key::MouseLeft:
+      if (action == KeyAction::Attack) break;
+      return "The left button is kept for attack and the camera";
     case Key::Return: return "Enter is kept for pressing buttons";
     case Key::LeftArrow: case Key::RightArrow: case Key::UpArrow: case Key::DownArrow:
       return "The arrows always move the cat";
@@ -109,7 +119,11 @@ void InputState::Apply(const InputEvent& e) {
           if (e.kind == K::PointerUp && b.held && clickArmed_) clicked_ = true;
           if (e.kind == K::PointerUp) clickArmed_ = false;
         }
+        if (e.kind == K::PointerDown && !b.held)
+          pressOffUi_[static_cast<size_t>(e.button)] = !(blocker_ && blocker_(e.position));
         e.kind == K::PointerDown ? b.Press() : b.Release();
+        auto& asKey = keys_[static_cast<size_t>(Key::MouseLeft) + static_cast<size_t>(e.button)];
+        e.kind == K::PointerDown ? asKey.Press() : asKey.Release();
       }
       break;
     case K::PointerMove:
@@ -149,6 +163,15 @@ void InputState::Update(float dt) {
 
 bool InputState::RunHeld() const {
   return controls_.toggleRun ? runLatched_ : KeyState(BoundKey(KeyAction::Run)).held;
+}
+
+bool InputState::AttackPressed() const {
+  const Key k = BoundKey(KeyAction::Attack);
+  if (k == Key::MouseLeft) return clicked_;
+  // Another mouse button attacks on its press, but not on a panel or button.
+  if (k == Key::MouseRight || k == Key::MouseMiddle)
+    return KeyState(k).down && pressOffUi_[static_cast<size_t>(k) - static_cast<size_t>(Key::MouseLeft)];
+  return KeyState(k).down;
 }
 
 Key InputState::Remap(Key key) const {

@@ -82,15 +82,17 @@ enum class TouchControlsMode : uint8_t {
   Never,   // a drag still turns the camera
 };
 
-// What the player can bind a key to. Escape (pause and back), Enter (press
-// the focused button), the arrows (they always move the cat) and F11
-// (fullscreen) keep their meaning and take no action.
-enum class KeyAction : uint8_t { Forward, Back, Left, Right, Jump, Run, Meow, Count };
+// What the player can bind a key or a mouse button to. Enter (press the
+// focused button), the arrows (they always move the cat) and F11
+// (fullscreen) keep their meaning and take no action; Escape is the back key
+// of every menu and can only be pause's; the left button turns the camera
+// when dragged and can only be attack's (a click, not a drag, attacks).
+enum class KeyAction : uint8_t { Forward, Back, Left, Right, Jump, Run, Meow, Pause, Attack, Count };
 inline constexpr size_t kKeyActionCount = static_cast<size_t>(KeyAction::Count);
 using KeyBindings = std::array<Key, kKeyActionCount>;
-// W, S, A, D, Space, Left Shift, F.
+// W, S, A, D, Space, Left Shift, F, Escape, the left mouse button.
 KeyBindings DefaultKeyBindings();
-// "Forward", "Back", "Left", "Right", "Jump", "Run", "Meow".
+// "Forward", "Back", "Left", "Right", "Jump", "Run", "Meow", "Pause", "Attack".
 std::string_view KeyActionName(KeyAction action);
 // Why `key` cannot be bound to `action` in `keys` ("Space is already Jump",
 // "Escape is kept for pause and back"), or empty when it can.
@@ -165,6 +167,9 @@ class InputState {
   // The primary pointer button went up this frame after a press that began
   // off the UI and moved less than a click's slack: a click, not a drag.
   bool PrimaryClicked() const { return clicked_; }
+  // The attack's binding went off this frame: a click of the left button
+  // as above, or a press of the key or other mouse button bound to it.
+  bool AttackPressed() const;
   // The run key as the player runs: held, or latched by a press when runs toggle.
   bool RunHeld() const;
   Key BoundKey(KeyAction action) const { return controls_.keys[static_cast<size_t>(action)]; }
@@ -232,6 +237,7 @@ class InputState {
   bool clickArmed_ = false;   // the primary press began off the UI and has not dragged yet
   Vec2 clickFrom_{0};
   bool clicked_ = false;
+  std::array<bool, 3> pressOffUi_{};  // each pointer button's last press began off the UI
   bool runLatched_ = false;
   bool focused_ = true;
   bool focusLost_ = false;

@@ -98,7 +98,8 @@ std::string InputSystem::Command(std::string_view line) {
   if (!error.empty()) return "input: " + error + " in '" + std::string(line) + "'";
   auto usage = [&] {
     return "input: expected 'axis NAME VALUE', 'key NAME down|up|tap', 'button NAME down|up|tap', 'pad BUTTON down|up|tap', 'pad stick X Y' or "
-           "'pointer down|up|tap|move [X Y]', 'window focus lost|gained' or 'window minimize|restore', got '" +
+           "'pointer [right|middle] down|up|tap [X Y]', 'pointer move X Y', 'window focus lost|gained' or "
+           "'window minimize|restore', got '" +
            std::string(line) + "'";
   };
   if (w.empty()) return usage();
@@ -172,6 +173,13 @@ std::string InputSystem::Command(std::string_view line) {
     return {};
   }
   if (w[0] == "pointer") {
+    // The other buttons are a mouse's only: no touch goes with them.
+    int button = 0;
+    if (w.size() >= 3 && (w[1] == "right" || w[1] == "middle")) {
+      button = w[1] == "right" ? 1 : 2;
+      w.erase(w.begin() + 1);
+      if (w[1] == "move") return usage();
+    }
     Vec2 at = state_.PointerPosition();
     if (w.size() == 4) {
       float x, y;
@@ -196,6 +204,14 @@ std::string InputSystem::Command(std::string_view line) {
     }
     InputEvent d{K::PointerDown}, u{K::PointerUp};
     d.position = u.position = at;
+    d.button = u.button = button;
+    if (button != 0) {
+      if (w[1] == "down") Queue(d);
+      else if (w[1] == "up") Queue(u);
+      else if (w[1] == "tap") { Queue(d); nextFrame_.push_back(u); }
+      else return usage();
+      return {};
+    }
     InputEvent td{K::TouchDown}, tu{K::TouchUp};
     td.touchId = tu.touchId = kPointerTouchId;
     td.position = tu.position = at;

@@ -15,6 +15,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames =
     "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "MouseLeft", "MouseRight", "MouseMiddle",
 };
 
 bool SameName(std::string_view a, std::string_view b) {

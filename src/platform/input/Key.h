@@ -14,6 +14,9 @@ enum class Key : uint16_t {
   LeftArrow, RightArrow, UpArrow, DownArrow,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // The mouse's buttons, so an action can be bound to one like to a key;
+  // they are held while the pointer button is.
+  MouseLeft, MouseRight, MouseMiddle,
   Count
 };
 

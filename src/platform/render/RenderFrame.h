@@ -75,6 +75,7 @@ struct RenderStats {
   int itemsDrawn = 0;   // after culling, summed over views
   int drawCalls = 0;
   int particles = 0;
+  int sceneWidth = 0, sceneHeight = 0;  // pixels the views that draw to the screen were drawn at
 };
 
 }  // namespace hc

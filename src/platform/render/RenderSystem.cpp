@@ -64,6 +64,7 @@ void RenderSystem::Gather() {
   }
   frame_.items.resize(count);
   if (Light* l = Light::Main()) frame_.light = l->MakeLight();
+  if (!shadows_) frame_.light.shadows = false;
   for (ParticleEmitter* e : engine->FindComponents<ParticleEmitter>())
     if (e->IsEnabled()) e->AppendPoints(frame_.particles);
 }
@@ -90,11 +91,16 @@ void RenderSystem::OnPresent() {
 std::unique_ptr<RenderSystem> CreateRenderSystem(const RenderConfig& config, std::string* error) {
   if (config.mode != RenderMode::Headless) {
     std::string why;
-    if (auto gl = GlRenderSystem::Create(config, &why)) return gl;
+    if (auto gl = GlRenderSystem::Create(config, &why)) {
+      gl->RenderSystem::SetWindowSize(config.width, config.height);
+      return gl;
+    }
     Log::Error("Rendering: " + why + "; running without a picture");
     if (error) *error = why;
   }
-  return std::make_unique<NullRenderSystem>(config);
+  auto null = std::make_unique<NullRenderSystem>(config);
+  null->RenderSystem::SetWindowSize(config.width, config.height);
+  return null;
 }
 
 }  // namespace hc

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/System.h"
 #include "platform/render/DrawList2D.h"
@@ -59,6 +60,19 @@ class RenderSystem : public System {
   // the app's loop sleeps away the rest of each frame.
   void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
   int FrameCap() const { return frameCap_; }
+  // The window's size in screen coordinates when it is not fullscreen. A
+  // desktop window takes it at once (a fullscreen one on leaving fullscreen);
+  // offscreen keeps the picture size it was made with and the headless twin
+  // its screen, both remembering what was asked.
+  virtual void SetWindowSize(int width, int height) { windowSize_ = {width, height}; }
+  std::pair<int, int> WindowSize() const { return windowSize_; }
+  // Quality for software drawing: the sun's shadows on or off, and the share
+  // of the window's pixels (0.25..1 a side) the 3D views are drawn at before
+  // they are stretched to the window; the 2D layer always gets every pixel.
+  void SetShadows(bool on) { shadows_ = on; }
+  bool Shadows() const { return shadows_; }
+  void SetRenderScale(float scale) { renderScale_ = scale >= 0.25f && scale <= 1 ? scale : 1; }
+  float RenderScale() const { return renderScale_; }
   // The last shown frame, rows top to bottom; false when there is none.
   virtual bool ReadPixels(Texture& out) = 0;
   // Writes the last shown frame as a PNG; false with `error` set otherwise.
@@ -102,6 +116,9 @@ class RenderSystem : public System {
   bool suspended_ = false;
   bool vsync_ = true;
   int frameCap_ = 0;
+  std::pair<int, int> windowSize_{0, 0};
+  bool shadows_ = true;
+  float renderScale_ = 1;
   int64_t presentedFrames_ = 0;
 };
 

@@ -373,7 +373,7 @@ void OrbitRig::Swing(const SceneObject& target, float dt) {
   // Smoothed over a fifth of a second: a single stumble does not turn the view.
   float k = dt > 0 ? 1 - std::exp(-dt / 0.2f) : 0;
   targetVelocity_ += (v - targetVelocity_) * k;
-  if (!swingBehind || idle_ < swingDelay) return;
+  if (!swingBehind || !playerSwingBehind || idle_ < swingDelay) return;
   float speed = glm::length(targetVelocity_);
   if (!(speed > swingMinSpeed)) return;
   float behind = glm::degrees(std::atan2(targetVelocity_.x, targetVelocity_.z));

@@ -100,6 +100,9 @@ class OrbitRig : public Behaviour {
 
   // --- swing behind ------------------------------------------------------
   bool swingBehind = true;
+  // The player's own switch over every rig's swing (the settings dialog):
+  // off, no rig swings, whatever its scene data says.
+  static inline bool playerSwingBehind = true;
   float swingDelay = 1.2f;    // seconds without orbit input before it starts
   float swingSpeed = 40;      // degrees per second at most, at full run
   float swingMinSpeed = 1;    // metres per second of the target's ground speed below which it rests

@@ -242,6 +242,35 @@ TEST_F(TouchControlsTest, AClickAttacksADragOrAPressOnTheUiDoesNot) {
   }
 }
 
+// Attack bound away from the left button: its key, or the right button's
+// press off the UI, attacks; a left click no longer does.
+TEST_F(TouchControlsTest, AReboundAttackGoesOffOnItsOwnKeyOrButton) {
+  using K = InputEvent::Kind;
+  s.SetPointerBlocker([](Vec2 p) { return p.y < 50; });
+  auto press = [&](int button, Vec2 at) {
+    InputEvent d = PointerEv(K::PointerDown, at);
+    d.button = button;
+    Frame(s, {d});
+    const bool attacked = s.AttackPressed();
+    InputEvent u = PointerEv(K::PointerUp, at);
+    u.button = button;
+    Frame(s, {u});
+    return attacked || s.AttackPressed();
+  };
+  EXPECT_TRUE(press(0, {700, 200})) << "a click, by default";
+  PlayerControls c;
+  c.keys[static_cast<size_t>(KeyAction::Attack)] = Key::MouseRight;
+  s.SetPlayerControls(c);
+  EXPECT_FALSE(press(0, {700, 200})) << "a left click, attack on the right button";
+  EXPECT_TRUE(press(1, {700, 200})) << "the right button";
+  EXPECT_TRUE(s.KeyState(Key::MouseRight).up) << "held and let go like a key";
+  EXPECT_FALSE(press(1, {700, 20})) << "the right button on the UI";
+  c.keys[static_cast<size_t>(KeyAction::Attack)] = Key::E;
+  s.SetPlayerControls(c);
+  Frame(s, {KeyEv(Key::E, true)});
+  EXPECT_TRUE(s.AttackPressed()) << "its key";
+}
+
 TEST_F(TouchControlsTest, AutoControlsShowAfterAFingerAndGoAwayAfterAKeyOrTheMouse) {
   using K = InputEvent::Kind;
   PlayerControls c;
@@ -360,6 +389,12 @@ TEST(KeyBinding, RefusesKeysOtherActionsHoldOrTheGameKeeps) {
       {KeyAction::Left, Key::LeftArrow, "The arrows always move the cat"},
       {KeyAction::Run, Key::F11, "F11 is kept for fullscreen"},
       {KeyAction::Run, Key::None, "That key cannot be bound"},
+      {KeyAction::Pause, Key::P, ""},
+      {KeyAction::Pause, Key::Escape, ""},  // pause's own key
+      {KeyAction::Attack, Key::MouseRight, ""},
+      {KeyAction::Attack, Key::MouseLeft, ""},  // attack's own button
+      {KeyAction::Jump, Key::MouseLeft, "The left button is kept for attack and the camera"},
+      {KeyAction::Jump, Key::MouseMiddle, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(BindingRefusal(keys, c.action, c.key), c.refusal) << KeyName(c.key);
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderFixture.h"
@@ -47,6 +49,27 @@ TEST_F(OffscreenGl, SceneColoursLandWhereTheSceneSaysTheyShould) {
   Rgb lit = At(image, view, Vec3(-1.5f, 0, 0));
   EXPECT_LT(shadowed.Luma() * 10, lit.Luma() * 7) << "shadow " << shadowed.Luma() << " lit " << lit.Luma();
   EXPECT_GT(shadowed.Luma(), 20) << "shadows stay soft, not black";
+}
+
+// At a lower render scale the scene is drawn small and stretched over the
+// whole frame: the same colours in the same places, sky in every top corner.
+TEST_F(OffscreenGl, ALowerRenderScaleStillFillsTheWholeFrame) {
+  RenderFrame frame = BoxOnFloor(float(kWidth) / kHeight);
+  for (float scale : {0.75f, 0.5f}) {
+    Texture image = Render(frame, nullptr, scale);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    EXPECT_EQ(renderer.Stats().sceneWidth, int(std::lround(kWidth * scale)));
+    EXPECT_EQ(renderer.Stats().sceneHeight, int(std::lround(kHeight * scale)));
+    Rgb box = At(image, frame.views[0], Vec3(0, 0.5f, -0.5f));
+    EXPECT_GT(box.r, 2 * box.g) << "box center at " << scale;
+    for (int x : {2, kWidth - 3}) {
+      Rgb sky = PixelAt(image, x, 2);
+      EXPECT_GT(sky.b, 150) << "sky at x " << x << " at " << scale;
+    }
+    Rgb floor = PixelAt(image, kWidth - 3, kHeight - 3);
+    EXPECT_GT(floor.Luma(), 60) << "floor at the lower right at " << scale;
+  }
 }
 
 TEST_F(OffscreenGl, CullingMaskAndClearModesDecideWhatIsDrawn) {

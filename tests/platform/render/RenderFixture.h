@@ -38,10 +38,10 @@ class OffscreenGl : public ::testing::Test {
     renderer.Shutdown();
     window.Shutdown();
   }
-  Texture Render(const RenderFrame& frame, const DrawList2D* overlay = nullptr) {
+  Texture Render(const RenderFrame& frame, const DrawList2D* overlay = nullptr, float scale = 1) {
     window.NewFrame();
     renderer.NewFrame(window.PixelWidth(), window.PixelHeight());
-    renderer.DrawFrame(frame);
+    renderer.DrawFrame(frame, scale);
     if (overlay) renderer.Draw2D(*overlay);
     renderer.PresentToWindow();
     Texture image;

@@ -32,6 +32,12 @@ void GlRenderSystem::SetVsync(bool vsync) {
   if (!vsync || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 }
 
+void GlRenderSystem::SetWindowSize(int width, int height) {
+  RenderSystem::SetWindowSize(width, height);
+  // Offscreen the picture keeps the size it was asked for on the command line.
+  if (!offscreen_) window_.SetSize(width, height);
+}
+
 GlRenderSystem::~GlRenderSystem() {
   renderer_.Shutdown();
   window_.Shutdown();

@@ -23,13 +23,14 @@ class GlRenderSystem final : public RenderSystem {
   void SetFullscreen(bool fullscreen) override { window_.SetFullscreen(fullscreen); }
   bool IsFullscreen() const override { return window_.IsFullscreen(); }
   void SetVsync(bool vsync) override;
+  void SetWindowSize(int width, int height) override;
   bool ReadPixels(Texture& out) override { return renderer_.ReadPixels(out); }
   RenderStats Stats() const override { return renderer_.Stats(); }
   void WaitForGpu() override { renderer_.Finish(); }
 
  protected:
   void BeginFrame() override;
-  void DrawFrame(const RenderFrame& frame) override { renderer_.DrawFrame(frame); }
+  void DrawFrame(const RenderFrame& frame) override { renderer_.DrawFrame(frame, RenderScale()); }
   void Present(const DrawList2D& layer, const DrawList2D* over) override;
 
  private:

@@ -384,6 +384,12 @@ struct GlRenderer::State {
   GLuint shadowFbo = 0, shadowTexture = 0;
   GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
   int width = 0, height = 0;
+  // The smaller picture the screen's views draw into at a render scale
+  // below 1, and where those views go this frame (the frame or it).
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
+  GLuint screenFbo = 0;
+  int screenWidth = 0, screenHeight = 0;
   bool anyFrame = false;
   float maxPointSize = 64;
   std::vector<GpuTexture> textures;
@@ -687,8 +693,8 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
   Mat4 lightViewProj(1);
   if (shadows) lightViewProj = ShadowPass(frame, view, texelWorld);
 
-  int vw = width, vh = height;
-  GLuint fbo = frameFbo;
+  int vw = screenWidth, vh = screenHeight;
+  GLuint fbo = screenFbo;
   if (view.target) {
     GpuTexture* g = Target(view.target);
     if (!g) return;
@@ -982,11 +988,12 @@ void GlRenderer::Shutdown() {
   glDeleteBuffers(4, buffers);
   GLuint vaos[] = {s.emptyVao, s.particleVao, s.uiVao};
   glDeleteVertexArrays(3, vaos);
-  GLuint texs[] = {s.whiteTexture, s.shadowTexture, s.frameColor};
-  glDeleteTextures(3, texs);
-  GLuint fbos[] = {s.shadowFbo, s.frameFbo};
-  glDeleteFramebuffers(2, fbos);
-  glDeleteRenderbuffers(1, &s.frameDepth);
+  GLuint texs[] = {s.whiteTexture, s.shadowTexture, s.frameColor, s.sceneColor};
+  glDeleteTextures(4, texs);
+  GLuint fbos[] = {s.shadowFbo, s.frameFbo, s.sceneFbo};
+  glDeleteFramebuffers(3, fbos);
+  GLuint depths[] = {s.frameDepth, s.sceneDepth};
+  glDeleteRenderbuffers(2, depths);
   *s_ = State{};
 }
 
@@ -1023,9 +1030,56 @@ void GlRenderer::NewFrame(int pixelWidth, int pixelHeight) {
   s.anyFrame = true;
 }
 
-void GlRenderer::DrawFrame(const RenderFrame& frame) {
-  if (!s_->ready || !s_->frameFbo) return;
-  for (const RenderView& view : frame.views) s_->DrawView(frame, view);
+void GlRenderer::DrawFrame(const RenderFrame& frame, float scale) {
+  State& s = *s_;
+  if (!s.ready || !s.frameFbo) return;
+  s.screenFbo = s.frameFbo;
+  s.screenWidth = s.width;
+  s.screenHeight = s.height;
+  const bool scaled = scale < 1 && scale >= 0.25f &&
+                      std::any_of(frame.views.begin(), frame.views.end(), [](const RenderView& v) { return !v.target; });
+  if (scaled) {
+    const int w = std::max(1, int(std::lround(float(s.width) * scale)));
+    const int h = std::max(1, int(std::lround(float(s.height) * scale)));
+    if (!s.sceneFbo || w != s.sceneWidth || h != s.sceneHeight) {
+      if (!s.sceneFbo) {
+        glGenFramebuffers(1, &s.sceneFbo);
+        glGenTextures(1, &s.sceneColor);
+        glGenRenderbuffers(1, &s.sceneDepth);
+      }
+      glBindTexture(GL_TEXTURE_2D, s.sceneColor);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.sceneColor, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
+      s.sceneWidth = w;
+      s.sceneHeight = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.screenFbo = s.sceneFbo;
+    s.screenWidth = w;
+    s.screenHeight = h;
+  }
+  s.stats.sceneWidth = s.screenWidth;
+  s.stats.sceneHeight = s.screenHeight;
+  for (const RenderView& view : frame.views) s.DrawView(frame, view);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frameFbo);
+    glBlitFramebuffer(0, 0, s.sceneWidth, s.sceneHeight, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
+  }
+  s.screenFbo = s.frameFbo;
+  s.screenWidth = s.width;
+  s.screenHeight = s.height;
 }
 
 void GlRenderer::Draw2D(const DrawList2D& list, float pixelScale) {

@@ -29,7 +29,10 @@ class GlRenderer {
   void Shutdown();
   // Sizes the frame buffer to the drawable (pixels) and clears it.
   void NewFrame(int pixelWidth, int pixelHeight);
-  void DrawFrame(const RenderFrame& frame);
+  // `scale` (0.25..1) of the frame's width and height is what the views that
+  // draw to the screen are drawn at, stretched to the frame afterwards: far
+  // fewer pixels to shade in software GL, at some softness.
+  void DrawFrame(const RenderFrame& frame, float scale = 1);
   // Draws the 2D layer over the frame, in order. The list is in window
   // coordinates; `pixelScale` frame pixels make one (2 on high-DPI screens).
   void Draw2D(const DrawList2D& list, float pixelScale = 1);

@@ -140,6 +140,13 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
   if (s_->window) SDL_SetWindowFullscreen(s_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void SdlWindow::SetSize(int width, int height) {
+  if (!s_->window || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(s_->window, width, height);
+  // Grown past the desktop's edge it would hang off screen: centre it again.
+  if (!IsFullscreen()) SDL_SetWindowPosition(s_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 bool SdlWindow::IsFullscreen() const {
   return s_->window && (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

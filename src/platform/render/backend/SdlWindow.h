@@ -49,6 +49,8 @@ class SdlWindow {
   // Drawable pixels per window coordinate (2 on a typical high-DPI screen).
   float PixelScale() const;
   void SetFullscreen(bool fullscreen);
+  // The windowed size in screen coordinates (kept for later while fullscreen).
+  void SetSize(int width, int height);
   bool IsFullscreen() const;
   // The user asked to close the window since the last call.
   bool TakeCloseRequest();
