@@ -512,6 +512,26 @@ void PhysicsWorld::ForEachContact(float maxDistance, const std::function<void(co
 }
 
 
+namespace {
+
+// Whether any part of `object` can pass the query's filter. Asked before the
+// narrow phase, so what the filter turns away (triggers, other layers) costs
+// no exact shape test; the filter still picks per child among the hits, so
+// the answers are the same as when every candidate was tested.
+template <class WorldState>
+bool MayPass(const WorldState& state, const HitFilter& filter, const btCollisionObject* object) {
+  const auto* e = state.Get(static_cast<PhysicsId>(object->getUserIndex()));
+  if (!e) return false;
+  if (!filter) return true;
+  if (!e->isBody) return filter(e->user, -1);
+  if (!e->compound) return filter(e->user, 0);
+  for (size_t c = 0; c < e->shapes.size(); ++c)
+    if (filter(e->user, static_cast<int>(c))) return true;
+  return false;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const HitFilter& filter,
                            WorldHit& hit) const {
   if (!state_ || !(maxDistance > 0) || !Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-9f)
@@ -525,6 +545,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const
     uint64_t user = 0;
     int child = -1;
     Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return ClosestRayResultCallback::needsCollision(proxy) &&
+             MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       const auto* e = state->Get(static_cast<PhysicsId>(r.m_collisionObject->getUserIndex()));
       if (!e) return m_closestHitFraction;
@@ -575,6 +599,10 @@ bool PhysicsWorld::Sweep(const ShapeDesc& shape, const Pose& from, Vec3 directio
     uint64_t user = 0;
     int child = -1;
     Callback(const btVector3& x, const btVector3& y) : ClosestConvexResultCallback(x, y) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return ClosestConvexResultCallback::needsCollision(proxy) &&
+             MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
       const auto* e = state->Get(static_cast<PhysicsId>(r.m_hitCollisionObject->getUserIndex()));
       if (!e) return m_closestHitFraction;
@@ -617,6 +645,10 @@ bool PhysicsWorld::Overlap(const ShapeDesc& shape, const Pose& pose, const HitFi
     bool found = false;
     uint64_t user = 0;
     int child = -1;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return ContactResultCallback::needsCollision(proxy) &&
+             MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
                              const btCollisionObjectWrapper* b, int, int indexB) override {
       // Points within the contact margin but apart are not an overlap.
