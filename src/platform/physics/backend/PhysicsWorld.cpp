@@ -128,6 +128,30 @@ std::string CheckShape(const ShapeDesc& d) {
   return "unknown shape";
 }
 
+// What btDbvtBroadphase::setAabb does with bounds the proxy's leaf already
+// contains (scenery handed its own bounds again): the tree is left as it
+// is and no pair is looked for; the call is counted and the proxy goes to the
+// head of the current stage's list, which keeps it among the moving ones.
+// Doing just that here, bit for bit, spares the call's volume and velocity
+// work for the hundreds of pieces of scenery each step. False, touching
+// nothing, when the full call is needed.
+bool RestageUnmoved(btDbvtBroadphase& bp, btDbvtProxy* p) {
+  if (p->stage == btDbvtBroadphase::STAGECOUNT || !p->leaf) return false;
+  if (!p->leaf->volume.Contain(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax))) return false;
+  ++bp.m_updates_call;
+  btDbvtProxy*& from = bp.m_stageRoots[p->stage];
+  if (p->links[0]) p->links[0]->links[1] = p->links[1];
+  else from = p->links[1];
+  if (p->links[1]) p->links[1]->links[0] = p->links[0];
+  p->stage = bp.m_stageCurrent;
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  p->links[0] = nullptr;
+  p->links[1] = to;
+  if (to) to->links[0] = p;
+  to = p;
+  return true;
+}
+
 // The step's bounds refresh, cheaper for scenery. A static object only moves
 // when we move it, and SetProxyPose refreshes its bounds right then, so once a
 // step has given it its padded bounds the broadphase already holds what
@@ -148,6 +172,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
       btBroadphaseProxy* proxy = o->getBroadphaseHandle();
       const bool scenery = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject();
       if (scenery && proxy && o->getUserIndex3() == kBoundsPadded) {
+        if (RestageUnmoved(static_cast<btDbvtBroadphase&>(*m_broadphasePairCache), static_cast<btDbvtProxy*>(proxy)))
+          continue;
         const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
         m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
         continue;
