@@ -81,8 +81,10 @@ class Engine {
   }
   template <class T>
   std::vector<T*> FindComponents() const {
+    const std::vector<Component*>& all = ListOf<T>();
     std::vector<T*> out;
-    for (auto* c : ListOf<T>())
+    out.reserve(all.size());  // one allocation, not one per doubling
+    for (auto* c : all)
       if (!c->removing_ && c->Owner().ActiveInHierarchy()) out.push_back(Cast<T>(c));
     return out;
   }

@@ -170,6 +170,7 @@ void SceneObject::SetDrawnPose(Vec3 position, Quat rotation) {
   drawnRotation_ = glm::normalize(rotation);
   drawnStamp_ = transformStamp_;
   hasDrawnPose_ = true;
+  ++drawnVersion_;
   if (!held) HolderChanged();
 }
 
@@ -195,13 +196,20 @@ const SceneObject* SceneObject::DrawnPoseHolder() const {
 Mat4 SceneObject::DrawnLocalToWorld() const {
   const SceneObject* holder = DrawnPoseHolder();
   if (!holder) return LocalToWorld();
-  // The holder's real pose is swapped for its drawn one; everything below it
-  // keeps its place relative to it (and the holder keeps its scale).
-  Vec3 p = holder->Position();
-  Quat turn = holder->drawnRotation_ * glm::conjugate(holder->Rotation());
-  Mat4 correction = glm::translate(Mat4(1), holder->drawnPosition_) * glm::mat4_cast(turn) *
-                    glm::translate(Mat4(1), -p);
-  return correction * LocalToWorld();
+  return holder->DrawnCorrection() * LocalToWorld();
+}
+
+const Mat4& SceneObject::DrawnCorrection() const {
+  if (correctionAtTransform_ != transformStamp_ || correctionAtDrawn_ != drawnVersion_) {
+    // The holder's real pose is swapped for its drawn one; everything below it
+    // keeps its place relative to it (and the holder keeps its scale).
+    Vec3 p = Position();
+    Quat turn = drawnRotation_ * glm::conjugate(Rotation());
+    correction_ = glm::translate(Mat4(1), drawnPosition_) * glm::mat4_cast(turn) * glm::translate(Mat4(1), -p);
+    correctionAtTransform_ = transformStamp_;
+    correctionAtDrawn_ = drawnVersion_;
+  }
+  return correction_;
 }
 
 Vec3 SceneObject::DrawnPosition() const {

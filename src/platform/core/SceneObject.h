@@ -108,6 +108,13 @@ class SceneObject {
   // World placement to draw: this object's drawn pose, or its real placement
   // carried along by the nearest ancestor's drawn pose, or the real one.
   Mat4 DrawnLocalToWorld() const;
+  // True when, as of the last drawn placement asked of this object, no drawn
+  // pose held on it or above it and nothing has moved or changed holder
+  // since: its drawn placement is then still LocalToWorld() as of
+  // TransformStamp(). False only means "ask DrawnLocalToWorld()".
+  bool DrawnAsPlaced() const {
+    return !holder_ && holderAtTransform_ == transformStamp_ && holderAtStamp_ == holderStamp_;
+  }
   Vec3 DrawnPosition() const;
   Quat DrawnRotation() const;
 
@@ -198,6 +205,14 @@ class SceneObject {
   Quat drawnRotation_{1, 0, 0, 0};
   uint64_t drawnStamp_ = 0;
   bool hasDrawnPose_ = false;
+  // Moves on with every SetDrawnPose; with transformStamp_ it says whether
+  // correction_ (real placement to drawn, as a holder) is current. A holder
+  // carries a whole cat's parts, and each part asks for it every frame.
+  uint64_t drawnVersion_ = 0;
+  mutable Mat4 correction_{1};
+  mutable uint64_t correctionAtTransform_ = ~uint64_t{0};
+  mutable uint64_t correctionAtDrawn_ = ~uint64_t{0};
+  const Mat4& DrawnCorrection() const;
   // Bumped on this object and everything below it whenever a drawn pose on
   // it starts or stops holding; a move bumps transformStamp_ instead. The
   // two together say whether the remembered holder is still the one.

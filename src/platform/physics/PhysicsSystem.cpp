@@ -111,6 +111,8 @@ struct PhysicsSystem::State {
     Party a, b;
     std::vector<ContactPoint> points;  // as seen from a
     Vec3 relativeVelocity{0};          // a minus b
+    uint64_t seenStep = 0;             // the last step that found it touching
+    uint64_t bornStep = 0;             // the step that found it first
   };
   enum class EventKind { Begin, Stay, End };
   struct Event {
@@ -128,6 +130,7 @@ struct PhysicsSystem::State {
   std::unordered_map<uint64_t, BodyRec*> bodyByToken;
   std::unordered_map<uint64_t, uint64_t> serialByObject;  // object handle -> first-seen order
   std::map<PairKey, Pair> pairs;                          // touching after the last step
+  uint64_t step = 0;                                      // steps gathered so far
   uint64_t bodiesVersion = 1;                             // moves on as bodies come and go
   std::vector<Event> queue;
   bool dispatching = false;
@@ -379,8 +382,13 @@ struct PhysicsSystem::State {
     return false;
   }
 
-  std::map<PairKey, Pair> Gather() {
-    std::map<PairKey, Pair> now;
+  // The touching pairs are kept from step to step and updated in place: a
+  // pair found again gets this step's parties, velocity and points, one not
+  // found ends, one found for the first time begins. The events and their
+  // order are those of comparing a fresh set with the last one: ends, then
+  // begins, then stays, each in key order.
+  void GatherAndCompare() {
+    const uint64_t now = ++step;
     world.ForEachContact(kTouchSlop, [&](const WorldContact& wc) {
       Side sa, sb;
       if (!SideOf(wc.userA, wc.points[0].childA, sa) || !SideOf(wc.userB, wc.points[0].childB, sb)) return;
@@ -393,9 +401,11 @@ struct PhysicsSystem::State {
       uint64_t ka = SerialOf(*sa.object), kb = SerialOf(*sb.object);
       bool swap = kb < ka;
       PairKey key{trigger, std::min(ka, kb), std::max(ka, kb)};
-      auto [it, fresh] = now.try_emplace(key);
+      auto [it, inserted] = pairs.try_emplace(key);
       Pair& pair = it->second;
-      if (fresh) {
+      if (inserted) pair.bornStep = now;
+      if (pair.seenStep != now) {
+        pair.seenStep = now;
         const Side& lo = swap ? sb : sa;
         const Side& hi = swap ? sa : sb;
         pair.a = {lo.object, lo.object->GetHandle()};
@@ -403,6 +413,7 @@ struct PhysicsSystem::State {
         Vec3 va = lo.body ? lo.body->preStepVelocity : Vec3(0);
         Vec3 vb = hi.body ? hi.body->preStepVelocity : Vec3(0);
         pair.relativeVelocity = va - vb;
+        pair.points.clear();
       }
       if (trigger) return;
       for (auto& p : wc.points) {
@@ -411,21 +422,26 @@ struct PhysicsSystem::State {
         pair.points.push_back({(p.pointOnA + p.pointOnB) * 0.5f, n, p.distance});
       }
     });
-    return now;
-  }
-
-  void Compare(std::map<PairKey, Pair>&& now) {
-    std::vector<Event> ends, begins, stays;
-    for (auto& [key, pair] : pairs)
-      if (!now.count(key)) ends.push_back({EventKind::End, std::get<0>(key), pair});
-    for (auto& [key, pair] : now)
-      (pairs.count(key) ? stays : begins).push_back({pairs.count(key) ? EventKind::Stay : EventKind::Begin,
-                                                      std::get<0>(key), pair});
-    pairs = std::move(now);
+    ends.clear();
+    begins.clear();
+    stays.clear();
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      Pair& pair = it->second;
+      const bool trigger = std::get<0>(it->first);
+      if (pair.seenStep != now) {
+        ends.push_back({EventKind::End, trigger, std::move(pair)});
+        it = pairs.erase(it);
+        continue;
+      }
+      if (pair.bornStep == now) begins.push_back({EventKind::Begin, trigger, pair});
+      else stays.push_back({EventKind::Stay, trigger, pair});
+      ++it;
+    }
     for (auto* list : {&ends, &begins, &stays})
       for (auto& e : *list) queue.push_back(std::move(e));
     Flush();
   }
+  std::vector<Event> ends, begins, stays;  // one step's, before they join the queue
 
   static void Deliver(const Event& e, const Party& self, const Party& other, bool selfIsA) {
     if (HandleTable::Resolve(self.handle) != self.object || HandleTable::Resolve(other.handle) != other.object) return;
@@ -562,7 +578,7 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
   for (auto* b : s.bodyOrder) s.PullBody(*b);
   for (auto* r : s.colliderOrder)
     if (r->proxy && r->body) r->stamp = r->collider->Owner().TransformStamp();
-  s.Compare(s.Gather());
+  s.GatherAndCompare();
 }
 
 Vec3 PhysicsSystem::Gravity() const { return state_->world.Gravity(); }

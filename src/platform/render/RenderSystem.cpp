@@ -37,6 +37,7 @@ void RenderSystem::Gather() {
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) {
     frame_.items.clear();
+    modelSources_.clear();
     return;
   }
 
@@ -52,10 +53,19 @@ void RenderSystem::Gather() {
   std::size_t count = 0;
   for (MeshRenderer* m : engine->FindComponents<MeshRenderer>()) {
     if (!m->IsEnabled()) continue;
-    if (count == frame_.items.size()) frame_.items.emplace_back();
+    if (count == frame_.items.size()) {
+      frame_.items.emplace_back();
+      modelSources_.resize(count + 1);
+      modelSources_[count] = {};
+    }
+    ModelSource& source = modelSources_[count];
     DrawItem& d = frame_.items[count++];
     d.shape = m->mesh;
-    d.model = m->Owner().DrawnLocalToWorld();
+    const SceneObject& owner = m->Owner();
+    if (source.renderer != m->GetHandle() || source.stamp != owner.TransformStamp() || !owner.DrawnAsPlaced()) {
+      d.model = owner.DrawnLocalToWorld();
+      source = {m->GetHandle(), owner.TransformStamp()};
+    }
     d.color = m->color;
     if (d.texture != m->texture) d.texture = m->texture;
     d.layer = m->Owner().layer;
@@ -63,6 +73,7 @@ void RenderSystem::Gather() {
     d.receiveShadows = m->receiveShadows;
   }
   frame_.items.resize(count);
+  modelSources_.resize(count);
   if (Light* l = Light::Main()) frame_.light = l->MakeLight();
   if (!shadows_) frame_.light.shadows = false;
   for (ParticleEmitter* e : engine->FindComponents<ParticleEmitter>())

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Handle.h"
 #include "platform/core/System.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/RenderFrame.h"
@@ -110,6 +111,14 @@ class RenderSystem : public System {
  private:
   void Gather();
   RenderFrame frame_;
+  // Per item of frame_: whose matrix it holds and that object's transform
+  // stamp then. Most of the house stands still, and its matrices are left
+  // as they are instead of being asked for again every frame.
+  struct ModelSource {
+    Handle renderer;
+    uint64_t stamp = 0;
+  };
+  std::vector<ModelSource> modelSources_;
   DrawList2D frame2D_;
   DrawList2D presented2D_;
   std::function<const DrawList2D*()> layerSource_;

@@ -158,6 +158,18 @@ float OrbitRig::TargetReach(const SceneObject& target, Vec3 look) const {
 }
 
 float OrbitRig::FreeDistance(Vec3 from, Vec3 dir, float distance, float radius) const {
+  // Asked again with the very same numbers: the same answer (bit for bit, so
+  // NaN never matches and is swept again).
+  for (std::size_t i = 0; i < sweptCount_; ++i) {
+    const Swept& s = swept_[i];
+    if (s.from == from && s.dir == dir && s.distance == distance && s.radius == radius) return s.free;
+  }
+  float free = SweptDistance(from, dir, distance, radius);
+  if (sweptCount_ < std::size(swept_)) swept_[sweptCount_++] = {from, dir, distance, radius, free};
+  return free;
+}
+
+float OrbitRig::SweptDistance(Vec3 from, Vec3 dir, float distance, float radius) const {
   const SceneObject* a = follow.Get();
   const SceneObject* b = lookAt.Get();
   // The targets' own colliders sit right at the start of the sweep; they are
@@ -219,14 +231,21 @@ void OrbitRig::Avoid(const Placement& p, float dt) {
   } else {
     float best = own >= 0 ? own : -10.0f;
     float bestTurn = 0, bestRise = 0;
-    auto consider = [&](float turn, float rise) {
-      float share = freeShare(turn, rise);
-      if (share < 0) return;
+    auto scoreOf = [&](float share, float turn, float rise) {
       float v = std::clamp(verticalValue + rise, 0.0f, 1.0f);
       float dv = v - verticalValue;
       float score = share - 0.25f * std::abs(turn) / 180.0f - (dv >= 0 ? 0.1f * dv : 0.4f * -dv);
       // Staying with the way it is already going keeps it from flickering.
       if (std::abs(turn - wantTurn_) < 1 && std::abs(rise - wantRise_) < 0.01f) score += 0.05f;
+      return score;
+    };
+    auto consider = [&](float turn, float rise) {
+      // A place that could not win even with its whole way free is not
+      // swept: the score only grows with the free share, which is at most 1.
+      if (!(scoreOf(1.0f, turn, rise) > best)) return;
+      float share = freeShare(turn, rise);
+      if (share < 0) return;
+      float score = scoreOf(share, turn, rise);
       if (score > best) {
         best = score;
         bestTurn = turn;
@@ -386,6 +405,7 @@ void OrbitRig::Swing(const SceneObject& target, float dt) {
 }
 
 void OrbitRig::OnLateFrame() {
+  sweptCount_ = 0;
   SceneObject* target = follow.Get();
   SceneObject* cam = CameraObject();
   if (!target || !cam) return;

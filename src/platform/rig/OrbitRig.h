@@ -149,6 +149,7 @@ class OrbitRig : public Behaviour {
   // How far a ball can travel along the way out before it touches
   // something that is not the targets.
   float FreeDistance(Vec3 from, Vec3 dir, float distance, float radius) const;
+  float SweptDistance(Vec3 from, Vec3 dir, float distance, float radius) const;  // uncached
   // The orbit point at heading `h` degrees and ring value `v` about `center`.
   Vec3 OrbitPoint(Vec3 center, float h, float v) const;
   // Picks the rig's own turn and rise for this frame.
@@ -173,6 +174,15 @@ class OrbitRig : public Behaviour {
   mutable Handle reachOf_;
   mutable uint64_t reachVersion_ = 0;
   Vec3 targetVelocity_{0};  // horizontal, metres per second, smoothed
+  // This frame's sweeps: the same way is often asked more than once (the
+  // avoidance's own check, then the placement along it), and the world does
+  // not change while the rig runs. Emptied at the start of every frame.
+  struct Swept {
+    Vec3 from, dir;
+    float distance, radius, free;
+  };
+  mutable Swept swept_[24];
+  mutable std::size_t sweptCount_ = 0;
 };
 
 }  // namespace hc

@@ -236,4 +236,54 @@ void UiPainter::Text(Font& font, std::string_view text, const Rect2D& box, const
   Glyphs(font, layout, box, style, Vec2(0), style.color);
 }
 
+namespace {
+
+bool SameStyle(const TextStyle& a, const TextStyle& b) {
+  return a.size == b.size && a.color == b.color && a.align == b.align && a.verticalAlign == b.verticalAlign &&
+         a.wrap == b.wrap && a.outlineWidth == b.outlineWidth && a.outlineColor == b.outlineColor &&
+         a.shadowOffset == b.shadowOffset && a.shadowColor == b.shadowColor;
+}
+
+}  // namespace
+
+void UiPainter::Text(Font& font, std::string_view text, const Rect2D& box, const TextStyle& style, PaintedText& memo) {
+  if (!memo.valid || memo.font != &font || memo.text != text || !(memo.box == box) || !SameStyle(memo.style, style)) {
+    const size_t v0 = list_.vertices.size(), i0 = list_.indices.size(), c0 = list_.commands.size();
+    const uint32_t joined = c0 ? list_.commands.back().indexCount : 0;
+    Text(font, text, box, style);
+    memo.valid = true;
+    memo.font = &font;
+    memo.text.assign(text);
+    memo.box = box;
+    memo.style = style;
+    memo.vertices.assign(list_.vertices.begin() + static_cast<std::ptrdiff_t>(v0), list_.vertices.end());
+    memo.indices.resize(list_.indices.size() - i0);
+    for (size_t k = 0; k < memo.indices.size(); ++k) memo.indices[k] = list_.indices[i0 + k] - static_cast<uint32_t>(v0);
+    memo.runs.clear();
+    if (c0 && list_.commands[c0 - 1].indexCount != joined) {
+      const DrawCommand2D& c = list_.commands[c0 - 1];
+      memo.runs.push_back({c.texture, c.alphaTexture, c.indexCount - joined});
+    }
+    for (size_t k = c0; k < list_.commands.size(); ++k) {
+      const DrawCommand2D& c = list_.commands[k];
+      memo.runs.push_back({c.texture, c.alphaTexture, c.indexCount});
+    }
+    return;
+  }
+  // Each run goes through Begin as its first glyph did, so it joins the
+  // command before it exactly when a fresh painting would.
+  const auto base = static_cast<uint32_t>(list_.vertices.size());
+  list_.vertices.insert(list_.vertices.end(), memo.vertices.begin(), memo.vertices.end());
+  const uint32_t* from = memo.indices.data();
+  for (const PaintedText::Run& run : memo.runs) {
+    Begin(run.texture, run.alpha, 0);
+    const size_t at = list_.indices.size();
+    list_.indices.resize(at + run.indexCount);
+    uint32_t* ix = list_.indices.data() + at;
+    for (uint32_t k = 0; k < run.indexCount; ++k) ix[k] = from[k] + base;
+    from += run.indexCount;
+    list_.commands.back().indexCount += run.indexCount;
+  }
+}
+
 }  // namespace hc

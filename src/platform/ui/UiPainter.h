@@ -1,8 +1,11 @@
 #pragma once
 // Appends shapes, pictures and text to a DrawList2D, merging consecutive
 // pieces that share a texture and clip into one command.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/DrawList2D.h"
@@ -26,6 +29,28 @@ struct TextStyle {
   Color shadowColor{0, 0, 0, 0.5f};
 };
 
+// What one Text call wrote, kept by the label that drew it: while the font,
+// the text, the box and the style stay the same, the same quads are written
+// again as they are instead of glyph by glyph (an outlined label is ten
+// copies of every glyph, every frame).
+struct PaintedText {
+  bool valid = false;
+  const Font* font = nullptr;  // fonts live for the whole run
+  std::string text;
+  Rect2D box;
+  TextStyle style;
+  std::vector<Vertex2D> vertices;
+  std::vector<uint32_t> indices;  // counted from the first of `vertices`
+  // The commands the indices went to, in order (the first may have joined
+  // the command before the text).
+  struct Run {
+    std::shared_ptr<const Texture> texture;
+    bool alpha = true;
+    uint32_t indexCount = 0;
+  };
+  std::vector<Run> runs;
+};
+
 class UiPainter {
  public:
   explicit UiPainter(DrawList2D& list) : list_(list) {}
@@ -39,6 +64,9 @@ class UiPainter {
   void RadialFill(const Rect2D& r, Color c, float amount, const std::shared_ptr<const Texture>& picture = nullptr);
   void Circle(Vec2 center, float radius, Color c);
   void Text(Font& font, std::string_view text, const Rect2D& box, const TextStyle& style);
+  // The same, written from `memo` when it holds this very text, else painted
+  // and kept there.
+  void Text(Font& font, std::string_view text, const Rect2D& box, const TextStyle& style, PaintedText& memo);
 
  private:
   uint32_t Begin(const std::shared_ptr<const Texture>& texture, bool alpha, uint32_t vertexCount);

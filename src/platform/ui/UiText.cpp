@@ -58,7 +58,7 @@ void UiText::Paint(const PaintContext& ctx) {
   s.shadowOffset = shadowOffset * ctx.scale;
   s.shadowColor = shadowColor;
   s.shadowColor.a *= ctx.alpha * ctx.tint.a;
-  ctx.painter->Text(*f, text, ctx.rect, s);
+  ctx.painter->Text(*f, text, ctx.rect, s, painted_);
 }
 
 }  // namespace hc

@@ -38,6 +38,7 @@ class UiText : public UiGraphic {
  private:
   std::shared_ptr<Font> loaded_;
   std::string loadedName_;
+  PaintedText painted_;  // last frame's quads, written again while nothing changed
 };
 
 }  // namespace hc

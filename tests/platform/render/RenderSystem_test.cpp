@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -128,6 +130,42 @@ TEST_F(RenderScene, FrameGathersWhatIsShownInDrawingOrder) {
   std::string error;
   EXPECT_FALSE(render->Screenshot("never.png", &error));
   EXPECT_NE(error.find("headless"), std::string::npos);
+}
+
+// The gathering keeps the matrix of what did not move from frame to frame;
+// every change of what is drawn where must still reach the frame.
+TEST_F(RenderScene, KeptMatricesFollowEveryMoveOfWhatIsDrawn) {
+  SceneObject* still = engine.CreateObject("Still");
+  still->SetPosition({10, 0, 0});
+  MeshRenderer* stillRenderer = still->AddComponent<MeshRenderer>();
+  SceneObject* body = engine.CreateObject("Body");
+  SceneObject* part = engine.CreateObject("Part", body);
+  part->SetLocalPosition({0, 1, 0});
+  part->AddComponent<MeshRenderer>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<Vec3> drawn;  // each item's place, in order
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, {{10, 0, 0}, {0, 1, 0}}},
+      {"nothing moved", [] {}, {{10, 0, 0}, {0, 1, 0}}},
+      {"the parent moved", [&] { body->SetPosition({2, 0, 0}); }, {{10, 0, 0}, {2, 1, 0}}},
+      {"a drawn pose came", [&] { body->SetDrawnPose({3, 0, 0}, Quat(1, 0, 0, 0)); }, {{10, 0, 0}, {3, 1, 0}}},
+      {"the drawn pose moved", [&] { body->SetDrawnPose({4, 0, 0}, Quat(1, 0, 0, 0)); }, {{10, 0, 0}, {4, 1, 0}}},
+      {"the drawn pose went", [&] { body->ClearDrawnPose(); }, {{10, 0, 0}, {2, 1, 0}}},
+      {"the first item left", [&] { stillRenderer->SetEnabled(false); }, {{2, 1, 0}}},
+      {"and came back", [&] { stillRenderer->SetEnabled(true); }, {{10, 0, 0}, {2, 1, 0}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    engine.Frame(1.0f / 60);
+    const RenderFrame& f = render->LastFrame();
+    ASSERT_EQ(f.items.size(), step.drawn.size());
+    for (size_t i = 0; i < f.items.size(); ++i)
+      EXPECT_LT(glm::length(Vec3(f.items[i].model[3]) - step.drawn[i]), 1e-5f) << "item " << i;
+  }
 }
 
 TEST_F(RenderScene, SceneDataNamesShapesAndClearModes) {

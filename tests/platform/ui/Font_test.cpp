@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/UiPainter.h"
 
@@ -97,6 +99,73 @@ TEST_F(FontTest, PainterAlignsTextInsideItsBox) {
   EXPECT_NEAR(maxX, box.x + box.w, 4);
   EXPECT_LE(maxY, box.y + box.h + 1);
   EXPECT_GT(maxY, box.y + box.h - font->LineHeight(30));
+}
+
+// A label keeps what it painted and writes it again while nothing changed:
+// the list must come out exactly as a fresh painting's, whatever comes
+// before the text (a glyph command to join, a plain one, nothing) and after
+// any change of text, box or style.
+TEST_F(FontTest, RememberedTextWritesExactlyWhatAFreshPaintingWould) {
+  TextStyle outlined;
+  outlined.size = 28;
+  outlined.outlineWidth = 2;
+  outlined.shadowOffset = {2, 3};
+  TextStyle plain;
+  plain.size = 20;
+  plain.align = TextAlign::Center;
+  PaintedText a, b;
+  struct Frame {
+    const char* name;
+    bool rectFirst;   // a plain rectangle before the texts
+    bool bFirst;      // text b before text a (b then starts the list or follows the rectangle)
+    std::string textA;
+    Rect2D boxA;
+    Color colorA;
+  };
+  const Frame frames[] = {
+      {"first painting", true, false, "Level 20", {10, 10, 300, 60}, {1, 1, 1, 1}},
+      {"again, unchanged", true, false, "Level 20", {10, 10, 300, 60}, {1, 1, 1, 1}},
+      {"b now starts the list", false, true, "Level 20", {10, 10, 300, 60}, {1, 1, 1, 1}},
+      {"a's text changed", true, false, "46:34\nleft", {10, 10, 300, 60}, {1, 1, 1, 1}},
+      {"a's box moved", true, false, "46:34\nleft", {12, 10, 300, 60}, {1, 1, 1, 1}},
+      {"a's colour changed", true, true, "46:34\nleft", {12, 10, 300, 60}, {1, 0.5f, 0, 1}},
+      {"again, unchanged", true, true, "46:34\nleft", {12, 10, 300, 60}, {1, 0.5f, 0, 1}},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    DrawList2D fresh, kept;
+    UiPainter pf(fresh), pk(kept);
+    TextStyle styleA = outlined;
+    styleA.color = f.colorA;
+    auto paintA = [&] {
+      pf.Text(*font, f.textA, f.boxA, styleA);
+      pk.Text(*font, f.textA, f.boxA, styleA, a);
+    };
+    auto paintB = [&] {
+      pf.Text(*font, "0/6", {20, 90, 120, 40}, plain);
+      pk.Text(*font, "0/6", {20, 90, 120, 40}, plain, b);
+    };
+    if (f.rectFirst) {
+      pf.RoundedRect({0, 0, 400, 200}, {0.2f, 0.2f, 0.2f, 1}, 12);
+      pk.RoundedRect({0, 0, 400, 200}, {0.2f, 0.2f, 0.2f, 1}, 12);
+    }
+    if (f.bFirst) paintB();
+    paintA();
+    if (!f.bFirst) paintB();
+    ASSERT_EQ(kept.vertices.size(), fresh.vertices.size());
+    for (size_t i = 0; i < fresh.vertices.size(); ++i) {
+      const Vertex2D &x = fresh.vertices[i], &y = kept.vertices[i];
+      ASSERT_TRUE(x.x == y.x && x.y == y.y && x.u == y.u && x.v == y.v && x.rgba == y.rgba) << "vertex " << i;
+    }
+    EXPECT_EQ(kept.indices, fresh.indices);
+    ASSERT_EQ(kept.commands.size(), fresh.commands.size());
+    for (size_t i = 0; i < fresh.commands.size(); ++i) {
+      EXPECT_EQ(kept.commands[i].texture, fresh.commands[i].texture) << "command " << i;
+      EXPECT_EQ(kept.commands[i].firstIndex, fresh.commands[i].firstIndex) << "command " << i;
+      EXPECT_EQ(kept.commands[i].indexCount, fresh.commands[i].indexCount) << "command " << i;
+      EXPECT_EQ(kept.commands[i].alphaTexture, fresh.commands[i].alphaTexture) << "command " << i;
+    }
+  }
 }
 
 }  // namespace

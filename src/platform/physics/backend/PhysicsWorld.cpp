@@ -128,6 +128,30 @@ std::string CheckShape(const ShapeDesc& d) {
   return "unknown shape";
 }
 
+// What btDbvtBroadphase::setAabb does with bounds the proxy's leaf already
+// contains (scenery handed its own bounds again): the tree is left as it
+// is and no pair is looked for; the call is counted and the proxy goes to the
+// head of the current stage's list, which keeps it among the moving ones.
+// Doing just that here, bit for bit, spares the call's volume and velocity
+// work for the hundreds of pieces of scenery each step. False, touching
+// nothing, when the full call is needed.
+bool RestageUnmoved(btDbvtBroadphase& bp, btDbvtProxy* p) {
+  if (p->stage == btDbvtBroadphase::STAGECOUNT || !p->leaf) return false;
+  if (!p->leaf->volume.Contain(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax))) return false;
+  ++bp.m_updates_call;
+  btDbvtProxy*& from = bp.m_stageRoots[p->stage];
+  if (p->links[0]) p->links[0]->links[1] = p->links[1];
+  else from = p->links[1];
+  if (p->links[1]) p->links[1]->links[0] = p->links[0];
+  p->stage = bp.m_stageCurrent;
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  p->links[0] = nullptr;
+  p->links[1] = to;
+  if (to) to->links[0] = p;
+  to = p;
+  return true;
+}
+
 // The step's bounds refresh, cheaper for scenery. A static object only moves
 // when we move it, and SetProxyPose refreshes its bounds right then, so once a
 // step has given it its padded bounds the broadphase already holds what
@@ -148,6 +172,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
       btBroadphaseProxy* proxy = o->getBroadphaseHandle();
       const bool scenery = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject();
       if (scenery && proxy && o->getUserIndex3() == kBoundsPadded) {
+        if (RestageUnmoved(static_cast<btDbvtBroadphase&>(*m_broadphasePairCache), static_cast<btDbvtProxy*>(proxy)))
+          continue;
         const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
         m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
         continue;
@@ -512,6 +538,26 @@ void PhysicsWorld::ForEachContact(float maxDistance, const std::function<void(co
 }
 
 
+namespace {
+
+// Whether any part of `object` can pass the query's filter. Asked before the
+// narrow phase, so what the filter turns away (triggers, other layers) costs
+// no exact shape test; the filter still picks per child among the hits, so
+// the answers are the same as when every candidate was tested.
+template <class WorldState>
+bool MayPass(const WorldState& state, const HitFilter& filter, const btCollisionObject* object) {
+  const auto* e = state.Get(static_cast<PhysicsId>(object->getUserIndex()));
+  if (!e) return false;
+  if (!filter) return true;
+  if (!e->isBody) return filter(e->user, -1);
+  if (!e->compound) return filter(e->user, 0);
+  for (size_t c = 0; c < e->shapes.size(); ++c)
+    if (filter(e->user, static_cast<int>(c))) return true;
+  return false;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const HitFilter& filter,
                            WorldHit& hit) const {
   if (!state_ || !(maxDistance > 0) || !Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-9f)
@@ -525,6 +571,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const
     uint64_t user = 0;
     int child = -1;
     Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return ClosestRayResultCallback::needsCollision(proxy) &&
+             MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       const auto* e = state->Get(static_cast<PhysicsId>(r.m_collisionObject->getUserIndex()));
       if (!e) return m_closestHitFraction;
@@ -575,6 +625,10 @@ bool PhysicsWorld::Sweep(const ShapeDesc& shape, const Pose& from, Vec3 directio
     uint64_t user = 0;
     int child = -1;
     Callback(const btVector3& x, const btVector3& y) : ClosestConvexResultCallback(x, y) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return ClosestConvexResultCallback::needsCollision(proxy) &&
+             MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
       const auto* e = state->Get(static_cast<PhysicsId>(r.m_hitCollisionObject->getUserIndex()));
       if (!e) return m_closestHitFraction;
@@ -617,6 +671,10 @@ bool PhysicsWorld::Overlap(const ShapeDesc& shape, const Pose& pose, const HitFi
     bool found = false;
     uint64_t user = 0;
     int child = -1;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return ContactResultCallback::needsCollision(proxy) &&
+             MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
                              const btCollisionObjectWrapper* b, int, int indexB) override {
       // Points within the contact margin but apart are not an overlap.
