@@ -133,6 +133,7 @@ struct Mover {
       return Status::Arrived;
     }
     const bool inFlight = jumped || (!cat.isGrounded && jumps > 0);
+    if (!cat.isGrounded && !inFlight && !planned) return Status::Moving;  // falling: plan where it lands
     if (!inFlight && (!planned || moved || sincePlan > replanEvery)) {
       if (!Plan(p)) {
         SetStick(*input, 0, 0);
@@ -249,6 +250,11 @@ struct Autopilot::State {
   float speed = 2.5f;        // the cat's ground speed at full stick, learnt as it runs
   double sinceJumpTap = 10;
   double onCoin = 0;
+  double sinceGiven = 0;
+  std::vector<float> toArea;  // trash: walking cost from each node to the garbage area
+  Vec3 pushDir{0};
+  bool pushing = false;       // lined up behind the piece and walking through it
+  double pushTimer = 0;
 };
 
 Autopilot::Autopilot(int level, uint64_t seed) : s_(std::make_unique<State>()) {
@@ -371,6 +377,7 @@ bool Autopilot::Step(float dt) {
   s.sincePlay += dt;
   s.sinceChoice += dt;
   s.sinceJumpTap += dt;
+  s.sinceGiven += dt;
   const Vec3 p = cat->Owner().Position();
   // While the cat performs (drinks, eats a mouse), the controls are away.
   if (!Engine::Current().Find("Canvas/ControlsPanel/Controls")) {
@@ -421,7 +428,10 @@ bool Autopilot::Step(float dt) {
   SceneObject* t = s.target.Get();
   const auto list = candidates();
   const bool targetOk = t && Alive(t) && std::find(list.begin(), list.end(), t) != list.end();
-  if (!targetOk || (keyword == "mouse" && s.sinceChoice > 1.0)) {
+  // Targets given up on get another chance now and then: a mouse moves
+  // on, a jammed piece may come free.
+  if (s.sinceGiven > 8) s.given.clear(), s.sinceGiven = 0;
+  if ((!targetOk && (t || s.sinceChoice > 0.5)) || (keyword == "mouse" && s.sinceChoice > 1.0)) {
     s.sinceChoice = 0;
     SceneObject* best = nullptr;
     float bestCost = kInf;
@@ -491,8 +501,8 @@ bool Autopilot::Step(float dt) {
   const std::string name = t->name;
   // --- milk: lean into the bowl until the drink starts ---------------------------
   if (keyword == "milk") {
-    NavGoal g{o, 0.42f, o.y - 0.1f, o.y + 0.2f};
-    if (Flat(p, o) <= 0.5f && cat->isGrounded) {
+    NavGoal g{o, 0.5f, o.y - 0.1f, o.y + 0.2f};
+    if (Flat(p, o) <= 0.55f && cat->isGrounded) {
       s.leaning += dt;
       SteerTowards(*input, p, o.x, o.z, 1.0f, false);
       if (s.leaning > 4) {  // not drinking: come at it afresh
@@ -563,36 +573,51 @@ bool Autopilot::Step(float dt) {
     else noteFail(st, "the gate");
     return true;
   }
-  // --- trash: along a path of its own into the garbage area ---------------------------
+  // --- trash: pushed down the walking cost to the garbage area -------------------------
+  // Each push goes the way that takes the piece furthest down the cost
+  // map from the area, from a side the cat can stand on: a piece against a
+  // wall or a bench goes along it first.
   if (trash) {
-    std::vector<NavWaypoint> route;
-    const NavGoal area{areaC, std::max(0.1f, std::min(areaH.x, areaH.z) - 0.25f), -0.2f, 0.2f};
-    Vec3 goal = areaC;
-    if (s.grid.FindPath(Vec3(o.x, 0, o.z), area, route, s.seed) && route.size() >= 2) {
-      // The furthest point of the route still in a straight line from it.
-      goal = route.back().point;
-      for (size_t i = 1; i < route.size(); ++i) {
-        if (!s.grid.LineWalkable(Vec3(o.x, 0, o.z), route[i].point)) {
-          goal = route[i - 1].point;
-          if (i == 1) goal = route[1].point;
-          break;
-        }
+    if (s.toArea.empty()) s.toArea = s.grid.CostsFrom(Vec3(areaC.x, 0, areaC.z));
+    auto value = [&](Vec3 q) {
+      const int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
+      if (n < 0 || !(s.toArea[static_cast<size_t>(n)] < kInf)) return kInf;
+      return s.toArea[static_cast<size_t>(n)] + 1.5f * Flat(q, s.grid.NodePosition(n));
+    };
+    s.pushTimer += dt;
+    const Vec3 side{-s.pushDir.z, 0, s.pushDir.x};
+    const Vec3 rel{p.x - o.x, 0, p.z - o.z};
+    const float along = glm::dot(rel, s.pushDir), across = glm::dot(rel, side);
+    if (s.pushing && (s.pushTimer > 0.8 || along > -0.05f || std::fabs(across) > 0.2f)) s.pushing = false;
+    if (!s.pushing && (s.pushTimer > 0.5 || glm::length(s.pushDir) < 0.5f)) {
+      s.pushTimer = 0;
+      float best = kInf;
+      const float now = value(o);
+      for (int k = 0; k < 16; ++k) {
+        const float ang = static_cast<float>(k) * 0.39269908f;
+        const Vec3 d{std::cos(ang), 0, std::sin(ang)};
+        const Vec3 stand = o - d * 0.45f;
+        if (s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f) < 0) continue;
+        const float v = value(o + d * 0.4f) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
+        if (v < best) best = v, s.pushDir = d;
       }
-      if (Flat(goal, o) < 0.3f && route.size() > 2) goal = route[2].point;
+      if (!(best < now + 0.2f)) s.pushDir = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
     }
-    bool through = false;
-    const Vec3 aim = PushAim(p, o, goal, through);
-    const Vec3 flatAim{aim.x, p.y, aim.z};
-    if (Flat(p, o) > 1.2f || (!through && !s.grid.LineWalkable(p, flatAim))) {
-      const Vec3 dir = glm::normalize(Vec3(goal.x - o.x, 0, goal.z - o.z) + Vec3(1e-4f, 0, 0));
-      const Vec3 behind = o - dir * 0.5f;
-      NavGoal g{behind, 0.25f, -0.2f, 0.2f};
-      noteFail(s.mover.Step(*cat, g, dt, 1.0), name);
-      return true;
+    const Vec3 stand = o - s.pushDir * 0.45f;
+    if (!s.pushing) {
+      if (Flat(p, stand) < 0.2f) {
+        s.pushing = true;
+        s.pushTimer = 0;
+      } else {
+        NavGoal g{Vec3(stand.x, 0, stand.z), 0.15f, -0.2f, 0.2f};
+        const auto st = s.mover.Step(*cat, g, dt, 1.0);
+        if (st == Mover::Status::Arrived) s.pushing = true, s.pushTimer = 0;
+        else noteFail(st, name);
+        return true;
+      }
     }
-    const float left = Flat(o, areaC);
-    const float pace = through ? 0.7f * std::clamp(left, 0.4f, 1.0f) : 0.7f;
-    SteerTowards(*input, p, aim.x, aim.z, pace, !through);
+    const Vec3 aim = o + s.pushDir * 0.5f;
+    SteerTowards(*input, p, aim.x, aim.z, 0.7f * std::clamp(Flat(o, areaC), 0.5f, 1.0f), false);
     if (s.onTarget > 40) noteFail(Mover::Status::Stuck, name + " (pushed for 40 s)");
     return true;
   }

@@ -374,7 +374,18 @@ bool NavGrid::FindPath(Vec3 from, const NavGoal& goal, std::vector<NavWaypoint>&
   std::vector<int> parent;
   int reached = -1;
   Dijkstra(start, false, cost, &parent, &goal, seed, &reached);
-  if (reached < 0) return false;
+  if (reached < 0) {
+    // No node within reach (the grid is coarser than the gap): the nearest
+    // reachable one on the right surface will do when it is close.
+    float best = goal.reach + 0.35f;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      if (!(cost[i] < kInf)) continue;
+      const Vec3 q = NodePosition(static_cast<int>(i));
+      const float d = std::hypot(q.x - goal.point.x, q.z - goal.point.z);
+      if (q.y >= goal.minY && q.y <= goal.maxY && d < best) best = d, reached = static_cast<int>(i);
+    }
+    if (reached < 0) return false;
+  }
   std::vector<int> chain;
   for (int n = reached; n >= 0; n = parent[static_cast<size_t>(n)]) chain.push_back(n);
   std::reverse(chain.begin(), chain.end());
