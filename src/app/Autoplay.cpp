@@ -128,7 +128,7 @@ int RunAutoplay(const AppOptions& given, const std::vector<std::string>& args) {
     } else if (args[i] == "--record" && i + 1 < args.size()) {
       record = args[++i];
     } else {
-      std::cerr << "housecat: autoplay takes --level N|all, --seed S, --offscreen --record DIR, got '" << args[i]
+      std::cerr << "housecat: autoplay takes --level N or all, --seed S, --offscreen --record DIR, got '" << args[i]
                 << "'\n";
       return 2;
     }
