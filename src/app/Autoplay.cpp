@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -98,6 +100,84 @@ Row PlayOne(Engine& engine, int level, const AppOptions& options, const std::str
   return row;
 }
 
+// One level in a process of its own, on a fresh save unless --data-dir names
+// one: the physics world, the handles and the save carry nothing from one
+// level to the next, so a level's row is the same alone or among all.
+Row PlayInChild(const AppOptions& given, int level, const std::string& record, bool freshSave, int& levelCount) {
+  Row row;
+  row.r.level = level;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    row.r.why = "cannot start the level's run";
+    return row;
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    row.r.why = "cannot start the level's run";
+    return row;
+  }
+  if (child == 0) {
+    close(fds[0]);
+    AppOptions options = given;
+    if (freshSave) {
+      options.dataDir += "/level-" + std::to_string(level);
+      std::error_code ec;
+      std::filesystem::create_directories(options.dataDir, ec);
+    }
+    std::string error, out;
+    Row r;
+    r.r.level = level;
+    int count = 0;
+    {
+      Engine engine;
+      if (!StartServices(options, error) || !SetUpEngine(engine, options, error)) {
+        r.r.why = error;
+      } else {
+        r = PlayOne(engine, level, options, record);
+        if (LevelManager::instance) count = static_cast<int>(LevelManager::instance->Levels.size());
+      }
+    }
+    char head[256];
+    std::snprintf(head, sizeof head, "%d %d %.3f %.3f %d %d %d %.3f %d\n", r.r.finished ? 1 : 0, count,
+                  static_cast<double>(r.r.timeLimit), static_cast<double>(r.r.timeLeft), r.r.coins, r.r.score,
+                  r.r.stars, r.wall, 0);
+    out = head + r.r.why;
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(fds[1]);
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+  close(fds[1]);
+  std::string in;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) in.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  int finished = 0, unused = 0;
+  double limit = 0, left = 0;
+  const size_t eol = in.find('\n');
+  if (eol == std::string::npos ||
+      std::sscanf(in.c_str(), "%d %d %lf %lf %d %d %d %lf %d", &finished, &levelCount, &limit, &left, &row.r.coins,
+                  &row.r.score, &row.r.stars, &row.wall, &unused) != 9) {
+    row.r.why = "the level's run ended without a result (status " + std::to_string(wstatus) + ")";
+    return row;
+  }
+  row.r.finished = finished != 0;
+  row.r.timeLimit = static_cast<float>(limit);
+  row.r.timeLeft = static_cast<float>(left);
+  row.r.why = in.substr(eol + 1);
+  return row;
+}
+
 void PrintRow(const Row& x) {
   const auto& r = x.r;
   std::printf("%5d  %-8s  %6.1f  %6.1f  %5d  %5d  %5d  %6.1f  %s\n", r.level, r.finished ? "finished" : "NOT",
@@ -159,29 +239,16 @@ int RunAutoplay(const AppOptions& given, const std::vector<std::string>& args) {
   Log::SetEcho(false);
   int status = 0;
   {
-    std::string error;
-    if (!StartServices(options, error)) {
-      std::cerr << "housecat: " << error << "\n";
-      return 1;
-    }
-    Engine engine;
-    if (!SetUpEngine(engine, options, error)) {
-      std::cerr << "housecat: " << error << "\n";
-      return 1;
-    }
-    if (all || levels.empty()) {
-      // How many levels the gameplay scene lists: the first run tells.
-      levels = {1};
-    }
+    if (all || levels.empty()) levels = {1};  // the first run tells how many the gameplay scene lists
     std::printf("level  outcome   used s  left s  coins  score  stars  wall s  why not\n");
+    std::fflush(stdout);
     std::vector<Row> rows;
     for (size_t i = 0; i < levels.size(); ++i) {
-      rows.push_back(PlayOne(engine, levels[i], options, record));
+      int count = 0;
+      rows.push_back(PlayInChild(options, levels[i], record, !tempDir.empty(), count));
       PrintRow(rows.back());
-      if (all && i == 0 && LevelManager::instance) {
-        const int count = static_cast<int>(LevelManager::instance->Levels.size());
+      if (all && i == 0)
         for (int l = 2; l <= count; ++l) levels.push_back(l);
-      }
     }
     int done = 0, coins = 0, score = 0, stars = 0;
     double used = 0, wall = 0;
