@@ -402,7 +402,8 @@ bool Autopilot::Step(float dt) {
     }
   }
   auto inArea = [&](Vec3 o) {
-    return std::fabs(o.x - areaC.x) < areaH.x - 0.08f && std::fabs(o.z - areaC.z) < areaH.z - 0.08f;
+    // Well inside, so that the next piece pushed in does not knock it out.
+    return std::fabs(o.x - areaC.x) < areaH.x - 0.15f && std::fabs(o.z - areaC.z) < areaH.z - 0.15f;
   };
   SceneObject* key = keyword == "key" ? Engine::Current().FindWithTag("key") : nullptr;
   const bool carrying = key && key->IsChildOf(cat->Owner());
@@ -598,6 +599,7 @@ bool Autopilot::Step(float dt) {
         const Vec3 d{std::cos(ang), 0, std::sin(ang)};
         const Vec3 stand = o - d * 0.45f;
         if (s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f) < 0) continue;
+        if (!s.grid.SegmentClear(stand, o, 0.04f, 0.3f)) continue;  // a wall between: the other side
         const float v = value(o + d * 0.4f) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
         if (v < best) best = v, s.pushDir = d;
       }
@@ -617,7 +619,7 @@ bool Autopilot::Step(float dt) {
       }
     }
     const Vec3 aim = o + s.pushDir * 0.5f;
-    SteerTowards(*input, p, aim.x, aim.z, 0.7f * std::clamp(Flat(o, areaC), 0.5f, 1.0f), false);
+    SteerTowards(*input, p, aim.x, aim.z, 0.7f * std::clamp(Flat(o, areaC) / 1.2f, 0.4f, 1.0f), false);
     if (s.onTarget > 40) noteFail(Mover::Status::Stuck, name + " (pushed for 40 s)");
     return true;
   }

@@ -66,6 +66,9 @@ class NavGrid {
   // Whether the cat walks the straight line from `a` to `b` on surfaces no
   // more than a step apart, every sample a node.
   bool LineWalkable(Vec3 a, Vec3 b) const;
+  // Whether no solid between heights `lo` and `hi` stands on the straight
+  // line from `a` to `b` (floor plane): nothing in between, walkable or not.
+  bool SegmentClear(Vec3 a, Vec3 b, float lo, float hi) const;
   // The highest surface in the cell of (x, z) at or below `y`, walkable or not.
   bool SurfaceBelow(float x, float z, float y, float& top) const;
 
