@@ -254,6 +254,12 @@ struct Autopilot::State {
   std::vector<float> toArea;  // trash: walking cost from each node to the garbage area
   Vec3 pushDir{0};
   bool pushing = false;       // lined up behind the piece and walking through it
+  double jamCheck = 0;
+  Vec3 jamFrom{0};
+  Vec3 banned{0};             // a way a jammed piece would not go
+  double banTime = 0;
+  double watch = 0;           // seconds since the last look at whether the cat moves
+  Vec3 watchFrom{0};
   double pushTimer = 0;
 };
 
@@ -484,6 +490,27 @@ bool Autopilot::Step(float dt) {
     }
   };
 
+  // A cat that has stood still for three seconds while it pushes trash is
+  // caught somewhere the plan did not foresee (on a piece, between a piece
+  // and a wall): it hops, lets this piece be for a while and takes another.
+  s.watch += dt;
+  if (s.watch > 3.0) {
+    if (trash && Flat(p, s.watchFrom) < 0.15f) {
+      s.why = "stuck at " + At(p) + " going to " + t->name;
+      s.given.insert(HandleKey(t));
+      s.target = nullptr;
+      s.coin = nullptr;
+      s.mover.Reset();
+      s.pushing = false;
+      TapJump(*input);
+      s.watch = 0;
+      s.watchFrom = p;
+      return true;
+    }
+    s.watch = 0;
+    s.watchFrom = p;
+  }
+
   // --- a coin on the way ---------------------------------------------------------
   if (SceneObject* c = s.coin.Get(); c && Alive(c)) {
     s.onCoin += dt;
@@ -586,6 +613,19 @@ bool Autopilot::Step(float dt) {
       return s.toArea[static_cast<size_t>(n)] + 1.5f * Flat(q, s.grid.NodePosition(n));
     };
     s.pushTimer += dt;
+    // A piece that has not budged for two seconds is jammed: the ways it was
+    // pushed are barred for a while and it goes another way.
+    s.jamCheck += dt;
+    s.banTime -= dt;
+    if (s.jamCheck > 2.0) {
+      if (Flat(o, s.jamFrom) < 0.1f && glm::length(s.pushDir) > 0.5f) {
+        s.banned = s.pushDir;
+        s.banTime = 4.0;
+        s.pushing = false;
+      }
+      s.jamCheck = 0;
+      s.jamFrom = o;
+    }
     const Vec3 side{-s.pushDir.z, 0, s.pushDir.x};
     const Vec3 rel{p.x - o.x, 0, p.z - o.z};
     const float along = glm::dot(rel, s.pushDir), across = glm::dot(rel, side);
@@ -600,6 +640,7 @@ bool Autopilot::Step(float dt) {
         const Vec3 stand = o - d * 0.45f;
         if (s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f) < 0) continue;
         if (!s.grid.SegmentClear(stand, o, 0.04f, 0.3f)) continue;  // a wall between: the other side
+        if (s.banTime > 0 && glm::dot(d, s.banned) > 0.7f) continue;
         const float v = value(o + d * 0.4f) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
         if (v < best) best = v, s.pushDir = d;
       }
