@@ -629,7 +629,7 @@ bool Autopilot::Step(float dt) {
     const Vec3 side{-s.pushDir.z, 0, s.pushDir.x};
     const Vec3 rel{p.x - o.x, 0, p.z - o.z};
     const float along = glm::dot(rel, s.pushDir), across = glm::dot(rel, side);
-    if (s.pushing && (s.pushTimer > 0.8 || along > -0.05f || std::fabs(across) > 0.2f)) s.pushing = false;
+    if (s.pushing && (s.pushTimer > 0.5 || along > -0.05f || std::fabs(across) > 0.2f)) s.pushing = false;
     if (!s.pushing && (s.pushTimer > 0.5 || glm::length(s.pushDir) < 0.5f)) {
       s.pushTimer = 0;
       float best = kInf;
@@ -652,15 +652,29 @@ bool Autopilot::Step(float dt) {
         s.pushing = true;
         s.pushTimer = 0;
       } else {
-        NavGoal g{Vec3(stand.x, 0, stand.z), 0.15f, -0.2f, 0.2f};
+        // Round the piece, not through it: a ball knocked on the way rolls off
+        // where it will.
+        Vec3 via = stand;
+        const Vec3 ab{stand.x - p.x, 0, stand.z - p.z};
+        const float len = std::max(glm::length(ab), 1e-3f);
+        const float u = std::clamp(glm::dot(Vec3(o.x - p.x, 0, o.z - p.z), ab) / (len * len), 0.0f, 1.0f);
+        const Vec3 closest{p.x + ab.x * u, 0, p.z + ab.z * u};
+        if (Flat(closest, o) < 0.4f && u > 0.05f && u < 0.95f) {
+          const Vec3 n{-ab.z / len, 0, ab.x / len};
+          const Vec3 a1 = o + n * 0.6f, a2 = o - n * 0.6f;
+          const bool ok1 = s.grid.NodeAt(Vec3(a1.x, 0, a1.z), 0.1f) >= 0, ok2 = s.grid.NodeAt(Vec3(a2.x, 0, a2.z), 0.1f) >= 0;
+          const bool first = ok1 && (!ok2 || Flat(p, a1) <= Flat(p, a2));
+          if (ok1 || ok2) via = first ? a1 : a2;
+        }
+        NavGoal g{Vec3(via.x, 0, via.z), 0.15f, -0.2f, 0.2f};
         const auto st = s.mover.Step(*cat, g, dt, 1.0);
-        if (st == Mover::Status::Arrived) s.pushing = true, s.pushTimer = 0;
-        else noteFail(st, name);
+        if (st == Mover::Status::Arrived && Flat(p, stand) < 0.25f) s.pushing = true, s.pushTimer = 0;
+        else if (st != Mover::Status::Arrived) noteFail(st, name);
         return true;
       }
     }
     const Vec3 aim = o + s.pushDir * 0.5f;
-    SteerTowards(*input, p, aim.x, aim.z, 0.7f * std::clamp(Flat(o, areaC) / 1.2f, 0.4f, 1.0f), false);
+    SteerTowards(*input, p, aim.x, aim.z, 0.55f * std::clamp(Flat(o, areaC) / 1.2f, 0.5f, 1.0f), false);
     if (s.onTarget > 40) noteFail(Mover::Status::Stuck, name + " (pushed for 40 s)");
     return true;
   }
