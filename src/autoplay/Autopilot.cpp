@@ -607,10 +607,12 @@ bool Autopilot::Step(float dt) {
   // wall or a bench goes along it first.
   if (trash) {
     if (s.toArea.empty()) s.toArea = s.grid.CostsFrom(Vec3(areaC.x, 0, areaC.z));
+    // A place the cat cannot stand on (hard against a wall or furniture)
+    // costs dearly: a piece pushed there is one the cat cannot get behind.
     auto value = [&](Vec3 q) {
       const int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
       if (n < 0 || !(s.toArea[static_cast<size_t>(n)] < kInf)) return kInf;
-      return s.toArea[static_cast<size_t>(n)] + 1.5f * Flat(q, s.grid.NodePosition(n));
+      return s.toArea[static_cast<size_t>(n)] + 4.0f * Flat(q, s.grid.NodePosition(n));
     };
     s.pushTimer += dt;
     // A piece that has not budged for two seconds is jammed: the ways it was
