@@ -92,7 +92,7 @@ struct Mover {
   Vec3 checkP{0};         // where the cat was at the last headway check
   double sinceCheck = 0;
   int stuck = 0;          // headway checks failed for this goal
-  std::string lastError;
+  std::string lastError;  // the input's refusal of the last press, if any
 
   void Reset() {
     planned = false;
@@ -380,6 +380,11 @@ bool Autopilot::Step(float dt) {
     s.baked = true;
   }
   s.mover.input = input;
+  if (!s.mover.lastError.empty()) {
+    // The input refused a press: nothing the bot does would reach the game.
+    GiveUp("the input refused: " + s.mover.lastError);
+    return false;
+  }
   s.sincePlay += dt;
   s.sinceChoice += dt;
   s.sinceJumpTap += dt;
