@@ -39,6 +39,7 @@ std::string UsageText() {
          "       housecat bench [SECONDS [LEVEL...]] [--headless | --offscreen] [--size WxH]\n"
          "       housecat bench feel [SECONDS] [--seed N]\n"
          "       housecat camera-stats SCENARIO... [--frame-time SECONDS]\n"
+         "       housecat autoplay [--level N | --level all] [--seed S] [--offscreen --record DIR [--size WxH]]\n"
          "\n"
          "options:\n"
          "  --headless              run without a window or sound device\n"
@@ -100,6 +101,13 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string v;
+    // The autopilot's own flags go to it with their values.
+    if (!o.command.empty() && o.command[0] == "autoplay" && (a == "--level" || a == "--record")) {
+      if (!value(a, v)) return false;
+      o.command.push_back(a);
+      o.command.push_back(v);
+      continue;
+    }
     if (a == "--headless") o.headless = true;
     else if (a == "--offscreen") o.headless = o.offscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
@@ -221,6 +229,8 @@ int RunApp(const AppOptions& options) {
   auto& hooks = AppHooks::Global();
   if (!options.command.empty()) {
     if (options.command[0] == "bench") return RunBench(options, {options.command.begin() + 1, options.command.end()});
+    if (options.command[0] == "autoplay")
+      return RunAutoplay(options, {options.command.begin() + 1, options.command.end()});
     auto it = hooks.tools.find(options.command[0]);
     if (it == hooks.tools.end()) {
       std::cerr << "housecat: unknown command '" << options.command[0] << "'\n" << UsageText();

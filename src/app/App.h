@@ -69,6 +69,8 @@ bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error);
 
 // `housecat bench`: the per-level frame cost and the drawing rate (Bench.cpp).
 int RunBench(const AppOptions& options, const std::vector<std::string>& args);
+// `housecat autoplay`: the autopilot plays levels and prints a table (Autoplay.cpp).
+int RunAutoplay(const AppOptions& options, const std::vector<std::string>& args);
 // `housecat bench feel`: the cat's movement figures (FeelBench.cpp).
 int RunFeelBench(const AppOptions& options, const std::vector<std::string>& args);
 

@@ -31,7 +31,7 @@
 
 #include "app/App.h"
 #include "app/Scenario.h"
-#include "app/TaskCommands.h"
+#include "autoplay/Steering.h"
 #include "cat/AnimalController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

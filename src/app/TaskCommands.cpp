@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Scenario.h"
+#include "autoplay/Steering.h"
 #include "cat/AnimalController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
@@ -18,21 +19,13 @@
 namespace hc {
 namespace {
 
-std::string Axes(InputSystem& input, float h, float v) {
-  std::ostringstream a, b;
-  a << "axis Horizontal " << h;
-  b << "axis Vertical " << v;
-  if (auto err = input.Command(a.str()); !err.empty()) return err;
-  return input.Command(b.str());
-}
-
 struct Walk {
   double elapsed = 0;
 };
 
 // The stick let go: the command is done, unless the input refused.
 StepResult Release(InputSystem& input) {
-  auto err = Axes(input, 0, 0);
+  auto err = SetStick(input, 0, 0);
   return err.empty() ? StepResult::Ok() : StepResult::Failed("the stick released", err);
 }
 
@@ -58,27 +51,6 @@ std::optional<StepResult> ReadOptional(const ScenarioCommand& c, size_t from, st
 
 }  // namespace
 
-// The controller walks along v * flatForward + h * right of the camera, with
-// the forward kept at its 1/sqrt(2) scale.
-Vec2 StickFor(Vec3 dir) {
-  SceneObject* cam = Engine::Current().FindWithTag("MainCamera");
-  Vec3 f{0, 0, 1}, r{1, 0, 0};
-  if (cam) {
-    constexpr float k = 0.70710678f;
-    Vec3 cf = cam->Forward();
-    f = Vec3(cf.x * k, 0, cf.z * k);
-    r = cam->Right();
-    r.y = 0;
-  }
-  // Solve v * f + h * r = dir on the floor plane.
-  const float det = f.x * r.z - f.z * r.x;
-  if (std::fabs(det) < 1e-5f) return {dir.x, dir.z};
-  const float v = (dir.x * r.z - dir.z * r.x) / det;
-  const float h = (f.x * dir.z - f.z * dir.x) / det;
-  const float m = std::max({std::fabs(h), std::fabs(v), 1.0f});
-  return {h / m, v / m};
-}
-
 namespace {
 
 struct Hop {
@@ -94,47 +66,6 @@ struct Chase {
   double elapsed = 0;
   Handle target;
 };
-
-// The stick towards (x, z) from where the cat stands, easing off over the
-// last half metre (when `ease`) so the cat does not overshoot.
-std::string SteerTowards(InputSystem& input, Vec3 from, float x, float z, float speed, bool ease = true) {
-  Vec3 d{x - from.x, 0, z - from.z};
-  const float distance = std::sqrt(d.x * d.x + d.z * d.z);
-  if (distance < 1e-4f) return Axes(input, 0, 0);
-  const float push = std::clamp(speed, 0.05f, 1.0f) * (ease ? std::clamp(distance / 0.5f, 0.35f, 1.0f) : 1.0f);
-  Vec2 stick = StickFor(d / distance * push);
-  return Axes(input, stick.x, stick.y);
-}
-
-// In the air the cat keeps its speed and the stick only bends the flight
-// (AnimalController::HandleAirMovement): it sets the wanted velocity's
-// direction, and its size only when that is faster than the cat already
-// flies. A leap taken at a run would sail past a small table top, so the
-// stick aims at the speed that reaches (x, z) when the fall meets `height`,
-// and points against the flight to brake while the cat is faster than that.
-std::string SteerInFlight(InputSystem& input, const AnimalController* cat, Vec3 p, Vec3 velocity, float x, float z,
-                          float height) {
-  const float g = 9.81f * std::max(cat->gravityMultiplier, 0.1f);
-  // Time left until the feet come down to `height`: y + vy t - g t^2 / 2 = height.
-  const float above = p.y - height;
-  const float root = velocity.y * velocity.y + 2 * g * above;
-  const float left = std::max(root > 0 ? (velocity.y + std::sqrt(root)) / g : 0.0f, 0.12f);
-  const Vec3 flight{velocity.x, 0, velocity.z};
-  Vec3 want{(x - p.x) / left, 0, (z - p.z) / left};
-  const float most = AnimalController::kAirSteerSpeed;
-  if (float len = glm::length(want); len > most) want *= most / len;
-  const float speed = glm::length(flight), wanted = glm::length(want);
-  Vec3 wish;
-  if (speed > wanted + 0.1f) {
-    wish = -flight / speed;  // full stick against the flight: the quickest brake
-  } else if (wanted > 1e-3f) {
-    wish = want / most;  // its size sets the speed: no faster than wanted
-  } else {
-    return Axes(input, 0, 0);
-  }
-  Vec2 stick = StickFor(wish);
-  return Axes(input, stick.x, stick.y);
-}
 
 }  // namespace
 
@@ -158,7 +89,7 @@ void RegisterTaskCommands() {
       return Release(*input);
     }
     if (w->elapsed >= timeout) {
-      Axes(*input, 0, 0);
+      SetStick(*input, 0, 0);
       std::ostringstream want, got;
       want << "the cat within " << radius << " m of (" << x << ", " << z << ")";
       got << "the cat at (" << p.x << ", " << p.z << "), " << distance << " m short";
@@ -211,7 +142,7 @@ void RegisterTaskCommands() {
       return Release(*input);
     }
     if (w->elapsed >= timeout) {
-      Axes(*input, 0, 0);
+      SetStick(*input, 0, 0);
       std::ostringstream want, got;
       want << "the cat up at " << height << " m by (" << x << ", " << z << ")";
       got << "the cat at (" << p.x << ", " << p.y << ", " << p.z << ") after " << w->jumps << " jumps";
@@ -219,13 +150,13 @@ void RegisterTaskCommands() {
     }
     // One jump at a time: the next only once it has come down again.
     if (distance <= reach && p.y < height - 0.05f && w->sinceJump > 0.8f) {
-      if (auto err = input->Command("button Jump tap"); !err.empty()) return R::Failed("the jump button", err);
+      if (auto err = TapJump(*input); !err.empty()) return R::Failed("the jump button", err);
       w->sinceJump = 0;
       ++w->jumps;
     }
     std::string err;
     if (!cat->isGrounded && w->jumps > 0) {
-      err = SteerInFlight(*input, cat, p, velocity, x, z, height);
+      err = SteerInFlight(*input, *cat, p, velocity, x, z, height);
     } else {
       err = SteerTowards(*input, p, x, z, 0.6f, false);
     }
@@ -257,32 +188,17 @@ void RegisterTaskCommands() {
       return Release(*input);
     }
     if (w->elapsed >= timeout) {
-      Axes(*input, 0, 0);
+      SetStick(*input, 0, 0);
       std::ostringstream want, got;
       want << c.words[1] << " within " << radius << " m of (" << x << ", " << z << ")";
       got << "it at (" << o.x << ", " << o.z << "), " << left << " m short, the cat at (" << p.x << ", " << p.z << ")";
       return R::Failed(want.str(), got.str());
     }
-    const Vec3 dir = goal / left;
-    const Vec3 side{-dir.z, 0, dir.x};
-    const Vec3 rel{p.x - o.x, 0, p.z - o.z};
-    const float along = rel.x * dir.x + rel.z * dir.z;     // > 0: the cat is ahead of it
-    const float across = rel.x * side.x + rel.z * side.z;  // which side the cat is on
-    Vec3 aim;
-    bool ease = true;
-    if (along > -0.15f) {
-      // Ahead of or beside the object: round it on the cat's side.
-      const float s = across >= 0 ? 1.0f : -1.0f;
-      aim = o + side * (0.7f * s) - dir * 0.5f;
-    } else if (std::fabs(across) > 0.12f) {
-      // Behind but off the line: line up behind it.
-      aim = o - dir * 0.5f;
-    } else {
-      // Behind and on the line: walk through it towards the goal, gently
-      // over the last metre so a ball does not roll on past it.
-      aim = o + dir * 0.5f;
-      ease = false;
-    }
+    // Walking through it towards the goal goes gently over the last metre,
+    // so a ball does not roll on past it.
+    bool through = false;
+    const Vec3 aim = PushAim(p, o, Vec3(x, o.y, z), through);
+    const bool ease = !through;
     const float pace = ease ? speed : speed * std::clamp(left, 0.4f, 1.0f);
     auto err = SteerTowards(*input, p, aim.x, aim.z, pace, ease);
     return Held(err);
@@ -331,7 +247,7 @@ void RegisterTaskCommands() {
         return Release(*input);
       }
       if (w->elapsed >= timeout) {
-        Axes(*input, 0, 0);
+        SetStick(*input, 0, 0);
         std::ostringstream want, got;
         want << "the cat up to " << target->name;
         got << "the cat at (" << p.x << ", " << p.z << "), " << distance << " m from it at (" << t.x << ", " << t.z << ")";

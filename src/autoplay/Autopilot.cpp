@@ -1,0 +1,722 @@
+#include "autoplay/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "autoplay/NavGrid.h"
+#include "autoplay/Steering.h"
+#include "cat/AnimalController.h"
+#include "level/GameManager.h"
+#include "level/LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hc {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool Alive(SceneObject* o) { return o && !o->IsRemoving() && o->ActiveInHierarchy(); }
+
+std::vector<SceneObject*> Tagged(const std::string& tag) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* o : Engine::Current().FindAllWithTag(tag))
+    if (Alive(o)) out.push_back(o);
+  return out;
+}
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+std::string At(Vec3 p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return buf;
+}
+
+// The static solids of the running scene, as the physics world holds them:
+// enabled box colliders that are not triggers and move with no body.
+std::vector<NavBox> StaticSolids() {
+  std::vector<NavBox> out;
+  for (BoxCollider* c : Engine::Current().FindComponents<BoxCollider>()) {
+    if (!c->IsEnabled() || c->isTrigger || c->AttachedBody()) continue;
+    const SceneObject& o = c->Owner();
+    NavBox b;
+    b.center = o.TransformPoint(c->center);
+    b.halfExtents = glm::abs(c->size * o.LossyScale()) * 0.5f;
+    b.rotation = o.Rotation();
+    out.push_back(b);
+  }
+  return out;
+}
+
+// The world box of an object's box collider (a trigger volume's area).
+bool BoxOf(SceneObject* o, Vec3& center, Vec3& half) {
+  auto* c = o ? o->GetComponent<BoxCollider>() : nullptr;
+  if (!c) return false;
+  center = o->TransformPoint(c->center);
+  half = glm::abs(c->size * o->LossyScale()) * 0.5f;
+  return true;
+}
+
+}  // namespace
+
+// Walks the cat along a path on the grid: straight walks with the stick,
+// jump links with a tap of Jump near the landing and the flight steered
+// down onto it, drops by walking off. It notices when the cat makes no
+// headway and tries a hop and a fresh plan.
+struct Mover {
+  enum class Status { Moving, Arrived, NoPath, Stuck };
+  const NavGrid* grid = nullptr;
+  InputSystem* input = nullptr;
+  uint64_t seed = 0;
+  std::vector<NavWaypoint> path;
+  size_t next = 0;
+  NavGoal goal;
+  bool planned = false;
+  double sincePlan = 0;
+  double sinceJump = 10;
+  int jumps = 0;          // taps for the current jump link
+  bool jumped = false;    // the last tap has not come down yet
+  Vec3 lastP{0};
+  bool haveLast = false;
+  Vec3 velocity{0};
+  Vec3 checkP{0};         // where the cat was at the last headway check
+  double sinceCheck = 0;
+  int stuck = 0;          // headway checks failed for this goal
+  std::string lastError;  // the input's refusal of the last press, if any
+
+  void Reset() {
+    planned = false;
+    jumped = false;
+    path.clear();
+    stuck = 0;
+    jumps = 0;
+  }
+
+  bool Plan(Vec3 p) {
+    sincePlan = 0;
+    next = 1;
+    jumps = 0;
+    jumped = false;
+    planned = grid->FindPath(p, goal, path, seed + static_cast<uint64_t>(stuck));
+    if (planned && path.size() < 2) next = 0;
+    return planned;
+  }
+
+  bool AtGoal(Vec3 p, bool grounded) const {
+    return grounded && Flat(p, goal.point) <= goal.reach + 0.05f && p.y >= goal.minY - 0.1f &&
+           p.y <= goal.maxY + 0.15f;
+  }
+
+  // One frame towards `g`; `replanEvery` seconds (moving targets) or when
+  // the goal moved, a fresh plan.
+  Status Step(const AnimalController& cat, const NavGoal& g, float dt, double replanEvery = 4.0) {
+    const Vec3 p = cat.Owner().Position();
+    velocity = haveLast && dt > 0 ? (p - lastP) / dt : Vec3(0);
+    lastP = p;
+    haveLast = true;
+    sincePlan += dt;
+    sinceJump += dt;
+    const bool moved = Flat(g.point, goal.point) > 0.3f || std::fabs(g.point.y - goal.point.y) > 0.2f;
+    goal = g;
+    if (AtGoal(p, cat.isGrounded)) {
+      SetStick(*input, 0, 0);
+      return Status::Arrived;
+    }
+    const bool inFlight = jumped || (!cat.isGrounded && jumps > 0);
+    if (!cat.isGrounded && !inFlight && !planned) return Status::Moving;  // falling: plan where it lands
+    if (!inFlight && (!planned || moved || sincePlan > replanEvery)) {
+      if (!Plan(p)) {
+        SetStick(*input, 0, 0);
+        return Status::NoPath;
+      }
+    }
+    if (next >= path.size()) {
+      // The last point reached but not the goal: go straight at it.
+      lastError = SteerTowards(*input, p, goal.point.x, goal.point.z, 0.6f);
+      return Headway(p, cat, dt) ? Status::Moving : Status::Stuck;
+    }
+    const NavWaypoint& wp = path[next];
+    if (wp.link == NavLink::Jump) return JumpStep(cat, p, wp);
+    // On the ground, walk on to a later point of the same walk when the
+    // straight line there is clear: the path's corners are cut as a player would.
+    if (cat.isGrounded) {
+      const int here = grid->NodeNear(p, 0.3f);
+      while (here >= 0 && next + 1 < path.size() && path[next + 1].link == NavLink::Walk && wp.link == NavLink::Walk &&
+             grid->LineWalkable(grid->NodePosition(here), path[next + 1].point))
+        ++next;
+    }
+    const NavWaypoint& w = path[next];
+    const bool last = next + 1 == path.size();
+    const float d = Flat(p, w.point);
+    const bool reached = w.link == NavLink::Drop ? (cat.isGrounded && std::fabs(p.y - w.point.y) < 0.15f && d < 0.35f)
+                                                 : (d < (last ? 0.1f : 0.2f) && std::fabs(p.y - w.point.y) < 0.3f);
+    if (reached) {
+      ++next;
+      jumps = 0;
+      if (next >= path.size()) return Status::Moving;
+    }
+    const NavWaypoint& aim = path[std::min(next, path.size() - 1)];
+    if (aim.link == NavLink::Jump) return JumpStep(cat, p, aim);
+    lastError = SteerTowards(*input, p, aim.point.x, aim.point.z, 1.0f, next + 1 == path.size());
+    return Headway(p, cat, dt) ? Status::Moving : Status::Stuck;
+  }
+
+  // A jump link: a run from its take-off at the landing, a tap of Jump at
+  // the take-off, the flight steered down onto the landing; a cat back on
+  // the floor short of it goes back to the take-off and tries again.
+  Status JumpStep(const AnimalController& cat, Vec3 p, const NavWaypoint& wp) {
+    const Vec3 takeoff = next > 0 ? path[next - 1].point : p;
+    const float dLand = Flat(p, wp.point);
+    if (jumped && cat.isGrounded && sinceJump > 0.3f) {
+      if (p.y >= wp.point.y - 0.06f && dLand < 0.45f) {
+        ++next;
+        jumps = 0;
+        jumped = false;
+        return Status::Moving;
+      }
+      jumped = false;  // fell short: again from the take-off
+    }
+    if (jumps >= 4) {
+      ++stuck;
+      planned = false;
+      jumps = 0;
+      return Status::Stuck;
+    }
+    sinceCheck = 0;
+    checkP = p;
+    if (!cat.isGrounded) {
+      lastError = SteerInFlight(*input, cat, p, velocity, wp.point.x, wp.point.z, wp.point.y);
+      return Status::Moving;
+    }
+    if (jumped) return Status::Moving;  // the tap is on its way to the next physics step
+    const float span = Flat(takeoff, wp.point);
+    if (Flat(p, takeoff) > 0.2f && dLand > span - 0.1f) {
+      lastError = SteerTowards(*input, p, takeoff.x, takeoff.z, 1.0f, false);
+      return Status::Moving;
+    }
+    lastError = TapJump(*input);
+    sinceJump = 0;
+    ++jumps;
+    jumped = true;
+    lastError = SteerTowards(*input, p, wp.point.x, wp.point.z, 0.8f, false);
+    return Status::Moving;
+  }
+
+  // False when the cat has not moved 0.12 m in the last second of steering:
+  // it hops once and plans afresh.
+  bool Headway(Vec3 p, const AnimalController& cat, float dt) {
+    sinceCheck += dt;
+    if (sinceCheck < 1.0) return true;
+    const bool ok = glm::length(p - checkP) > 0.12f || !cat.isGrounded;
+    sinceCheck = 0;
+    checkP = p;
+    if (ok) return true;
+    ++stuck;
+    TapJump(*input);
+    planned = false;
+    return false;
+  }
+};
+
+struct Autopilot::State {
+  int level = 0;
+  uint64_t seed = 0;
+  double time = 0;          // game seconds since the first step
+  double sincePlay = 0;
+  bool pressedPlay = false;
+  bool baked = false;
+  NavGrid grid;
+  Mover mover;
+  Ref<SceneObject> target;  // what the bot works on now
+  Ref<SceneObject> coin;    // a coin it detours for
+  double sinceChoice = 100;
+  double onTarget = 0;      // seconds spent on the current target
+  double leaning = 0;
+  std::set<uint64_t> given;  // targets given up on, by handle
+  std::string why;           // the latest reason it could not go on
+  Vec3 lastMouse{0};
+  bool haveMouse = false;
+  Vec3 mouseVel{0};
+  float speed = 2.5f;        // the cat's ground speed at full stick, learnt as it runs
+  double sinceJumpTap = 10;
+  double onCoin = 0;
+  double sinceGiven = 0;
+  std::vector<float> toArea;  // trash: walking cost from each node to the garbage area
+  Vec3 pushDir{0};
+  bool pushing = false;       // lined up behind the piece and walking through it
+  double jamCheck = 0;
+  Vec3 jamFrom{0};
+  Vec3 banned{0};             // a way a jammed piece would not go
+  double banTime = 0;
+  double watch = 0;           // seconds since the last look at whether the cat moves
+  Vec3 watchFrom{0};
+  double pushTimer = 0;
+};
+
+Autopilot::Autopilot(int level, uint64_t seed) : s_(std::make_unique<State>()) {
+  s_->level = level;
+  s_->seed = seed;
+  s_->mover.seed = seed;
+  result_.level = level;
+}
+
+Autopilot::~Autopilot() = default;
+
+void Autopilot::GiveUp(const std::string& why) {
+  if (InputSystem* input = InputSystem::Current()) SetStick(*input, 0, 0);
+  result_.finished = false;
+  result_.why = s_->why.empty() ? why : why + "; " + s_->why;
+  if (LevelManager* lm = LevelManager::instance.Get()) result_.timeLeft = lm->timmer;
+}
+
+std::string Autopilot::Trace() const {
+  const State& s = *s_;
+  std::string line = "t " + std::to_string(static_cast<int>(s.time * 10) / 10.0).substr(0, 5);
+  if (AnimalController* cat = AnimalController::instance.Get())
+    line += " cat " + At(cat->Owner().Position()) + (cat->isGrounded ? "" : " in the air");
+  if (SceneObject* t = s.target.Get()) line += " target " + t->name + " " + At(t->Position());
+  if (SceneObject* c = s.coin.Get()) line += " coin " + At(c->Position());
+  line += " path " + std::to_string(s.mover.next) + "/" + std::to_string(s.mover.path.size());
+  if (s.mover.next < s.mover.path.size()) {
+    const NavWaypoint& w = s.mover.path[s.mover.next];
+    line += std::string(w.link == NavLink::Jump ? " jump to " : w.link == NavLink::Drop ? " drop to " : " walk to ") +
+            At(w.point);
+  }
+  line += " stuck " + std::to_string(s.mover.stuck);
+  if (!s.why.empty()) line += " (" + s.why + ")";
+  return line;
+}
+
+namespace {
+
+uint64_t HandleKey(SceneObject* o) {
+  const Handle h = o->GetHandle();
+  return (static_cast<uint64_t>(h.index) << 32) | h.generation;
+}
+
+}  // namespace
+
+bool Autopilot::Step(float dt) {
+  State& s = *s_;
+  s.time += dt;
+  InputSystem* input = InputSystem::Current();
+  GameManager* gm = GameManager::instance.Get();
+  LevelManager* lm = LevelManager::instance.Get();
+  if (!input || !gm || !lm) {
+    if (s.time > 5) {
+      GiveUp("no gameplay scene");
+      return false;
+    }
+    return true;
+  }
+  if (LevelInfo* info = lm->RunningLevel()) result_.timeLimit = info->timmer;
+  result_.timeLeft = lm->timmer;
+  auto shown = [](const Ref<SceneObject>& r) { return r.Get() && r->ActiveInHierarchy(); };
+  // Until the outcome the score is the coins' awards, five points each, as
+  // the coin display counts them.
+  if (lm->timmerStart && !gm->islevelCompleted) result_.coins = gm->score / 5;
+  if (shown(gm->levelCompletePanel)) {
+    SetStick(*input, 0, 0);
+    result_.finished = true;
+    result_.score = gm->score;
+    result_.stars = gm->totalStars;
+    result_.why.clear();
+    return false;
+  }
+  if (shown(gm->levelFailedPanel)) {
+    SetStick(*input, 0, 0);
+    result_.finished = false;
+    result_.score = gm->score;
+    result_.why = "the clock ran out" + (s.why.empty() ? std::string() : "; " + s.why);
+    return false;
+  }
+  // The start panel: its play button, pressed through the pointer's hit test.
+  if (s.pressedPlay && !lm->timmerStart) {
+    // The clock stands still (the outcome is coming): hands off.
+    SetStick(*input, 0, 0);
+    return true;
+  }
+  if (!lm->timmerStart) {
+    SetStick(*input, 0, 0);
+    SceneObject* panel = gm->mainPanel.Get();
+    if (!s.pressedPlay && panel && panel->ActiveInHierarchy() && s.time > 0.3) {
+      SceneObject* button = panel->FindChild("Card/PlayButton");
+      UiSystem* ui = UiSystem::Current();
+      if (!button || !ui) {
+        GiveUp("no play button on the start panel");
+        return false;
+      }
+      if (auto err = ui->Press(*button); !err.empty()) {
+        GiveUp("the play button: " + err);
+        return false;
+      }
+      s.pressedPlay = true;
+    }
+    if (s.time > 10) {
+      GiveUp("play did not start");
+      return false;
+    }
+    return true;
+  }
+  AnimalController* cat = AnimalController::instance.Get();
+  if (!cat) {
+    GiveUp("no cat");
+    return false;
+  }
+  if (!s.baked) {
+    NavParams params;
+    s.grid.Bake(StaticSolids(), params);
+    s.mover.grid = &s.grid;
+    s.baked = true;
+  }
+  s.mover.input = input;
+  if (!s.mover.lastError.empty()) {
+    // The input refused a press: nothing the bot does would reach the game.
+    GiveUp("the input refused: " + s.mover.lastError);
+    return false;
+  }
+  s.sincePlay += dt;
+  s.sinceChoice += dt;
+  s.sinceJumpTap += dt;
+  s.sinceGiven += dt;
+  const Vec3 p = cat->Owner().Position();
+  // While the cat performs (drinks, eats a mouse), the controls are away.
+  if (!Engine::Current().Find("Canvas/ControlsPanel/Controls")) {
+    SetStick(*input, 0, 0);
+    s.leaning = 0;
+    return true;
+  }
+  if (cat->isGrounded && glm::length(s.mover.velocity) > 0.5f) {
+    const float v = glm::length(Vec3(s.mover.velocity.x, 0, s.mover.velocity.z));
+    if (v > s.speed) s.speed = std::min(v, 6.0f);
+  }
+
+  const std::string keyword = lm->KeywordAssign();
+  // --- what to do: the objective's targets ------------------------------------
+  Vec3 areaC{0}, areaH{0};
+  const bool trash = keyword == "trash";
+  if (trash) {
+    SceneObject* area = Engine::Current().FindWithTag("garbgeArea");
+    if (!BoxOf(area, areaC, areaH)) {
+      GiveUp("no garbage area");
+      return false;
+    }
+  }
+  auto inArea = [&](Vec3 o) {
+    // Well inside, so that the next piece pushed in does not knock it out.
+    return std::fabs(o.x - areaC.x) < areaH.x - 0.15f && std::fabs(o.z - areaC.z) < areaH.z - 0.15f;
+  };
+  SceneObject* key = keyword == "key" ? Engine::Current().FindWithTag("key") : nullptr;
+  const bool carrying = key && key->IsChildOf(cat->Owner());
+  auto candidates = [&]() {
+    std::vector<SceneObject*> out;
+    if (keyword == "key") {
+      if (carrying) {
+        if (SceneObject* gate = Engine::Current().FindWithTag("gate")) out.push_back(gate);
+      } else if (key) {
+        out.push_back(key);
+      }
+      return out;
+    }
+    for (SceneObject* o : Tagged(keyword)) {
+      if (s.given.count(HandleKey(o))) continue;
+      if (trash && inArea(o->Position())) continue;
+      const bool breakable = keyword != "milk" && keyword != "mouse" && keyword != "bath" && !trash;
+      if (breakable && o->Position().y < 0.15f) continue;  // on the floor already
+      out.push_back(o);
+    }
+    return out;
+  };
+  SceneObject* t = s.target.Get();
+  const auto list = candidates();
+  const bool targetOk = t && Alive(t) && std::find(list.begin(), list.end(), t) != list.end();
+  // Targets given up on get another chance now and then: a mouse moves
+  // on, a jammed piece may come free.
+  if (s.sinceGiven > 8) s.given.clear(), s.sinceGiven = 0;
+  if ((!targetOk && (t || s.sinceChoice > 0.5)) || (keyword == "mouse" && s.sinceChoice > 1.0)) {
+    s.sinceChoice = 0;
+    SceneObject* best = nullptr;
+    float bestCost = kInf;
+    const std::vector<float> cost = s.grid.CostsFrom(p);
+    for (SceneObject* o : list) {
+      const int n = s.grid.NodeNear(o->Position(), 1.0f);
+      float c = n >= 0 ? cost[static_cast<size_t>(n)] : kInf;
+      if (!(c < kInf)) c = 1000 + Flat(p, o->Position());
+      if (c < bestCost) best = o, bestCost = c;
+    }
+    if (best != t) {
+      s.onTarget = 0;
+      s.mover.Reset();
+    }
+    s.target = best;
+    t = best;
+    // Coins on the way: worth the detour when it costs less than their five points.
+    if (t && !s.coin.Get() && s.sincePlay > 0.5) {
+      const int goalNode = s.grid.NodeNear(t->Position(), 1.0f);
+      if (goalNode >= 0 && cost[static_cast<size_t>(goalNode)] < kInf) {
+        const std::vector<float> back = s.grid.CostsFrom(s.grid.NodePosition(goalNode), true);
+        const float direct = cost[static_cast<size_t>(goalNode)];
+        const float spare = lm->timmer - 3 * direct / s.speed - 15;
+        float bestDetour = kInf;
+        for (SceneObject* c : Tagged("coin")) {
+          const int n = s.grid.NodeNear(c->Position(), 0.8f);
+          if (n < 0) continue;
+          const float detour = cost[static_cast<size_t>(n)] + back[static_cast<size_t>(n)] - direct;
+          const float seconds = detour / s.speed + 0.5f;
+          if (seconds <= 5 && seconds < spare && detour < bestDetour) bestDetour = detour, s.coin = c;
+        }
+      }
+    }
+  }
+  if (!t) {
+    SetStick(*input, 0, 0);
+    // Everything counted; the count and the panel follow.
+    return true;
+  }
+  s.onTarget += dt;
+
+  auto noteFail = [&](Mover::Status st, const std::string& what) {
+    if (st == Mover::Status::NoPath) s.why = "no path to " + what + " at " + At(t->Position());
+    if (st == Mover::Status::Stuck && s.mover.stuck >= 3) s.why = "stuck at " + At(p) + " going to " + what;
+    if (st == Mover::Status::NoPath || s.mover.stuck >= 12) {
+      if (keyword != "key") s.given.insert(HandleKey(t));
+      s.target = nullptr;
+      s.mover.Reset();
+    }
+  };
+
+  // A cat that has stood still for three seconds while it pushes trash is
+  // caught somewhere the plan did not foresee (on a piece, between a piece
+  // and a wall): it hops, lets this piece be for a while and takes another.
+  s.watch += dt;
+  if (s.watch > 3.0) {
+    if (trash && Flat(p, s.watchFrom) < 0.15f) {
+      s.why = "stuck at " + At(p) + " going to " + t->name;
+      s.given.insert(HandleKey(t));
+      s.target = nullptr;
+      s.coin = nullptr;
+      s.mover.Reset();
+      s.pushing = false;
+      TapJump(*input);
+      s.watch = 0;
+      s.watchFrom = p;
+      return true;
+    }
+    s.watch = 0;
+    s.watchFrom = p;
+  }
+
+  // --- a coin on the way ---------------------------------------------------------
+  if (SceneObject* c = s.coin.Get(); c && Alive(c)) {
+    s.onCoin += dt;
+    NavGoal g{c->Position(), 0.12f, c->Position().y - 0.9f, c->Position().y + 0.1f};
+    const auto st = s.mover.Step(*cat, g, dt);
+    if (st == Mover::Status::Arrived) SteerTowards(*input, p, c->Position().x, c->Position().z, 0.4f, false);
+    if (st == Mover::Status::NoPath || s.mover.stuck >= 3 || s.onCoin > 8) {
+      s.coin = nullptr;
+      s.mover.Reset();
+    }
+    return true;
+  }
+  s.onCoin = 0;
+
+  const Vec3 o = t->Position();
+  const std::string name = t->name;
+  // --- milk: lean into the bowl until the drink starts ---------------------------
+  if (keyword == "milk") {
+    NavGoal g{o, 0.5f, o.y - 0.1f, o.y + 0.2f};
+    if (Flat(p, o) <= 0.55f && cat->isGrounded) {
+      s.leaning += dt;
+      SteerTowards(*input, p, o.x, o.z, 1.0f, false);
+      if (s.leaning > 4) {  // not drinking: come at it afresh
+        s.leaning = 0;
+        s.mover.Reset();
+        s.mover.goal = NavGoal{};
+      }
+      return true;
+    }
+    noteFail(s.mover.Step(*cat, g, dt), name);
+    return true;
+  }
+  // --- bath: into the tub and stand there -----------------------------------------
+  if (keyword == "bath") {
+    Vec3 c{0}, h{0};
+    if (!BoxOf(t, c, h)) c = o;
+    NavGoal g{c, std::max(0.15f, std::min(h.x, h.z) - 0.1f), c.y - h.y - 0.2f, c.y + h.y};
+    const auto st = s.mover.Step(*cat, g, dt);
+    if (st == Mover::Status::Arrived) SetStick(*input, 0, 0);
+    else noteFail(st, name);
+    return true;
+  }
+  // --- mice: run at where the mouse is going ---------------------------------------
+  if (keyword == "mouse") {
+    const Vec3 mv = s.haveMouse && dt > 0 ? (o - s.lastMouse) / dt : Vec3(0);
+    s.lastMouse = o;
+    s.haveMouse = true;
+    s.mouseVel = s.mouseVel * 0.8f + mv * 0.2f;
+    const float d = Flat(p, o);
+    const float lead = std::min(d / std::max(s.speed, 1.0f), 0.8f);
+    Vec3 aim = o + Vec3(s.mouseVel.x, 0, s.mouseVel.z) * lead;
+    if (!s.grid.LineWalkable(p, aim)) aim = o;
+    if (d < 2.0f && cat->isGrounded && s.grid.LineWalkable(p, aim)) {
+      SteerTowards(*input, p, aim.x, aim.z, 1.0f, false);
+      return true;
+    }
+    NavGoal g{aim, 0.4f, -0.2f, o.y + 0.3f};
+    noteFail(s.mover.Step(*cat, g, dt, 0.4), name);
+    return true;
+  }
+  // --- the key, then the gate ---------------------------------------------------------
+  if (keyword == "key") {
+    if (!carrying) {
+      NavGoal g{o, 0.3f, o.y - 0.8f, o.y + 0.1f};
+      const auto st = s.mover.Step(*cat, g, dt);
+      if (st == Mover::Status::Arrived || (st != Mover::Status::Moving && Flat(p, o) < 0.8f)) {
+        // Up there: a hop brushes it.
+        SteerTowards(*input, p, o.x, o.z, 0.6f, false);
+        if (cat->isGrounded && s.sinceJumpTap > 1.0 && o.y - p.y > 0.3f) {
+          TapJump(*input);
+          s.sinceJumpTap = 0;
+        }
+        return true;
+      }
+      if (st == Mover::Status::NoPath) {
+        // No surface up there: the floor below it, and a hop.
+        NavGoal low{o, 0.6f, -0.2f, 0.2f};
+        const auto st2 = s.mover.Step(*cat, low, dt);
+        if (st2 == Mover::Status::NoPath) s.why = "no path to the key at " + At(o);
+      }
+      return true;
+    }
+    Vec3 c{0}, h{0};
+    if (!BoxOf(t, c, h)) c = o;
+    NavGoal g{c, 0.3f, -0.2f, c.y + 0.5f};
+    const auto st = s.mover.Step(*cat, g, dt);
+    if (st == Mover::Status::Arrived) SteerTowards(*input, p, c.x, c.z, 0.5f, false);
+    else noteFail(st, "the gate");
+    return true;
+  }
+  // --- trash: pushed down the walking cost to the garbage area -------------------------
+  // Each push goes the way that takes the piece furthest down the cost
+  // map from the area, from a side the cat can stand on: a piece against a
+  // wall or a bench goes along it first.
+  if (trash) {
+    if (s.toArea.empty()) s.toArea = s.grid.CostsFrom(Vec3(areaC.x, 0, areaC.z));
+    // A place the cat cannot stand on (hard against a wall or furniture)
+    // costs dearly: a piece pushed there is one the cat cannot get behind.
+    auto value = [&](Vec3 q) {
+      const int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
+      if (n < 0 || !(s.toArea[static_cast<size_t>(n)] < kInf)) return kInf;
+      return s.toArea[static_cast<size_t>(n)] + 4.0f * Flat(q, s.grid.NodePosition(n));
+    };
+    s.pushTimer += dt;
+    // A piece that has not budged for two seconds is jammed: the ways it was
+    // pushed are barred for a while and it goes another way.
+    s.jamCheck += dt;
+    s.banTime -= dt;
+    if (s.jamCheck > 2.0) {
+      if (Flat(o, s.jamFrom) < 0.1f && glm::length(s.pushDir) > 0.5f) {
+        s.banned = s.pushDir;
+        s.banTime = 4.0;
+        s.pushing = false;
+      }
+      s.jamCheck = 0;
+      s.jamFrom = o;
+    }
+    const Vec3 side{-s.pushDir.z, 0, s.pushDir.x};
+    const Vec3 rel{p.x - o.x, 0, p.z - o.z};
+    const float along = glm::dot(rel, s.pushDir), across = glm::dot(rel, side);
+    if (s.pushing && (s.pushTimer > 0.5 || along > -0.05f || std::fabs(across) > 0.2f)) s.pushing = false;
+    if (!s.pushing && (s.pushTimer > 0.5 || glm::length(s.pushDir) < 0.5f)) {
+      s.pushTimer = 0;
+      float best = kInf;
+      const float now = value(o);
+      for (int k = 0; k < 16; ++k) {
+        const float ang = static_cast<float>(k) * 0.39269908f;
+        const Vec3 d{std::cos(ang), 0, std::sin(ang)};
+        const Vec3 stand = o - d * 0.45f;
+        if (s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f) < 0) continue;
+        if (!s.grid.SegmentClear(stand, o, 0.04f, 0.3f)) continue;  // a wall between: the other side
+        if (s.banTime > 0 && glm::dot(d, s.banned) > 0.7f) continue;
+        const float v = value(o + d * 0.4f) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
+        if (v < best) best = v, s.pushDir = d;
+      }
+      if (!(best < now + 0.2f)) s.pushDir = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
+    }
+    const Vec3 stand = o - s.pushDir * 0.45f;
+    if (!s.pushing) {
+      if (Flat(p, stand) < 0.2f) {
+        s.pushing = true;
+        s.pushTimer = 0;
+      } else {
+        // Round the piece, not through it: a ball knocked on the way rolls off
+        // where it will.
+        Vec3 via = stand;
+        const Vec3 ab{stand.x - p.x, 0, stand.z - p.z};
+        const float len = std::max(glm::length(ab), 1e-3f);
+        const float u = std::clamp(glm::dot(Vec3(o.x - p.x, 0, o.z - p.z), ab) / (len * len), 0.0f, 1.0f);
+        const Vec3 closest{p.x + ab.x * u, 0, p.z + ab.z * u};
+        if (Flat(closest, o) < 0.4f && u > 0.05f && u < 0.95f) {
+          const Vec3 n{-ab.z / len, 0, ab.x / len};
+          const Vec3 a1 = o + n * 0.6f, a2 = o - n * 0.6f;
+          const bool ok1 = s.grid.NodeAt(Vec3(a1.x, 0, a1.z), 0.1f) >= 0, ok2 = s.grid.NodeAt(Vec3(a2.x, 0, a2.z), 0.1f) >= 0;
+          const bool first = ok1 && (!ok2 || Flat(p, a1) <= Flat(p, a2));
+          if (ok1 || ok2) via = first ? a1 : a2;
+        }
+        NavGoal g{Vec3(via.x, 0, via.z), 0.15f, -0.2f, 0.2f};
+        const auto st = s.mover.Step(*cat, g, dt, 1.0);
+        if (st == Mover::Status::Arrived && Flat(p, stand) < 0.25f) s.pushing = true, s.pushTimer = 0;
+        else if (st != Mover::Status::Arrived) noteFail(st, name);
+        return true;
+      }
+    }
+    const Vec3 aim = o + s.pushDir * 0.5f;
+    SteerTowards(*input, p, aim.x, aim.z, 0.55f * std::clamp(Flat(o, areaC) / 1.2f, 0.5f, 1.0f), false);
+    if (s.onTarget > 40) noteFail(Mover::Status::Stuck, name + " (pushed for 40 s)");
+    return true;
+  }
+  // --- breakables: off the surface at its nearest edge ----------------------------------
+  float top = 0;
+  if (!s.grid.SurfaceBelow(o.x, o.z, o.y + 0.05f, top)) top = o.y - 0.05f;
+  Vec3 edgeDir{1, 0, 0};
+  float edge = kInf;
+  for (int k = 0; k < 16; ++k) {
+    const float a = static_cast<float>(k) * 0.39269908f + static_cast<float>(s.seed % 7) * 1e-3f;
+    const Vec3 d{std::cos(a), 0, std::sin(a)};
+    for (float r = 0.05f; r < 2.0f; r += 0.05f) {
+      float y = 0;
+      const Vec3 q = o + d * r;
+      if (!s.grid.SurfaceBelow(q.x, q.z, top + 0.01f, y) || y < top - 0.05f) {
+        // Room behind it for the cat to stand on the same surface.
+        const Vec3 stand = o - d * 0.45f;
+        if (r < edge && s.grid.NodeAt(Vec3(stand.x, top, stand.z), 0.08f) >= 0) edge = r, edgeDir = d;
+        break;
+      }
+    }
+  }
+  const Vec3 stand = o - edgeDir * 0.45f;
+  const Vec3 off = o + edgeDir * (edge + 0.6f);
+  const bool onSurface = cat->isGrounded && std::fabs(p.y - top) < 0.08f;
+  if (onSurface && Flat(p, o) < 0.8f) {
+    bool through = false;
+    const Vec3 aim = PushAim(p, o, off, through);
+    SteerTowards(*input, p, aim.x, aim.z, 0.5f, !through);
+  } else {
+    NavGoal g{Vec3(stand.x, top, stand.z), 0.15f, top - 0.05f, top + 0.1f};
+    noteFail(s.mover.Step(*cat, g, dt), name);
+  }
+  if (s.onTarget > 30) noteFail(Mover::Status::Stuck, name + " (pushed for 30 s)");
+  return true;
+}
+
+}  // namespace hc
