@@ -156,7 +156,9 @@ void TaskHandeler::PickUpCoin(SceneObject& c) {
   if (AudioScript* a = Sounds()) a->PlayCoinSound();
   coin += 5;
   if (GameManager* game = Game()) game->displayCoins(coin);
-  PoppingTextController::Createfloatingtext("+" + std::to_string(coin), c);
+  std::string text = "+";  // appended, not `"+" + std::string&&`: GCC 12 warns falsely on that (-Wrestrict)
+  text += std::to_string(coin);
+  PoppingTextController::Createfloatingtext(text, c);
   Engine::Current().Remove(&c);
   coin = 0;
 }
