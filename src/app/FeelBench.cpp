@@ -74,10 +74,10 @@ const std::vector<TaskSurface>& TaskSurfaces() {
       {"coffee table", -5.8f, -5.0f, 2.35f, 3.65f, 0.37f, 0.5f,
        {{-5.4f, 5.3f, 0, -1}, {-7.2f, 3.0f, 1, 0}, {-4.1f, 1.0f, -0.6f, 1}}},
       // The key on the bookshelf's second board (level 11): in under the third.
-      {"bookshelf, second board", -2.7f, -1.3f, 5.48f, 5.88f, 0.5f, 0.62f,
+      {"bookshelf, second board", -2.7f, -1.3f, 5.39f, 5.89f, 0.5f, 0.62f,
        {{-2.2f, 2.0f, 0, 1}, {-1.7f, 2.4f, 0, 1}}},
       // The key on the towel shelf's bottom board (level 18).
-      {"towel shelf, bottom board", 2.16f, 2.55f, -1.45f, -0.55f, 0.03f, 0.14f,
+      {"towel shelf, bottom board", 2.13f, 2.63f, -1.45f, -0.55f, 0.03f, 0.14f,
        {{5.0f, -1.0f, -1, 0}, {5.0f, -1.3f, -1, 0}}},
       // The bath foam (levels 4 and 13): in over the rim, or onto it first.
       {"bath", 7.05f, 7.85f, -5.55f, -3.85f, 0.08f, 0.62f,

@@ -85,6 +85,41 @@ TEST_F(CatFeelTest, ARunningJumpLandsAtSpeedAndCanJumpAgainAtOnce) {
   Release();
 }
 
+// Running jumps at a top ahead, taken anywhere from a step to a long leap
+// short of it: a low table shorter than the leap is not flown over, a high
+// counter is not fallen short of.
+TEST_F(CatFeelTest, RunningJumpsComeDownOnTheTopAhead) {
+  struct Case {
+    const char* what;
+    float height, length;  // metres, the top's edge at z = 3
+  } cases[] = {{"a coffee table", 0.42f, 1.3f}, {"a counter", 0.9f, 0.6f}};
+  for (const Case& c : cases) {
+    for (float shortBy : {0.2f, 0.7f, 1.2f, 1.7f}) {
+      SCOPED_TRACE(std::string(c.what) + ", jumping " + std::to_string(shortBy) + " m short");
+      SceneObject* floor = Floor();
+      SceneObject* top = Block("Top", Vec3(0, c.height / 2, 3 + c.length / 2), Vec3(2, c.height, c.length));
+      AnimalController* cat = Tabby();
+      Settle(cat);
+      Input("axis Vertical 1");  // no camera: straight along +Z at full stick
+      constexpr float kFront = 0.34f;
+      for (int i = 0; i < 300 && cat->Owner().Position().z + kFront < 3 - shortBy; ++i) Step();
+      Input("button Jump tap");
+      bool on = false;
+      for (int i = 0; i < 60 && !on; ++i) {
+        Step();
+        Vec3 p = cat->Owner().Position();
+        on = i > 2 && cat->isGrounded && p.y > c.height - 0.05f && p.z > 3 && p.z < 3 + c.length;
+      }
+      EXPECT_TRUE(on) << "ended at " << cat->Owner().Position().y << " m up, z " << cat->Owner().Position().z;
+      Release();
+      engine.Remove(&cat->Owner());
+      engine.Remove(top);
+      engine.Remove(floor);
+      Step();
+    }
+  }
+}
+
 // Off the edge of a counter: the cat drops at once with the speed it had,
 // whatever its pace, and the stick steers it a little on the way down.
 TEST_F(CatFeelTest, OffAnEdgeTheCatFallsAtOnceKeepingItsSpeed) {
