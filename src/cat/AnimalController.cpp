@@ -162,27 +162,40 @@ void AnimalController::Move(Vec3 move) {
 void AnimalController::CheckGroundStatus() {
   SceneObject& o = Owner();
   RaycastHit hit;
-  if (Physics::Raycast(o.Position() + kUp * kRayStartHeight, -kUp, groundCheckDistance, hit)) {
+  constexpr float kFeetSlack = 0.02f;  // metres
+  constexpr float kStanding = 0.05f;   // metres of air under the feet that still count as standing
+  bool found = Physics::Raycast(o.Position() + kUp * kRayStartHeight, -kUp, groundCheckDistance, hit);
+  if (found && hit.distance - kRayStartHeight < -kFeetSlack) {
+    // Under a table top or a seat the ray starts above it and meets it: the
+    // ground is what is under the feet, looked for from just above them.
+    constexpr float kLow = 2 * kFeetSlack;
+    float length = groundCheckDistance - (kRayStartHeight - kLow);
+    found = length > 0 && Physics::Raycast(o.Position() + kUp * kLow, -kUp, length, hit);
+    if (found) hit.distance += kRayStartHeight - kLow;
+  }
+  // The ray reaches a little below the feet, so a cat about to land sees the
+  // floor a step early, and one whose long body rests on an edge (a bowl, a
+  // low bed) sees the floor beyond it. Neither stands: the first lands in
+  // the next step, the second slides off with the stick as a cat in the air.
+  float below = found ? hit.distance - kRayStartHeight : 0;
+  if (found && below <= kStanding) {
     groundNormal = hit.normal;
     isGrounded = true;
     takeOffY_ = std::numeric_limits<float>::quiet_NaN();
     o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
-    // A cat coming down from the counter meets the floor at several metres a
-    // second: the contact alone would let its feet sink into the floor for a
-    // few frames. Falling no faster than reaches the hit point this step
-    // lands it on the surface, the way the ray already says it stands. Only
-    // for ground below the feet: under a table the ray can start above the
-    // top and meet it, and stopping the fall there held the cat in the air.
-    if (PhysicsBody* body = rigidBody.Get()) {
-      constexpr float kFeetSlack = 0.02f;  // metres
-      float dt = Time::DeltaTime();
-      float below = hit.distance - kRayStartHeight;  // negative: the hit is above the feet
-      float gap = std::max(below, 0.0f);
-      if (dt > 0 && below >= -kFeetSlack && body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
-    }
   } else {
     isGrounded = false;
     groundNormal = kUp;
+  }
+  // A cat coming down from the counter meets the floor at several metres a
+  // second: the contact alone would let its feet sink into the floor for a
+  // few frames. Falling no faster than reaches the ground this step lands it
+  // on the surface the ray found.
+  PhysicsBody* body = rigidBody.Get();
+  float dt = Time::DeltaTime();
+  if (found && body && dt > 0) {
+    float gap = std::max(below, 0.0f);
+    if (body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
   }
   landedThisStep_ = isGrounded && !wasGrounded_;
   wasGrounded_ = isGrounded;

@@ -238,6 +238,41 @@ TEST_F(CatFeelTest, UnderALowTableTopTheCatDropsToTheFloor) {
   EXPECT_LT(cat->Owner().Position().y, 0.01f);
 }
 
+// Grounded means standing: never while the feet are still coming down onto
+// the floor, nor while the long body rests on a low bowl with the feet over
+// the floor beyond it.
+TEST_F(CatFeelTest, AGroundedCatHasItsFeetOnWhatIsBelowThem) {
+  struct Case {
+    const char* what;
+    Vec3 start;
+    float stick;
+  } cases[] = {{"dropped from a metre", Vec3(0, 1, 0), 0}, {"running over a low bowl", Vec3(0, 0, -1), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* bowl = Block("Bowl", Vec3(0, 0.04f, 0.3f), Vec3(0.3f, 0.08f, 0.3f));
+    AnimalController* cat = Tabby(c.start);
+    Input("axis Vertical " + std::to_string(c.stick));
+    int high = 0;
+    for (int i = 0; i < 100; ++i) {
+      // Where the feet were when the step looked for the ground: the step's
+      // own physics may lift the body onto the bowl after the ray is cast.
+      Vec3 feet = cat->Owner().Position();
+      Step();
+      RaycastHit hit;
+      if (cat->isGrounded && Physics::Raycast(feet + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), 3, hit) &&
+          hit.distance - 0.3f > 0.05f)
+        ++high;
+    }
+    EXPECT_EQ(high, 0) << "grounded steps with the feet over 5 cm up";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(bowl);
+    engine.Remove(floor);
+    Step();
+  }
+}
+
 // Full stick is full run whichever way it points on screen (the forward
 // wish is shorter than the sideways one, and the ground blend allows for it).
 TEST_F(CatFeelTest, FullStickRunsAtTheSameSpeedInEveryDirection) {
