@@ -11,7 +11,8 @@
 //   - walking off a counter: seconds from the edge to the floor;
 //   - pushing into a wall 10 degrees off its normal: the speed along it;
 //   - running jumps at the Playground counter from 0.1 to 2 m short of its
-//     edge: the share that lands on it;
+//     edge, and at every surface in the house that holds a task target,
+//     along the run-ups a player would take: the share that lands on it;
 //   - in the soak: the share of frames with the stick held in which the cat
 //     moves under 0.2 m/s (frames pressed straight into a wall or a corner
 //     and frames of an action the player asked for, meow, attack, drinking,
@@ -51,6 +52,39 @@ struct Jump {
   int stillFrames = 0;          // under 0.05 m/s with the stick held, take-off to 0.5 s after landing
   bool landed = false;
 };
+
+// A surface that holds a task target in one of the twenty levels: where a
+// cat standing on it is (its footprint, world x and z, and the band of
+// heights its feet may be at), and the run-ups a player would take to it
+// over free floor. The figures follow tools/house/gen-house.py.
+struct RunUp {
+  float x, z;    // where the run starts, metres
+  float dx, dz;  // the way it goes (flat, any length)
+};
+struct TaskSurface {
+  const char* name;
+  float x0, x1, z0, z1;  // footprint, metres
+  float low, high;       // the feet's height on it, metres
+  std::vector<RunUp> runUps;
+};
+
+const std::vector<TaskSurface>& TaskSurfaces() {
+  static const std::vector<TaskSurface> surfaces = {
+      // Vases, plates, cups, books and glasses (levels 3, 7, 10, 14, 17, 20).
+      {"coffee table", -5.8f, -5.0f, 2.35f, 3.65f, 0.37f, 0.5f,
+       {{-5.4f, 5.3f, 0, -1}, {-7.2f, 3.0f, 1, 0}, {-4.1f, 1.0f, -0.6f, 1}}},
+      // The key on the bookshelf's second board (level 11): in under the third.
+      {"bookshelf, second board", -2.7f, -1.3f, 5.39f, 5.89f, 0.5f, 0.62f,
+       {{-2.2f, 2.0f, 0, 1}, {-1.7f, 2.4f, 0, 1}}},
+      // The key on the towel shelf's bottom board (level 18).
+      {"towel shelf, bottom board", 2.13f, 2.63f, -1.45f, -0.55f, 0.03f, 0.14f,
+       {{5.0f, -1.0f, -1, 0}, {5.0f, -1.3f, -1, 0}}},
+      // The bath foam (levels 4 and 13): in over the rim, or onto it first.
+      {"bath", 7.05f, 7.85f, -5.55f, -3.85f, 0.08f, 0.62f,
+       {{4.5f, -4.7f, 1, 0}, {7.25f, -1.0f, 0, -1}}},
+  };
+  return surfaces;
+}
 
 struct Soak {
   long held = 0, slow = 0, pressed = 0;  // stick-held frames, of those under 0.2 m/s, into a wall
@@ -221,6 +255,57 @@ class FeelRun {
     return tries > 0 ? static_cast<float>(landed) / static_cast<float>(tries) : 0;
   }
 
+  // Of running jumps along a run-up, taken with the cat's front 0.1, 0.2 ...
+  // 2 m short of where the line meets the surface (those the free floor
+  // leaves room for, with half a metre to get going), how many have the cat
+  // standing on it within a second of the take-off: a low board may be
+  // walked onto after the landing, a high one must be landed on.
+  void Reach(const TaskSurface& s, const RunUp& r, int& landed, int& tries) {
+    AnimalController* cat = Cat();
+    constexpr float kFront = 0.34f;   // metres from the cat's origin to the front of its capsule
+    constexpr float kMinRun = 0.5f;   // metres of run before the take-off
+    Vec3 start(r.x, 0, r.z), dir = glm::normalize(Vec3(r.dx, 0, r.dz));
+    float enter = Enter(s, start, dir);
+    auto on = [&](Vec3 p) {
+      return p.x > s.x0 && p.x < s.x1 && p.z > s.z0 && p.z < s.z1 && p.y > s.low && p.y < s.high;
+    };
+    for (int step = 1; step <= 20; ++step) {
+      float at = enter - 0.1f * static_cast<float>(step) - kFront;  // the origin's way along at take-off
+      if (at < kMinRun) break;
+      ++tries;
+      Place(start, dir);
+      bool jumped = false;
+      float flying = 0;
+      for (int i = 0; i < 600 && flying < 1; ++i) {
+        Steer(dir, 1);
+        if (!jumped && glm::dot(cat->Owner().Position() - start, dir) >= at) {
+          Send("button Jump tap");
+          jumped = true;
+        }
+        Frame();
+        if (!jumped) continue;
+        flying += kDt;
+        if (cat->isGrounded && on(cat->Owner().Position())) {
+          ++landed;
+          break;
+        }
+      }
+    }
+    Release();
+  }
+  // Metres from `from` along `dir` to where the line enters the footprint.
+  static float Enter(const TaskSurface& s, Vec3 from, Vec3 dir) {
+    float in = 0, out = 1e9f;
+    const float lo[2] = {s.x0, s.z0}, hi[2] = {s.x1, s.z1}, o[2] = {from.x, from.z}, d[2] = {dir.x, dir.z};
+    for (int a = 0; a < 2; ++a) {
+      if (std::fabs(d[a]) < 1e-6f) continue;
+      float t0 = (lo[a] - o[a]) / d[a], t1 = (hi[a] - o[a]) / d[a];
+      in = std::max(in, std::min(t0, t1));
+      out = std::min(out, std::max(t0, t1));
+    }
+    return in <= out ? in : 0;
+  }
+
   void Measure(Soak& s) {
     AnimalController* cat = Cat();
     if (!cat) return;
@@ -359,6 +444,7 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
     Jump jump;
     float offPlayground = -1, offHouse = -1, slide = 0, counterShare = 0;
     Soak playground, house;
+    std::vector<std::pair<int, int>> reach;  // a task surface's landings and tries
     if (!run.Script("set-pref sound 0\nad fill never\nload Playground\nwait-scene Playground\nwait 0.5\n", error) ||
         !run.Cat()) {
       fail("the Playground");
@@ -380,6 +466,10 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
       } else {
         // The kitchen's north counter, walked off towards the room clear of the stool.
         offHouse = run.WalkOff(Vec3(2.5f, 0.95f, 5.6f), Vec3(0, 0, -1), 0.5f, 0);
+        for (const TaskSurface& surface : TaskSurfaces()) {
+          reach.push_back({0, 0});
+          for (const RunUp& r : surface.runUps) run.Reach(surface, r, reach.back().first, reach.back().second);
+        }
         if (!run.RandomSoak(seconds, options.seed + 2, house, error)) fail("the house soak");
       }
     }
@@ -404,6 +494,12 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
                   "");
       std::printf("  %-52s %11.0f%% %12s   >= 50 %%\n", "running jumps onto the counter, take-offs 0.1-2 m",
                   100.0 * static_cast<double>(counterShare), "");
+      for (size_t i = 0; i < reach.size(); ++i) {
+        auto [landed, tries] = reach[i];
+        std::string row = std::string("  onto the ") + TaskSurfaces()[i].name + " (" + std::to_string(landed) + " of " +
+                          std::to_string(tries) + ")";
+        std::printf("  %-52s %12s %11.0f%%   >= 50 %%\n", row.c_str(), "", Percent(landed, tries));
+      }
       std::printf("  %-52s %11.1f%% %11.1f%%   <= 2 %%\n", "stick held, under 0.2 m/s (not pressed into a wall)",
                   Percent(playground.slow, playground.held), Percent(house.slow, house.held));
       std::printf("  %-52s %11.1f%% %11.1f%%   \n", "  of which turning on the spot (over 45 deg to go)",

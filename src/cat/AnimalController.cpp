@@ -162,26 +162,40 @@ void AnimalController::Move(Vec3 move) {
 void AnimalController::CheckGroundStatus() {
   SceneObject& o = Owner();
   RaycastHit hit;
-  if (Physics::Raycast(o.Position() + kUp * kRayStartHeight, -kUp, groundCheckDistance, hit)) {
+  constexpr float kFeetSlack = 0.02f;  // metres
+  constexpr float kStanding = 0.05f;   // metres of air under the feet that still count as standing
+  bool found = Physics::Raycast(o.Position() + kUp * kRayStartHeight, -kUp, groundCheckDistance, hit);
+  if (found && hit.distance - kRayStartHeight < -kFeetSlack) {
+    // Under a table top or a seat the ray starts above it and meets it: the
+    // ground is what is under the feet, looked for from just above them.
+    constexpr float kLow = 2 * kFeetSlack;
+    float length = groundCheckDistance - (kRayStartHeight - kLow);
+    found = length > 0 && Physics::Raycast(o.Position() + kUp * kLow, -kUp, length, hit);
+    if (found) hit.distance += kRayStartHeight - kLow;
+  }
+  // The ray reaches a little below the feet, so a cat about to land sees the
+  // floor a step early, and one whose long body rests on an edge (a bowl, a
+  // low bed) sees the floor beyond it. Neither stands: the first lands in
+  // the next step, the second slides off with the stick as a cat in the air.
+  float below = found ? hit.distance - kRayStartHeight : 0;
+  if (found && below <= kStanding) {
     groundNormal = hit.normal;
     isGrounded = true;
+    takeOffY_ = std::numeric_limits<float>::quiet_NaN();
     o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
-    // A cat coming down from the counter meets the floor at several metres a
-    // second: the contact alone would let its feet sink into the floor for a
-    // few frames. Falling no faster than reaches the hit point this step
-    // lands it on the surface, the way the ray already says it stands. Only
-    // for ground below the feet: under a table the ray can start above the
-    // top and meet it, and stopping the fall there held the cat in the air.
-    if (PhysicsBody* body = rigidBody.Get()) {
-      constexpr float kFeetSlack = 0.02f;  // metres
-      float dt = Time::DeltaTime();
-      float below = hit.distance - kRayStartHeight;  // negative: the hit is above the feet
-      float gap = std::max(below, 0.0f);
-      if (dt > 0 && below >= -kFeetSlack && body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
-    }
   } else {
     isGrounded = false;
     groundNormal = kUp;
+  }
+  // A cat coming down from the counter meets the floor at several metres a
+  // second: the contact alone would let its feet sink into the floor for a
+  // few frames. Falling no faster than reaches the ground this step lands it
+  // on the surface the ray found.
+  PhysicsBody* body = rigidBody.Get();
+  float dt = Time::DeltaTime();
+  if (found && body && dt > 0) {
+    float gap = std::max(below, 0.0f);
+    if (body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
   }
   landedThisStep_ = isGrounded && !wasGrounded_;
   wasGrounded_ = isGrounded;
@@ -197,6 +211,7 @@ void AnimalController::HandleGroundMovement() {
   PhysicsBody* body = rigidBody.Get();
   if (!jump || !a || !body || !a->IsName("Grounded")) return;
   body->velocity = Vec3(body->velocity.x, jumpPower, body->velocity.z);
+  takeOffY_ = Owner().Position().y;
   isGrounded = false;
   groundCheckDistance = 0.1f;
 }
@@ -210,15 +225,82 @@ void AnimalController::HandleAirMovement() {
   Vec3 wish(worldWish_.x, 0, worldWish_.z);
   float amount = glm::length(wish);
   if (amount > 0.05f) {
+    Vec3 dir = wish / amount;
     float speed = std::max(glm::length(flight), kAirSteerSpeed * std::min(amount, 1.0f));
-    Vec3 change = wish / amount * speed - flight;
-    float most = kAirSteerRate * Time::DeltaTime();
+    float rate = kAirSteerRate;
+    if (float aimed = 0; AimLanding(dir, speed, aimed)) {
+      speed = aimed;
+      rate = kAimRate;
+    }
+    Vec3 change = dir * speed - flight;
+    float most = rate * Time::DeltaTime();
     if (float len = glm::length(change); len > most) change *= most / len;
     body->velocity += change;
   }
   // A body at rest counts as falling: with the short rising ray, a cat that
   // starts out airborne while touching the floor would never land.
   groundCheckDistance = body->velocity.y <= 0 ? originalGroundCheckDistance : 0.01f;
+}
+
+// A jump from a fixed push flies about two metres at a run, longer than a
+// coffee table and far longer than a shelf board is deep: most take-offs
+// would sail over the top the player aimed at or fall short of a counter.
+// Along the stick, the tops below the arc are found by rays dropped from
+// above its highest point (a wall across the way ends the search; a cup or
+// a vase the cat can knock over stands on a top, it is not one), and the
+// flight's speed is set so the feet come down on the first top long enough
+// to stand on, a little in from its near edge and short of its far one,
+// provided the cat still clears the near edge on the way.
+bool AnimalController::AimLanding(Vec3 dir, float speed, float& aimed) const {
+  const PhysicsBody* body = rigidBody.Get();
+  if (!body || std::isnan(takeOffY_)) return false;
+  constexpr float kHigher = 0.15f;  // metres above the take-off that make a top
+  constexpr float kStep = 0.05f;    // metres between the rays
+  constexpr float kIn = 0.12f;      // metres the feet land beyond the near edge
+  constexpr float kShort = 0.3f;    // metres they stay short of the far one
+  constexpr float kFront = 0.34f;   // metres from the feet to the cat's front
+  constexpr float kLongest = 0.3f;  // metres of top along the way a cat can stand on
+  float g = std::fabs(Physics::Gravity().y) * gravityMultiplier;
+  if (!(g > 0)) return false;
+  Vec3 p = Owner().Position();
+  float vy = body->velocity.y;
+  float apex = p.y + (vy > 0 ? vy * vy / (2 * g) : 0);
+  float reach = kAimFastest * (vy + std::sqrt(std::max(vy * vy - 2 * g * (takeOffY_ + kHigher - p.y), 0.0f))) / g;
+  if (!(reach > 0)) return false;
+  RaycastHit hit;
+  float rayTop = apex + 0.3f;
+  if (Physics::Raycast(Vec3(p.x, rayTop, p.z), dir, reach, hit)) reach = hit.distance;
+  float edge = -1, far = -1, h = 0;
+  for (float s = kStep; s <= reach + kStep; s += kStep) {
+    Vec3 at = p + dir * s;
+    bool hits = s <= reach && Physics::Raycast(Vec3(at.x, rayTop, at.z), -kUp, rayTop - takeOffY_ - 0.05f, hit);
+    // A cup or a vase stands on the top without ending it.
+    if (hits && hit.body && !hit.body->isKinematic) continue;
+    bool top = hits && hit.normal.y > 0.7f && hit.point.y > takeOffY_ + kHigher;
+    if (edge >= 0 && top && std::fabs(hit.point.y - h) < 0.05f) {
+      far = s;
+      continue;
+    }
+    // Too short along the way to stand on (a cistern, a rail): not a
+    // landing, and the search goes on past it.
+    if (edge >= 0 && far - edge >= kLongest) break;
+    edge = far = -1;
+    if (top) {
+      edge = far = s;
+      h = hit.point.y;
+    }
+  }
+  if (edge < 0 || far - edge < kLongest) return false;
+  float disc = vy * vy - 2 * g * (h - p.y);
+  if (disc < 0) return false;  // the arc never gets that high
+  float down = (vy + std::sqrt(disc)) / g;  // seconds to come down to the top
+  if (!(down > 1e-3f)) return false;
+  float lo = edge + kIn, hi = std::max(lo, far - kShort);
+  float target = std::clamp(speed * down, lo, hi);
+  aimed = std::clamp(target / down, kAimSlowest, kAimFastest);
+  // The front must be over the edge before the feet sink below the top.
+  float t = std::max(edge - kFront, 0.0f) / aimed;
+  return p.y + vy * t - 0.5f * g * t * t >= h - 0.02f;
 }
 
 void AnimalController::UpdateAnimator(Vec3 move) {

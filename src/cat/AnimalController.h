@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 // The player's cat: turns the touch-controls input into movement relative to
 // the main camera, keeps the cat on the ground with one downward ray per
 // physics step, turns it, starts jumps, adds extra gravity in the air, fires
@@ -58,6 +59,12 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // brakes a leap that is already faster than that.
   static constexpr float kAirSteerRate = 5;   // metres per second, per second
   static constexpr float kAirSteerSpeed = 2;  // metres per second at full stick
+  // Aiming a jump at a top ahead (a table, a board, a counter): the flight's
+  // speed along the stick may be bent this fast, within these limits, so
+  // that the arc comes down on the top instead of over or short of it.
+  static constexpr float kAimRate = 15;         // metres per second, per second
+  static constexpr float kAimSlowest = 0.5f;    // metres per second
+  static constexpr float kAimFastest = 5;       // metres per second
 
   static void Describe(TypeBuilder<AnimalController>& t);
 
@@ -89,6 +96,10 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // furniture taken out, so the cat slides along them; what can move is
   // still pushed.
   Vec3 SlideAlongSolids(Vec3 v);
+  // The flight speed along `dir` (a flat unit vector) that lands the jump
+  // on the first top ahead that the arc can reach; false when there is
+  // none, or when the arc cannot clear its edge.
+  bool AimLanding(Vec3 dir, float speed, float& aimed) const;
   Sequence WaitForAttackFinish();
   static SceneObject* FindMainCamera();
   void InstallRigAxisSource();
@@ -103,6 +114,9 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // the flight's clips, whose root motion is no motion at all.
   bool wasGrounded_ = false;
   bool landedThisStep_ = false;
+  // Height of the feet when the last jump started; NaN when the cat is not
+  // in a jump (walking off an edge is never aimed).
+  float takeOffY_ = std::numeric_limits<float>::quiet_NaN();
   // The body's configured grip, kept for the ground; in the air it is 0.
   float groundFriction_ = 0.6f;
 };

@@ -85,6 +85,41 @@ TEST_F(CatFeelTest, ARunningJumpLandsAtSpeedAndCanJumpAgainAtOnce) {
   Release();
 }
 
+// Running jumps at a top ahead, taken anywhere from a step to a long leap
+// short of it: a low table shorter than the leap is not flown over, a high
+// counter is not fallen short of.
+TEST_F(CatFeelTest, RunningJumpsComeDownOnTheTopAhead) {
+  struct Case {
+    const char* what;
+    float height, length;  // metres, the top's edge at z = 3
+  } cases[] = {{"a coffee table", 0.42f, 1.3f}, {"a counter", 0.9f, 0.6f}};
+  for (const Case& c : cases) {
+    for (float shortBy : {0.2f, 0.7f, 1.2f, 1.7f}) {
+      SCOPED_TRACE(std::string(c.what) + ", jumping " + std::to_string(shortBy) + " m short");
+      SceneObject* floor = Floor();
+      SceneObject* top = Block("Top", Vec3(0, c.height / 2, 3 + c.length / 2), Vec3(2, c.height, c.length));
+      AnimalController* cat = Tabby();
+      Settle(cat);
+      Input("axis Vertical 1");  // no camera: straight along +Z at full stick
+      constexpr float kFront = 0.34f;
+      for (int i = 0; i < 300 && cat->Owner().Position().z + kFront < 3 - shortBy; ++i) Step();
+      Input("button Jump tap");
+      bool on = false;
+      for (int i = 0; i < 60 && !on; ++i) {
+        Step();
+        Vec3 p = cat->Owner().Position();
+        on = i > 2 && cat->isGrounded && p.y > c.height - 0.05f && p.z > 3 && p.z < 3 + c.length;
+      }
+      EXPECT_TRUE(on) << "ended at " << cat->Owner().Position().y << " m up, z " << cat->Owner().Position().z;
+      Release();
+      engine.Remove(&cat->Owner());
+      engine.Remove(top);
+      engine.Remove(floor);
+      Step();
+    }
+  }
+}
+
 // Off the edge of a counter: the cat drops at once with the speed it had,
 // whatever its pace, and the stick steers it a little on the way down.
 TEST_F(CatFeelTest, OffAnEdgeTheCatFallsAtOnceKeepingItsSpeed) {
@@ -201,6 +236,41 @@ TEST_F(CatFeelTest, UnderALowTableTopTheCatDropsToTheFloor) {
   AnimalController* cat = Tabby(Vec3(0, 0.12f, 0));     // the ray starts 0.52 up: above the top
   Seconds(0.25f);
   EXPECT_LT(cat->Owner().Position().y, 0.01f);
+}
+
+// Grounded means standing: never while the feet are still coming down onto
+// the floor, nor while the long body rests on a low bowl with the feet over
+// the floor beyond it.
+TEST_F(CatFeelTest, AGroundedCatHasItsFeetOnWhatIsBelowThem) {
+  struct Case {
+    const char* what;
+    Vec3 start;
+    float stick;
+  } cases[] = {{"dropped from a metre", Vec3(0, 1, 0), 0}, {"running over a low bowl", Vec3(0, 0, -1), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* bowl = Block("Bowl", Vec3(0, 0.04f, 0.3f), Vec3(0.3f, 0.08f, 0.3f));
+    AnimalController* cat = Tabby(c.start);
+    Input("axis Vertical " + std::to_string(c.stick));
+    int high = 0;
+    for (int i = 0; i < 100; ++i) {
+      // Where the feet were when the step looked for the ground: the step's
+      // own physics may lift the body onto the bowl after the ray is cast.
+      Vec3 feet = cat->Owner().Position();
+      Step();
+      RaycastHit hit;
+      if (cat->isGrounded && Physics::Raycast(feet + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), 3, hit) &&
+          hit.distance - 0.3f > 0.05f)
+        ++high;
+    }
+    EXPECT_EQ(high, 0) << "grounded steps with the feet over 5 cm up";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(bowl);
+    engine.Remove(floor);
+    Step();
+  }
 }
 
 // Full stick is full run whichever way it points on screen (the forward

@@ -378,7 +378,10 @@ def living_room():
     surface("sofa", -3.55, 0.52, 3.0, 0.2, 0.8)
     k.append(table("CoffeeTable", [-5.4, 0, 3.0], [0.8, 0.42, 1.3], C["wood"], C["darkWood"], key="coffeeTable"))
     # Tall bookshelf on the north wall, side table and lamp, an armchair.
-    k.append(shelf_unit("Bookshelf", [-2.0, 0, 5.68], 180, 1.4, [0.06, 0.55, 1.05, 1.55, 2.0], 0.4, C["darkWood"],
+    # The second board holds a task's key: the board above it stands clear of
+    # a jump's highest point, so a cat can leap in rather than bump its head,
+    # and the boards are deep enough for a whole cat to stand on.
+    k.append(shelf_unit("Bookshelf", [-2.0, 0, 5.64], 180, 1.4, [0.06, 0.55, 1.5, 2.0], 0.5, C["darkWood"],
                         C["wood"], key="bookshelf", seed=3))
     k.append(shelf_unit("LowShelf", [-6.4, 0, 5.70], 180, 1.6, [0.06, 0.45, 0.9], 0.36, C["wood"], C["lightWood"],
                         key="lowShelf", seed=5))
@@ -572,11 +575,14 @@ def bathroom():
         part("Door", "Cylinder", [0, 0.45, 0.3], [0.4, 0.02, 0.4], "#BFD7E0", rot=[90, 0, 0]),
         part("Panel", "Box", [0, 0.78, 0.29], [0.56, 0.08, 0.02], "#9BA4A8")]))
     surface("washer", 5.7, 0.84, -5.55, 0.2, 0.2)
-    k.append(shelf_unit("TowelShelf", [2.35, 0, -1.0], 90, 0.9, [0.06, 0.5, 1.0], 0.4, C["white"], "#E7F2F5",
+    # A tall open towel cupboard: the bottom board holds a task's key, and
+    # the top stands clear of a jump's highest point, so a cat running at it
+    # lands inside instead of on the roof or against a middle board.
+    k.append(shelf_unit("TowelShelf", [2.38, 0, -1.0], 90, 0.9, [0.06, 1.5], 0.5, C["white"], "#E7F2F5",
                         key="towelShelf", books=False))
+    k.append(part("TowelStack", "RoundedBox", [2.38, 0.16, -0.85], [0.34, 0.18, 0.3], "#F2D98C"))
     for i, col in enumerate(("#F28C8C", "#8CC0F2", "#F2D98C")):
-        k.append(part("Towel", "RoundedBox", [2.35, 0.54 + i * 0.08, -0.78], [0.34, 0.08, 0.26], col))
-    k.append(part("TowelStack", "RoundedBox", [2.35, 0.16, -0.85], [0.34, 0.18, 0.3], "#F2D98C"))
+        k.append(part("Towel", "RoundedBox", [2.38, 0.29 + i * 0.08, -0.85], [0.34, 0.08, 0.26], col))
     k.append(plant("PlantBath", [7.55, 0, -0.5], 0.5))
     # A round rug, a laundry basket and a cabinet with bottles fill the room.
     k.append(part("BathRug", "Cylinder", [4.6, 0.01, -3.0], [1.8, 0.02, 1.8], "#F2A7B5", cast=False))
