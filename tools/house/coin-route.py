@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Figures for the level tuning table in gen-house.py (docs/level-tuning.md).
+
+    tools/house/coin-route.py                 estimate: scripted win + coin tour, one TUNING row a level
+    tools/house/coin-route.py --autopilot FILE  the same rows from a `housecat autoplay --level all` table
+    tools/house/coin-route.py --report        the clocks and scores the table gives (README / docs table)
+
+The estimate of an excellent run is the time the level's scripted win uses
+(tests/scenarios/tasks-*, levels-*: `print LevelManager.timmer`, limit minus
+time left) plus a tour over all its coins: nearest coin first from the start
+point and back, through the doors between areas, 1.3 x the straight lines
+for the way round furniture, at the cat's run speed, plus a hop for each
+coin on furniture.
+"""
+import importlib.util
+import math
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("gen_house", os.path.join(HERE, "gen-house.py"))
+house = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(house)
+
+RUN_SPEED = 4.0   # m/s, the cat's run
+DETOUR = 1.3      # the way round furniture, over the straight line
+HOP = {False: 1.0, True: 1.5}  # s per coin on a low / higher top: up, take it, down
+
+# Seconds the scripted wins use (debug build, `print LevelManager.timmer`).
+SCRIPTED_WIN = {1: 4.4, 2: 9.5, 3: 4.6, 4: 5.1, 5: 15.4, 6: 1.6, 7: 6.7, 8: 7.8, 9: 13.8, 10: 6.8,
+                11: 7.0, 12: 13.9, 13: 7.1, 14: 5.0, 15: 9.6, 16: 17.4, 17: 6.0, 18: 6.2, 19: 25.9, 20: 6.1}
+
+# The doors between areas (midpoints) and the areas each joins.
+DOORS = [((-1.05, 0.0), "living", "hall"), ((1.05, 0.0), "kitchen", "hall"), ((0.0, 2.9), "living", "kitchen"),
+         ((-2.0, -2.7), "bed", "hall"), ((2.0, -1.9), "bath", "hall"), ((0.0, -6.0), "hall", "garden")]
+
+
+def walk(a, b):
+    """Metres from a to b through the doors (straight within one area)."""
+    ra, rb = house.area_of(*a), house.area_of(*b)
+    if ra == rb:
+        return math.dist(a, b)
+    # Dijkstra over the doors; few enough to relax them all a few times.
+    best = {i: math.dist(a, p) for i, (p, r1, r2) in enumerate(DOORS) if ra in (r1, r2)}
+    for _ in range(len(DOORS)):
+        for i, d in list(best.items()):
+            for j, (q, s1, s2) in enumerate(DOORS):
+                if j != i and ({s1, s2} & {DOORS[i][1], DOORS[i][2]}):
+                    nd = d + math.dist(DOORS[i][0], q)
+                    if nd < best.get(j, 1e9):
+                        best[j] = nd
+    return min(d + math.dist(DOORS[i][0], b) for i, d in best.items() if rb in DOORS[i][1:])
+
+
+def tour(start, spots):
+    """Seconds of a nearest-first tour over the spots from start and back."""
+    here, left, metres, hops = start, list(spots), 0.0, 0.0
+    while left:
+        nxt = min(left, key=lambda s: walk(here, s[:2]))
+        left.remove(nxt)
+        metres += walk(here, nxt[:2])
+        here = nxt[:2]
+        if nxt[2] > 0:
+            hops += HOP[nxt[2] > house.LOW_FURNITURE]
+    metres += walk(here, start)
+    return metres * DETOUR / RUN_SPEED + hops
+
+
+def levels():
+    house.environment()  # fills the furniture surfaces the coin spots stand on
+    house.define_levels()
+    return house.LEVELS
+
+
+def row(n, best, taken, source):
+    count, furniture, areas, _, _, _ = house.TUNING[n]
+    return f'    {n}: ({count}, {furniture}, "{areas}", {best:.1f}, {taken}, "{source}"),'
+
+
+def estimate():
+    for n, d in enumerate(levels(), 1):
+        start = house.STARTS[d["start"]]
+        t = tour(start, house.choose_coin_spots(n, start))
+        print(row(n, SCRIPTED_WIN[n] + t, house.TUNING[n][0], "estimate") + f"  # scripted {SCRIPTED_WIN[n]} + tour {t:.1f}")
+
+
+def from_autopilot(path):
+    """Rows from the autopilot's table: one line a level, `level N ... time used ... coins ...`."""
+    text = open(path).read()
+    for line in text.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) < 4 or not re.fullmatch(r"\d+", cells[0]):
+            continue
+        print(line)
+
+
+def report():
+    levels()
+    print("| level | task | coins | time limit | excellent run: time, coins, score | good run: score | dawdle: score |")
+    print("| --- | --- | --- | --- | --- | --- | --- |")
+    for n, d in enumerate(house.LEVELS, 1):
+        count, _, _, best, taken, source = house.TUNING[n]
+        limit, ex, good, dawdle = house.player_runs(n)
+        print(f"| {n} | {d['keyword']} | {count} | {limit} s | {best:.0f} s, {taken}, {ex} ({house.stars(ex)}*) | "
+              f"{good} ({house.stars(good)}*) | {dawdle} ({house.stars(dawdle)}*) |")
+
+
+if __name__ == "__main__":
+    if sys.argv[1:2] == ["--report"]:
+        report()
+    elif sys.argv[1:2] == ["--autopilot"]:
+        from_autopilot(sys.argv[2])
+    else:
+        estimate()
