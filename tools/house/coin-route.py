@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Figures for the level tuning table in gen-house.py (docs/level-tuning.md).
 
-    tools/house/coin-route.py                 estimate: scripted win + coin tour, one TUNING row a level
-    tools/house/coin-route.py --autopilot FILE  the same rows from a `housecat autoplay --level all` table
+    tools/house/coin-route.py [--write]       estimate: scripted win + coin tour, one TUNING row a level
+    tools/house/coin-route.py --autopilot FILE... [--write]
+                                              the rows from `housecat autoplay --level all` tables
+                                              (one a seed; the best seed of each level counts)
     tools/house/coin-route.py --report        the clocks and scores the table gives (README / docs table)
+
+--write puts the rows into gen-house.py's TUNING table; run gen-house.py
+after it to write the levels.
 
 The estimate of an excellent run is the time the level's scripted win uses
 (tests/scenarios/tasks-*, levels-*: `print LevelManager.timmer`, limit minus
@@ -78,38 +83,86 @@ def row(n, best, taken, source):
     return f'    {n}: ({count}, {furniture}, "{areas}", {best:.1f}, {taken}, "{source}"),'
 
 
-def estimate():
+def tours():
+    """Seconds of the coin tour of every level."""
+    out = {}
     for n, d in enumerate(levels(), 1):
         start = house.STARTS[d["start"]]
-        t = tour(start, house.choose_coin_spots(n, start))
-        print(row(n, SCRIPTED_WIN[n] + t, house.TUNING[n][0], "estimate") + f"  # scripted {SCRIPTED_WIN[n]} + tour {t:.1f}")
+        out[n] = tour(start, house.choose_coin_spots(n, start))
+    return out
 
 
-def from_autopilot(path):
-    """Rows from the autopilot's table: one line a level, `level N ... time used ... coins ...`."""
+def estimate():
+    rows = []
+    for n, t in tours().items():
+        rows.append(row(n, SCRIPTED_WIN[n] + t, house.TUNING[n][0], "estimate"))
+        print(rows[-1] + f"  # scripted {SCRIPTED_WIN[n]} + tour {t:.1f}")
+    return rows
+
+
+def write(rows):
+    """Replaces the rows of gen-house.py's TUNING table."""
+    path = os.path.join(HERE, "gen-house.py")
     text = open(path).read()
-    for line in text.splitlines():
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) < 4 or not re.fullmatch(r"\d+", cells[0]):
-            continue
-        print(line)
+    a = text.index("TUNING = {\n") + len("TUNING = {\n")
+    b = text.index("}\n", a)
+    with open(path, "w") as f:
+        f.write(text[:a] + "\n".join(rows) + "\n" + text[b:])
+
+
+def from_autopilot(paths):
+    """Rows from `housecat autoplay --level all` tables, one file a seed.
+
+    An autopilot run that leaves coins behind is completed by the share of
+    the coin tour those coins stand for, so every row is a run that takes
+    all the level's coins: time = used + tour x (coins left / coins). Per
+    level the best seed is the quickest by that measure; a level no seed
+    finished keeps its estimate (scripted win + tour).
+    """
+    tour_s = tours()
+    best = {}
+    for path in paths:
+        for line in open(path):
+            cells = line.split()
+            if len(cells) < 5 or not cells[0].isdigit() or cells[1] != "finished":
+                continue
+            n, used, taken = int(cells[0]), float(cells[2]), int(cells[4])
+            count = house.TUNING[n][0]
+            t = used + tour_s[n] * max(0, count - taken) / count
+            if n not in best or t < best[n][0]:
+                best[n] = (t, used, taken)
+    rows = []
+    for n, t in tour_s.items():
+        count = house.TUNING[n][0]
+        if n in best:
+            rows.append(row(n, best[n][0], count, "autopilot"))
+            note = f"autopilot {best[n][1]} s, {best[n][2]} coins + tour {t:.1f} x {count - best[n][2]}/{count}"
+        else:
+            rows.append(row(n, SCRIPTED_WIN[n] + t, count, "estimate"))
+            note = f"not finished by the autopilot: scripted {SCRIPTED_WIN[n]} + tour {t:.1f}"
+        print(rows[-1] + "  # " + note)
+    return rows
 
 
 def report():
     levels()
-    print("| level | task | coins | time limit | excellent run: time, coins, score | good run: score | dawdle: score |")
+    print("| level | task | coins (on furniture) | time limit | excellent run: time, coins, score | "
+          "good run | dawdling run |")
     print("| --- | --- | --- | --- | --- | --- | --- |")
     for n, d in enumerate(house.LEVELS, 1):
-        count, _, _, best, taken, source = house.TUNING[n]
+        count, furniture, _, best, taken, _ = house.TUNING[n]
         limit, ex, good, dawdle = house.player_runs(n)
-        print(f"| {n} | {d['keyword']} | {count} | {limit} s | {best:.0f} s, {taken}, {ex} ({house.stars(ex)}*) | "
-              f"{good} ({house.stars(good)}*) | {dawdle} ({house.stars(dawdle)}*) |")
+        g, w = house.GOOD_PACE * best, house.DAWDLE_PACE * best
+        gc, wc = round(house.GOOD_COINS * count), round(house.DAWDLE_COINS * count)
+        print(f"| {n} | {d['keyword']} | {count} ({furniture}) | {limit} s | {best:.0f} s, {taken}, {ex} {house.stars(ex)}★ | "
+              f"{g:.0f} s, {gc}, {good} {house.stars(good)}★ | {w:.0f} s, {wc}, {dawdle} {house.stars(dawdle)}★ |")
 
 
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--report"]:
         report()
-    elif sys.argv[1:2] == ["--autopilot"]:
-        from_autopilot(sys.argv[2])
-    else:
-        estimate()
+        sys.exit(0)
+    files = [a for a in sys.argv[2:] if a != "--write"]
+    rows = from_autopilot(files) if sys.argv[1:2] == ["--autopilot"] else estimate()
+    if "--write" in sys.argv:
+        write(rows)

@@ -1113,26 +1113,26 @@ def numbered(objs):
 # prints both). Re-running the script rewrites the clocks from this table.
 #       coins  on furniture  areas                                   best time  taken  source
 TUNING = {
-    1: (25, 0, "living kitchen hall bed bath", 35.4, 25, "estimate"),
-    2: (24, 0, "living kitchen hall bed bath", 40.3, 24, "estimate"),
-    3: (25, 0, "living kitchen hall bed bath", 35.2, 25, "estimate"),
-    4: (25, 0, "living kitchen hall bed bath", 35.6, 25, "estimate"),
-    5: (26, 0, "living kitchen hall bed bath garden", 60.8, 26, "estimate"),
-    6: (26, 0, "living kitchen hall bed bath garden", 47.0, 26, "estimate"),
-    7: (27, 1, "living kitchen hall bed bath garden", 48.5, 27, "estimate"),
-    8: (27, 2, "living kitchen hall bed bath garden", 54.3, 27, "estimate"),
-    9: (28, 2, "living kitchen hall bed bath garden", 58.5, 28, "estimate"),
-    10: (28, 2, "living kitchen hall bed bath garden", 53.8, 28, "estimate"),
-    11: (29, 3, "living kitchen hall bed bath garden", 56.6, 29, "estimate"),
-    12: (28, 3, "living kitchen hall bed bath garden", 59.9, 28, "estimate"),
-    13: (30, 3, "living kitchen hall bed bath garden", 50.7, 30, "estimate"),
-    14: (30, 4, "living kitchen hall bed bath garden", 57.0, 30, "estimate"),
-    15: (31, 4, "living kitchen hall bed bath garden", 53.9, 31, "estimate"),
-    16: (26, 4, "living kitchen hall bed bath garden", 58.4, 26, "estimate"),
-    17: (31, 5, "living kitchen hall bed bath garden", 52.3, 31, "estimate"),
-    18: (32, 5, "living kitchen hall bed bath garden", 55.6, 32, "estimate"),
+    1: (26, 0, "living kitchen hall bed bath", 34.5, 26, "autopilot"),
+    2: (25, 0, "living kitchen hall bed bath", 35.7, 25, "autopilot"),
+    3: (27, 0, "living kitchen hall bed bath", 34.3, 27, "autopilot"),
+    4: (27, 0, "living kitchen hall bed bath", 35.8, 27, "autopilot"),
+    5: (26, 0, "living kitchen hall bed bath garden", 49.5, 26, "autopilot"),
+    6: (26, 0, "living kitchen hall bed bath garden", 46.5, 26, "autopilot"),
+    7: (27, 1, "living kitchen hall bed bath garden", 48.1, 27, "autopilot"),
+    8: (27, 2, "living kitchen hall bed bath garden", 51.1, 27, "autopilot"),
+    9: (28, 2, "living kitchen hall bed bath garden", 52.7, 28, "autopilot"),
+    10: (28, 2, "living kitchen hall bed bath garden", 51.8, 28, "autopilot"),
+    11: (29, 3, "living kitchen hall bed bath garden", 52.6, 29, "autopilot"),
+    12: (28, 3, "living kitchen hall bed bath garden", 60.6, 28, "autopilot"),
+    13: (30, 3, "living kitchen hall bed bath garden", 49.0, 30, "autopilot"),
+    14: (30, 4, "living kitchen hall bed bath garden", 56.3, 30, "autopilot"),
+    15: (31, 4, "living kitchen hall bed bath garden", 51.6, 31, "autopilot"),
+    16: (26, 4, "living kitchen hall bed bath garden", 54.4, 26, "autopilot"),
+    17: (31, 5, "living kitchen hall bed bath garden", 50.6, 31, "autopilot"),
+    18: (32, 5, "living kitchen hall bed bath garden", 53.3, 32, "autopilot"),
     19: (22, 3, "living kitchen hall bed bath", 59.9, 22, "estimate"),
-    20: (31, 6, "living kitchen hall bed bath garden", 56.1, 31, "estimate"),
+    20: (30, 6, "living kitchen hall bed bath garden", 56.5, 30, "autopilot"),
 }
 # Score thresholds of the stars: up to 175 one, 176-375 two, 376-500 three.
 TWO_STARS, THREE_STARS = 176, 376
@@ -1178,7 +1178,8 @@ def check_tuning():
         limit, excellent, good, dawdle = player_runs(n)
         assert stars(excellent) == 3, f"level {n}: the excellent run scores {excellent}"
         assert stars(good) == 2, f"level {n}: a good run scores {good}"
-        assert stars(dawdle) == 1 and DAWDLE_PACE * best < limit, f"level {n}: a dawdling run scores {dawdle}"
+        assert stars(dawdle) == 1, f"level {n}: a dawdling run scores {dawdle}"
+        assert DAWDLE_PACE * best < limit, f"level {n}: a dawdling run of {DAWDLE_PACE * best:.0f} s runs out of {limit} s"
         assert limit < THREE_STARS, f"level {n}: three stars without a coin"
     good = sorted(GOOD_PACE * TUNING[n][3] for n in TUNING)
     median = (good[len(good) // 2 - 1] + good[len(good) // 2]) / 2
