@@ -20,7 +20,6 @@ coin on furniture.
 import importlib.util
 import math
 import os
-import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -74,6 +73,7 @@ def tour(start, spots):
 
 def levels():
     house.environment()  # fills the furniture surfaces the coin spots stand on
+    house.LEVELS.clear()
     house.define_levels()
     return house.LEVELS
 
@@ -122,9 +122,15 @@ def from_autopilot(paths):
     tour_s = tours()
     best = {}
     for path in paths:
-        for line in open(path):
-            cells = line.split()
-            if len(cells) < 5 or not cells[0].isdigit() or cells[1] != "finished":
+        try:
+            lines = open(path).read().splitlines()
+        except OSError as e:
+            sys.exit(f"coin-route.py: cannot read {path}: {e.strerror}")
+        table = [l.split() for l in lines if l.split()[:1] and l.split()[0].isdigit()]
+        if not any(l.split()[:2] == ["level", "outcome"] for l in lines) or not table:
+            sys.exit(f"coin-route.py: {path} is no `housecat autoplay --level all` table")
+        for cells in table:
+            if len(cells) < 5 or cells[1] != "finished" or int(cells[0]) not in tour_s:
                 continue
             n, used, taken = int(cells[0]), float(cells[2]), int(cells[4])
             count = house.TUNING[n][0]
@@ -162,7 +168,13 @@ if __name__ == "__main__":
     if sys.argv[1:2] == ["--report"]:
         report()
         sys.exit(0)
-    files = [a for a in sys.argv[2:] if a != "--write"]
-    rows = from_autopilot(files) if sys.argv[1:2] == ["--autopilot"] else estimate()
+    args = sys.argv[1:]
+    autopilot = args[:1] == ["--autopilot"]
+    files = [a for a in args[1 if autopilot else 0:] if a != "--write"]
+    if autopilot and not files:
+        sys.exit("coin-route.py: --autopilot needs one or more autoplay tables")
+    if not autopilot and files:
+        sys.exit(f"coin-route.py: unknown arguments {' '.join(files)} (see the top of this script)")
+    rows = from_autopilot(files) if autopilot else estimate()
     if "--write" in sys.argv:
         write(rows)

@@ -1108,9 +1108,10 @@ def numbered(objs):
 # How each level's clock and coins are set (docs/level-tuning.md). One row per
 # level: where its coins lie (areas, how many on furniture) and the excellent
 # run the clock is made from, its time used and coins taken. The excellent
-# run is the best of the autopilot's seeds when its table is at hand, else an
-# estimate: the scripted win's time plus a coin tour (tools/house/coin-route.py
-# prints both). Re-running the script rewrites the clocks from this table.
+# run is the quickest of the autopilot's seeds, completed by the share of the
+# coin tour for the coins it left; where it does not finish, an estimate: the
+# scripted win's time plus the coin tour. tools/house/coin-route.py works the
+# rows out and writes them here; this script then writes the clocks from them.
 #       coins  on furniture  areas                                   best time  taken  source
 TUNING = {
     1: (26, 0, "living kitchen hall bed bath", 34.5, 26, "autopilot"),
@@ -1137,8 +1138,8 @@ TUNING = {
 # Score thresholds of the stars: up to 175 one, 176-375 two, 376-500 three.
 TWO_STARS, THREE_STARS = 176, 376
 # The player the tuning is made for, as multiples of the excellent run: a
-# good run takes twice its time and picks up three coins in five; a run that
-# dawdles takes twice as long again and picks up one coin in five.
+# good run takes two and a half times its time and picks up three coins in
+# five; a run that dawdles takes twice as long again and picks up one in five.
 GOOD_PACE, GOOD_COINS = 2.5, 0.6
 DAWDLE_PACE, DAWDLE_COINS = 5.0, 0.2
 
