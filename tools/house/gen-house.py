@@ -986,12 +986,15 @@ FLOOR_COIN_SPOTS = [
 ]
 # Spots on furniture (surface, u, v): a hop up for the later levels. Low
 # ones (bed, side table, nightstand, shoe bench, garden bench) come first in
-# the levels; the higher tops (tables, washer, counters) later.
+# the levels; the higher tops (hall table, desk, washer, cabinet, counters)
+# later. Each was hopped onto with the stick and the jump button (`hop` in a
+# scenario); the dining table (the cat runs under it) and the bird bath (its
+# round basin throws the cat off) are left out.
 FURNITURE_COIN_SPOTS = [
     ("bed", -0.5, 0.3), ("bed", 0.5, -0.6), ("sideTable", 0, 0), ("nightstand", 0, 0), ("shoeBench", 0, 0.5),
     ("bench", 0.5, 1.0), ("bench", -0.5, 1.0),
-    ("diningTable", -0.6, 0), ("diningTable", 0.6, 0), ("hallTable", 0, 0.5), ("desk", 0, 0), ("washer", 0, 0),
-    ("bathCabinet", 0, 0), ("counterNorth", 0, 0), ("counterEast", 0, 0.5), ("birdbath", 0, 0),
+    ("hallTable", 0, 0.5), ("desk", 0, 0), ("washer", 0, 0), ("bathCabinet", 0, 0), ("counterNorth", 0, 0),
+    ("counterEast", 0, 0.5),
 ]
 LOW_FURNITURE = 0.6  # tops up to this height count as low: one plain hop
 COIN_LIFT = 0.3      # a coin hovers this high over its floor or top
@@ -1124,16 +1127,16 @@ TUNING = {
     8: (27, 2, "living kitchen hall bed bath garden", 51.1, 27, "autopilot"),
     9: (28, 2, "living kitchen hall bed bath garden", 52.7, 28, "autopilot"),
     10: (28, 2, "living kitchen hall bed bath garden", 51.8, 28, "autopilot"),
-    11: (29, 3, "living kitchen hall bed bath garden", 52.6, 29, "autopilot"),
-    12: (28, 3, "living kitchen hall bed bath garden", 60.6, 28, "autopilot"),
-    13: (30, 3, "living kitchen hall bed bath garden", 49.0, 30, "autopilot"),
-    14: (30, 4, "living kitchen hall bed bath garden", 56.3, 30, "autopilot"),
+    11: (29, 3, "living kitchen hall bed bath garden", 47.3, 29, "autopilot"),
+    12: (28, 3, "living kitchen hall bed bath garden", 56.5, 28, "autopilot"),
+    13: (30, 3, "living kitchen hall bed bath garden", 49.7, 30, "autopilot"),
+    14: (30, 4, "living kitchen hall bed bath garden", 50.0, 30, "autopilot"),
     15: (31, 4, "living kitchen hall bed bath garden", 51.6, 31, "autopilot"),
-    16: (26, 4, "living kitchen hall bed bath garden", 54.4, 26, "autopilot"),
-    17: (31, 5, "living kitchen hall bed bath garden", 50.6, 31, "autopilot"),
+    16: (26, 4, "living kitchen hall bed bath garden", 54.3, 26, "autopilot"),
+    17: (31, 5, "living kitchen hall bed bath garden", 53.5, 31, "autopilot"),
     18: (32, 5, "living kitchen hall bed bath garden", 53.3, 32, "autopilot"),
     19: (22, 3, "living kitchen hall bed bath", 59.9, 22, "estimate"),
-    20: (30, 6, "living kitchen hall bed bath garden", 56.5, 30, "autopilot"),
+    20: (30, 6, "living kitchen hall bed bath garden", 49.4, 30, "autopilot"),
 }
 # Score thresholds of the stars: up to 175 one, 176-375 two, 376-500 three.
 TWO_STARS, THREE_STARS = 176, 376
