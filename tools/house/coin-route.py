@@ -116,8 +116,9 @@ def from_autopilot(paths):
     An autopilot run that leaves coins behind is completed by the share of
     the coin tour those coins stand for, so every row is a run that takes
     all the level's coins: time = used + tour x (coins left / coins). Per
-    level the best seed is the quickest by that measure; a level no seed
-    finished keeps its estimate (scripted win + tour).
+    level the best seed is the quickest by that measure. The excellent run
+    is the best known one, so where the scripted win plus the tour is
+    quicker, or no seed finished, the level keeps that estimate.
     """
     tour_s = tours()
     best = {}
@@ -140,12 +141,14 @@ def from_autopilot(paths):
     rows = []
     for n, t in tour_s.items():
         count = house.TUNING[n][0]
-        if n in best:
+        scripted = SCRIPTED_WIN[n] + t
+        if n in best and best[n][0] <= scripted:
             rows.append(row(n, best[n][0], count, "autopilot"))
             note = f"autopilot {best[n][1]} s, {best[n][2]} coins + tour {t:.1f} x {count - best[n][2]}/{count}"
         else:
-            rows.append(row(n, SCRIPTED_WIN[n] + t, count, "estimate"))
-            note = f"not finished by the autopilot: scripted {SCRIPTED_WIN[n]} + tour {t:.1f}"
+            rows.append(row(n, scripted, count, "estimate"))
+            why = f"autopilot {best[n][0]:.1f} s is slower" if n in best else "not finished by the autopilot"
+            note = f"{why}: scripted {SCRIPTED_WIN[n]} + tour {t:.1f}"
         print(rows[-1] + "  # " + note)
     return rows
 
