@@ -198,10 +198,21 @@ TEST_F(House, EveryLevelIsPlacedToBeFinished) {
       ASSERT_EQ(gates.size(), 1u);
       EXPECT_TRUE(gates[0]->GetComponent<Collider>()->isTrigger);
     }
+    // Coins are there to be taken: each hovers over a floor or a furniture top
+    // the cat can stand on, and none is sunk into furniture.
     int coins = 0;
-    for (auto* o : engine.FindAllWithTag("coin"))
-      if (o->IsChildOf(*level) && o->GetComponent<Collider>() && o->GetComponent<Collider>()->isTrigger) ++coins;
-    EXPECT_GE(coins, 5);
+    for (auto* o : engine.FindAllWithTag("coin")) {
+      if (!o->IsChildOf(*level)) continue;
+      auto* c = o->GetComponent<Collider>();
+      ASSERT_TRUE(c && c->isTrigger) << o->Path();
+      ++coins;
+      Box b = Bounds(*c);
+      for (auto& [where, f] : furniture) EXPECT_FALSE(b.Overlaps(f)) << o->Path() << " in " << where;
+      RaycastHit under;
+      EXPECT_TRUE(Physics::Raycast(Vec3(o->Position().x, b.lo.y, o->Position().z), Vec3(0, -1, 0), 0.15f, under))
+          << o->Path() << " floats out of reach";
+    }
+    EXPECT_GE(coins, 20);
 
     // The cat starts on a floor inside the house.
     ASSERT_TRUE(info->startingPos);

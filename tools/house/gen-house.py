@@ -950,15 +950,132 @@ TARGETS = {"milk": milk_bowl, "mouse": mouse, "vase": vase, "plate": plate, "cup
 
 
 # ---------------------------------------------------------------- levels
-# Free floor spots for coins, away from furniture (x, z).
-COIN_SPOTS = [
+# Coins are the levels' longer game: the task alone wins a level, the coins
+# spread over the house and the garden make the difference between two stars
+# and three. Spots are listed per area so each level can choose where its
+# coins lie; every spot is checked against the house's solid colliders when
+# the levels are written (check_coin_spots).
+AREAS = ("living", "kitchen", "hall", "bed", "bath", "garden")
+
+
+def area_of(x, z):
+    if z < -6:
+        return "garden"
+    if z > 0:
+        return "living" if x < 0 else "kitchen"
+    return "bed" if x < -2 else ("hall" if x < 2 else "bath")
+
+
+# Free floor spots (x, z), away from furniture and out of the ways in and out.
+FLOOR_COIN_SPOTS = [
+    # living room
     (-6.6, 4.6), (-5.4, 4.6), (-4.4, 1.8), (-2.6, 2.2), (-2.4, 3.8), (-1.2, 3.0), (-6.6, 1.2), (-3.2, 0.8),
+    (-7.2, 0.5), (-6.8, 3.0), (-4.4, 5.3), (-2.8, 5.1), (-1.4, 0.6), (-0.5, 3.6), (-7.4, 4.6), (-4.6, 0.4),
+    (-2.0, 1.6), (-1.8, 4.6),
+    # kitchen
     (1.4, 3.6), (2.4, 4.4), (2.5, 1.2), (6.2, 1.6), (6.4, 3.2), (1.6, 0.6), (5.6, 4.4), (3.0, 3.4),
-    (-0.8, -1.0), (0.8, -1.6), (-0.8, -3.6), (0.7, -4.2), (0.0, -2.4),
-    (-3.2, -1.0), (-4.2, -3.4), (-3.2, -4.0), (-5.4, -3.4), (-6.3, -4.8),
-    (3.4, -1.0), (4.4, -2.2), (3.4, -3.8), (5.4, -3.6), (6.4, -1.2), (4.6, -4.6),
+    (4.2, 4.5), (7.1, 1.0), (4.3, 0.5), (0.6, 5.0), (6.4, 4.8), (0.5, 2.2), (5.4, 0.6), (2.6, 2.6), (7.0, 2.0),
+    (1.2, 1.8),
+    # hallway
+    (-0.8, -1.0), (0.8, -1.6), (-0.8, -3.6), (0.7, -4.2), (0.0, -2.4), (0.0, -0.4), (-1.3, -4.5), (0.9, -0.6),
+    (-1.4, -1.6), (1.4, -3.8),
+    # bedroom
+    (-3.2, -1.0), (-4.2, -3.4), (-3.2, -4.0), (-5.4, -3.4), (-6.3, -4.8), (-6.4, -2.9), (-4.6, -0.6),
+    (-7.2, -5.4), (-3.6, -2.2), (-2.6, -3.0), (-5.0, -1.2), (-2.6, -1.4), (-4.0, -4.6),
+    # bathroom
+    (3.4, -1.0), (4.4, -2.2), (3.4, -3.8), (5.4, -3.6), (6.4, -1.2), (4.6, -4.6), (6.2, -3.2), (5.2, -0.6),
+    (7.1, -1.5), (3.7, -5.3), (2.9, -0.5), (6.6, -2.2), (6.2, -4.4),
+    # garden
     (-0.2, -7.4), (-2.0, -8.6), (2.2, -9.8), (-3.6, -10.2), (0.4, -10.6), (5.0, -10.6), (-6.4, -9.0),
+    (6.8, -7.2), (-7.2, -11.0), (4.0, -7.4), (-4.0, -7.6), (7.0, -9.6), (1.6, -11.2), (-1.8, -11.2),
+    (1.8, -8.2), (-1.0, -9.8), (5.0, -9.0), (-4.4, -8.8), (2.4, -6.7), (-2.2, -6.7), (4.4, -11.5), (-3.2, -11.5),
 ]
+# Spots on furniture (surface, u, v): a hop up for the later levels. Low
+# ones (bed, side table, nightstand, shoe bench, garden bench) come first in
+# the levels; the higher tops (hall table, desk, washer, cabinet, counters)
+# later. Each was hopped onto with the stick and the jump button (`hop` in a
+# scenario); the dining table (the cat runs under it) and the bird bath (its
+# round basin throws the cat off) are left out.
+FURNITURE_COIN_SPOTS = [
+    ("bed", -0.5, 0.3), ("bed", 0.5, -0.6), ("sideTable", 0, 0), ("nightstand", 0, 0), ("shoeBench", 0, 0.5),
+    ("bench", 0.5, 1.0), ("bench", -0.5, 1.0),
+    ("hallTable", 0, 0.5), ("desk", 0, 0), ("washer", 0, 0), ("bathCabinet", 0, 0), ("counterNorth", 0, 0),
+    ("counterEast", 0, 0.5),
+]
+LOW_FURNITURE = 0.6  # tops up to this height count as low: one plain hop
+COIN_LIFT = 0.3      # a coin hovers this high over its floor or top
+CAT_CLEAR = 0.25     # room left round a coin for the cat's body (radius 0.14)
+
+
+def furniture_spot(key, u, v):
+    x, y, z = on(key, u, v)
+    return (x, z, y)
+
+
+def all_coin_spots():
+    """Every spot as (x, z, top): top 0 for the floor, else the furniture top."""
+    return [(x, z, 0.0) for x, z in FLOOR_COIN_SPOTS] + [furniture_spot(*s) for s in FURNITURE_COIN_SPOTS]
+
+
+def solid_boxes():
+    """World bounds (lo, hi, path) of the house's solid colliders, floors left out."""
+    def euler(rx, ry, rz):
+        # The engine turns y * x * z (degrees), as the scene data reads them.
+        def rot(axis, a):
+            c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+            return {0: [[1, 0, 0], [0, c, -s], [0, s, c]], 1: [[c, 0, s], [0, 1, 0], [-s, 0, c]],
+                    2: [[c, -s, 0], [s, c, 0], [0, 0, 1]]}[axis]
+        return mat(mat(rot(1, ry), rot(0, rx)), rot(2, rz))
+
+    def mat(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+    def apply(m, t, p):
+        return [sum(m[i][k] * p[k] for k in range(3)) + t[i] for i in range(3)]
+
+    out = []
+
+    def walk(n, m, t, path):
+        rot = euler(*n.get("rotation", [0, 0, 0]))
+        sc = n.get("scale", [1, 1, 1])
+        lm = mat(m, [[rot[i][j] * sc[j] for j in range(3)] for i in range(3)])
+        lt = apply(m, t, n.get("position", [0, 0, 0]))
+        path = f"{path}/{n['name']}"
+        for c in n.get("components", []):
+            if c["type"] != "BoxCollider" or c.get("isTrigger") or n.get("tag") == "Ground":
+                continue
+            ce, sz = c.get("center", [0, 0, 0]), c.get("size", [1, 1, 1])
+            pts = [apply(lm, lt, [ce[0] + a * sz[0] / 2, ce[1] + b * sz[1] / 2, ce[2] + d * sz[2] / 2])
+                   for a in (-1, 1) for b in (-1, 1) for d in (-1, 1)]
+            out.append(([min(p[i] for p in pts) for i in range(3)], [max(p[i] for p in pts) for i in range(3)], path))
+        for k in n.get("children", []):
+            walk(k, lm, lt, path)
+
+    walk(environment(), [[1, 0, 0], [0, 1, 0], [0, 0, 1]], [0, 0, 0], "")
+    return out
+
+
+def coin_spot_problem(x, z, top, boxes):
+    """Why the cat could not take a coin at this spot, or None when it can."""
+    if not (-7.9 < x < 7.9 and -11.8 < z < 5.9):
+        return "outside the house and garden"
+    under = [b for b in boxes if b[0][0] <= x <= b[1][0] and b[0][2] <= z <= b[1][2] and b[1][1] <= top + 0.01]
+    if top > 0 and not any(abs(b[1][1] - top) < 0.05 for b in under):
+        return "no furniture top under it"
+    for lo, hi, path in boxes:
+        near = lo[0] - CAT_CLEAR < x < hi[0] + CAT_CLEAR and lo[2] - CAT_CLEAR < z < hi[2] + CAT_CLEAR
+        if near and hi[1] > top + 0.02 and lo[1] < top + COIN_LIFT + 0.35:
+            return f"too close to {path}"
+    return None
+
+
+def check_coin_spots():
+    boxes = solid_boxes()
+    bad = [(s, p) for s in all_coin_spots() for p in [coin_spot_problem(*s, boxes)] if p]
+    assert not bad, "coin spots the cat cannot reach: " + "; ".join(f"{s}: {p}" for s, p in bad)
+    spots = all_coin_spots()
+    assert len(set((round(x, 2), round(z, 2)) for x, z, _ in spots)) == len(spots), "a coin spot listed twice"
+
 
 # Start points on the floor, one per room (x, z).
 STARTS = {"living": (-2.8, 1.6), "kitchen": (2.2, 2.8), "hall": (0.0, -1.6), "bed": (-4.0, -2.4),
@@ -996,10 +1113,120 @@ def numbered(objs):
     return objs
 
 
-def coins(level, count):
-    rnd = random.Random(100 + level)
-    spots = rnd.sample(COIN_SPOTS, count)
-    return [place(coin(), [x, 0.3, z]) for x, z in spots]
+# ---------------------------------------------------------------- level tuning
+# How each level's clock and coins are set (docs/level-tuning.md). One row per
+# level: where its coins lie (areas, how many on furniture) and the excellent
+# run the clock is made from, its time used and coins taken. The excellent
+# run is the quickest of the autopilot's seeds, completed by the share of the
+# coin tour for the coins it left; where it does not finish, an estimate: the
+# scripted win's time plus the coin tour. tools/house/coin-route.py works the
+# rows out and writes them here; this script then writes the clocks from them.
+#       coins  on furniture  areas                                   best time  taken  source
+TUNING = {
+    1: (26, 0, "living kitchen hall bed bath", 34.5, 26, "autopilot"),
+    2: (25, 0, "living kitchen hall bed bath", 35.7, 25, "autopilot"),
+    3: (27, 0, "living kitchen hall bed bath", 33.9, 27, "autopilot"),
+    4: (27, 0, "living kitchen hall bed bath", 35.8, 27, "autopilot"),
+    5: (26, 0, "living kitchen hall bed bath garden", 49.8, 26, "autopilot"),
+    6: (26, 0, "living kitchen hall bed bath garden", 46.7, 26, "autopilot"),
+    7: (27, 1, "living kitchen hall bed bath garden", 48.5, 27, "estimate"),
+    8: (27, 2, "living kitchen hall bed bath garden", 51.1, 27, "autopilot"),
+    9: (28, 2, "living kitchen hall bed bath garden", 52.7, 28, "autopilot"),
+    10: (28, 2, "living kitchen hall bed bath garden", 50.8, 28, "autopilot"),
+    11: (29, 3, "living kitchen hall bed bath garden", 47.3, 29, "autopilot"),
+    12: (28, 3, "living kitchen hall bed bath garden", 59.1, 28, "autopilot"),
+    13: (30, 3, "living kitchen hall bed bath garden", 49.6, 30, "autopilot"),
+    14: (30, 4, "living kitchen hall bed bath garden", 50.9, 30, "autopilot"),
+    15: (31, 4, "living kitchen hall bed bath garden", 51.6, 31, "autopilot"),
+    16: (26, 4, "living kitchen hall bed bath garden", 54.3, 26, "autopilot"),
+    17: (31, 5, "living kitchen hall bed bath garden", 50.6, 31, "autopilot"),
+    18: (32, 5, "living kitchen hall bed bath garden", 53.3, 32, "autopilot"),
+    19: (22, 3, "living kitchen hall bed bath", 59.9, 22, "estimate"),
+    20: (30, 6, "living kitchen hall bed bath garden", 52.2, 30, "estimate"),
+}
+# Score thresholds of the stars: up to 175 one, 176-375 two, 376-500 three.
+TWO_STARS, THREE_STARS = 176, 376
+# The player the tuning is made for, as multiples of the excellent run: a
+# good run takes two and a half times its time and picks up three coins in
+# five; a run that dawdles takes twice as long again and picks up one in five.
+GOOD_PACE, GOOD_COINS = 2.5, 0.6
+DAWDLE_PACE, DAWDLE_COINS = 5.0, 0.2
+
+
+def margin(n):
+    """Seconds the excellent run may lose and keep three stars: 30 s at level 1, 5 s at level 20."""
+    return 30.0 - 25.0 * (n - 1) / 19.0
+
+
+def time_limit(n):
+    """The clock that gives the excellent run just three stars, plus the level's margin (whole 5 s)."""
+    _, _, _, best, taken, _ = TUNING[n]
+    return 5 * math.ceil((THREE_STARS + best - 5 * taken + margin(n)) / 5)
+
+
+def run_score(limit, used, coins_taken):
+    """What a finished run scores: time left plus 5 a coin, at most 500."""
+    return min(500, round(limit - used + 5 * coins_taken))
+
+
+def stars(score):
+    return 3 if score >= THREE_STARS else 2 if score >= TWO_STARS else 1
+
+
+def player_runs(n):
+    """(limit, excellent, good, dawdle) scores of level n under the player model."""
+    count, _, _, best, taken, _ = TUNING[n]
+    limit = time_limit(n)
+    return (limit, run_score(limit, best, taken), run_score(limit, GOOD_PACE * best, round(GOOD_COINS * count)),
+            run_score(limit, DAWDLE_PACE * best, round(DAWDLE_COINS * count)))
+
+
+def check_tuning():
+    """The star promises of every level, and a median good run of 2-4 minutes."""
+    for n in sorted(TUNING):
+        count, _, _, best, _, _ = TUNING[n]
+        limit, excellent, good, dawdle = player_runs(n)
+        assert stars(excellent) == 3, f"level {n}: the excellent run scores {excellent}"
+        assert stars(good) == 2, f"level {n}: a good run scores {good}"
+        assert stars(dawdle) == 1, f"level {n}: a dawdling run scores {dawdle}"
+        assert DAWDLE_PACE * best < limit, f"level {n}: a dawdling run of {DAWDLE_PACE * best:.0f} s runs out of {limit} s"
+        assert limit < THREE_STARS, f"level {n}: three stars without a coin"
+    good = sorted(GOOD_PACE * TUNING[n][3] for n in TUNING)
+    median = (good[len(good) // 2 - 1] + good[len(good) // 2]) / 2
+    assert 120 <= median <= 240, f"the median good run lasts {median:.0f} s"
+
+
+def choose_coin_spots(n, start):
+    """The level's coin spots: spread over its areas, farthest first from the start.
+
+    Each pick is the free spot farthest from the start and every coin chosen so
+    far, so the coins cover the areas evenly instead of clustering by chance.
+    """
+    count, on_furniture, areas, _, _, _ = TUNING[n]
+    areas = areas.split()
+    spots = [s for s in all_coin_spots() if area_of(s[0], s[1]) in areas]
+    floor_spots = [s for s in spots if s[2] == 0]
+    low = [s for s in spots if 0 < s[2] <= LOW_FURNITURE]
+    high = [s for s in spots if s[2] > LOW_FURNITURE]
+    # A third of the coins on furniture go on the higher tops, the rest on low ones.
+    on_high = min(on_furniture // 3, len(high))
+    assert on_furniture - on_high <= len(low) and count - on_furniture <= len(floor_spots), f"level {n}: too few spots"
+    chosen = []
+
+    def pick(pool, k):
+        for _ in range(k):
+            far = max(pool, key=lambda s: min(math.dist(s[:2], c[:2]) for c in chosen + [start]))
+            pool.remove(far)
+            chosen.append(far)
+
+    pick(high, on_high)
+    pick(low, on_furniture - on_high)
+    pick(floor_spots, count - on_furniture)
+    return chosen
+
+
+def coins(n, start):
+    return [place(coin(), [x, top + COIN_LIFT, z]) for x, z, top in choose_coin_spots(n, start)]
 
 
 def mouse_path(room):
@@ -1011,89 +1238,90 @@ def mouse_path(room):
 LEVELS = []
 
 
-def level(kind, keyword, count, seconds, objective, start, targets, broken_name=None, extra=(), coin_count=10):
-    LEVELS.append(dict(kind=kind, keyword=keyword, count=count, seconds=seconds, objective=objective,
-                       start=start, targets=targets, broken=broken_name, extra=list(extra), coins=coin_count))
+def level(kind, keyword, count, objective, start, targets, broken_name=None, extra=()):
+    """One level; its clock and coins come from TUNING."""
+    LEVELS.append(dict(kind=kind, keyword=keyword, count=count, objective=objective,
+                       start=start, targets=targets, broken=broken_name, extra=list(extra)))
 
 
 def define_levels():
     # 1-6 teach one task kind each, near the start point, with time to spare.
-    level("milk", "milk", 1, 90, "Drink the milk", "kitchen", [place(milk_bowl(), [3.0, 0.0, 4.6])],
+    level("milk", "milk", 1, "Drink the milk", "kitchen", [place(milk_bowl(), [3.0, 0.0, 4.6])],
           "Prefabs/Broken/EmptyBowl")
-    level("mouse", "mouse", 2, 90, "Catch 2 mice", "living",
+    level("mouse", "mouse", 2, "Catch 2 mice", "living",
           [place(mouse(), [-4.2, 0, 1.6], 40), place(mouse(), [-1.6, 0, 4.2], 200)],
           extra=[mouse_path("living")])  # the replacement mice run it
-    level("break", "vase", 2, 90, "Knock down and break 2 vases", "living",
+    level("break", "vase", 2, "Knock down and break 2 vases", "living",
           [place(vase(), on("coffeeTable", -0.5, 0.6)), place(vase("vase", "#E3A857"), on("coffeeTable", 0.5, -0.6))],
           "Prefabs/Broken/BrokenVase")
-    level("bath", "bath", 1, 75, "Take a bath", "bath", [place(bath_foam(), on("bathInside"))])
-    level("key", "key", 1, 100, "Carry the key to the gate", "hall",
+    level("bath", "bath", 1, "Take a bath", "bath", [place(bath_foam(), on("bathInside"))])
+    level("key", "key", 1, "Carry the key to the gate", "hall",
           [place(key(), [-4.4, 0.35, 2.0])], extra=[gate_trigger()])
-    level("trash", "trash", 2, 100, "Carry the trash into the garbage area", "hall",
+    level("trash", "trash", 2, "Carry the trash into the garbage area", "hall",
           [place(trash("paper"), [1.25, 0, -4.2]), place(trash("can"), [1.2, 0, -3.7], 90)])
     # 7-13: more targets, higher places, less time.
     # Cake on the coffee table, one hop up from the floor.
-    level("break", "plate", 3, 100, "Knock down and break 3 plates", "kitchen",
+    level("break", "plate", 3, "Knock down and break 3 plates", "kitchen",
           [place(plate(), on("coffeeTable", -0.5, 0.6)), place(plate(), on("coffeeTable", 0.5, -0.6)),
            place(plate(), on("coffeeTable", 0.0, 0.0))], "Prefabs/Broken/BrokenPlate")
-    level("mouse", "mouse", 3, 100, "Catch 3 running mice", "kitchen",
+    level("mouse", "mouse", 3, "Catch 3 running mice", "kitchen",
           [place(mouse("Level8/MousePath", 0.8, 0.0), on_path("kitchen", 0)),
            place(mouse("Level8/MousePath", 0.8, 6.0), on_path("kitchen", 2)),
            place(mouse(), [2.6, 0, 1.8], 120)], extra=[mouse_path("kitchen")])
-    level("milk", "milk", 2, 80, "Drink 2 bowls of milk", "living",
+    level("milk", "milk", 2, "Drink 2 bowls of milk", "living",
           [place(milk_bowl(), [-6.6, 0.0, 1.6]), place(milk_bowl(), [6.9, 0.0, 3.6])],
           "Prefabs/Broken/EmptyBowl")
-    level("break", "cup", 3, 100, "Knock down and break 3 cups", "kitchen",
+    level("break", "cup", 3, "Knock down and break 3 cups", "kitchen",
           [place(cup(), on("coffeeTable", -0.5, 0.7)), place(cup(), on("coffeeTable", 0.5, -0.1)),
            place(cup(), on("coffeeTable", -0.5, -0.7), 60)],
           "Prefabs/Broken/BrokenCup")
-    level("key", "key", 1, 90, "Find the key on the bookshelf and carry it to the gate", "kitchen",
+    level("key", "key", 1, "Find the key on the bookshelf and carry it to the gate", "kitchen",
           [place(key(), on("bookshelf1", 0, -1, 0.2))], extra=[gate_trigger()])
-    level("trash", "trash", 3, 120, "Carry 3 pieces of trash into the garbage area", "kitchen",
+    level("trash", "trash", 3, "Carry 3 pieces of trash into the garbage area", "kitchen",
           [place(trash("carton"), [2.6, 0, 1.0]), place(trash("paper"), [0.5, 0, -2.0]),
            place(trash("can"), [-0.6, 0, -1.4], 70)])
-    level("bath", "bath", 1, 45, "Take a bath", "bed", [place(bath_foam(), on("bathInside"))])
+    level("bath", "bath", 1, "Take a bath", "bed", [place(bath_foam(), on("bathInside"))])
     # 14-20: targets spread over the house, tight clocks.
-    level("break", "book", 4, 110, "Knock 4 books off the coffee table", "living",
+    level("break", "book", 4, "Knock 4 books off the coffee table", "living",
           [place(book(color="#C0392B"), on("coffeeTable", -0.5, 0.7)), place(book(color="#2980B9"), on("coffeeTable", 0.5, 0.7)),
            place(book(color="#27AE60"), on("coffeeTable", -0.5, -0.7)), place(book(color="#F39C12"), on("coffeeTable", 0.5, -0.7))])
-    level("mouse", "mouse", 4, 110, "Catch 4 running mice", "hall",
+    level("mouse", "mouse", 4, "Catch 4 running mice", "hall",
           [place(mouse("Level15/MousePath", 1.0, 0.0), on_path("bed", 0)),
            place(mouse("Level15/MousePath", 1.0, 5.0), on_path("bed", 2)),
            place(mouse("Level15/MousePath", 1.0, 10.0), on_path("bed", 3)),
            place(mouse(), [0.6, 0, -3.2], 160)], extra=[mouse_path("bed")])
-    level("milk", "milk", 3, 90, "Drink 3 bowls of milk", "hall",
+    level("milk", "milk", 3, "Drink 3 bowls of milk", "hall",
           [place(milk_bowl(), [4.2, 0.0, 0.7]), place(milk_bowl(), [-4.2, 0.0, -3.4]),
            place(milk_bowl(), [5.7, 0.0, -4.75])], "Prefabs/Broken/EmptyBowl")
-    level("break", "glass", 5, 110, "Knock down and break 5 glasses", "hall",
+    level("break", "glass", 5, "Knock down and break 5 glasses", "hall",
           [place(glass(), on("coffeeTable", -0.5, 0.7)), place(glass(), on("coffeeTable", 0.5, 0.7)),
            place(glass(), on("coffeeTable", 0.0, 0.0)), place(glass(), on("coffeeTable", -0.5, -0.7)),
            place(glass(), on("coffeeTable", 0.5, -0.7))],
           "Prefabs/Broken/BrokenGlass")
-    level("key", "key", 1, 70, "Find the key in the bathroom and carry it to the gate", "bed",
+    level("key", "key", 1, "Find the key in the bathroom and carry it to the gate", "bed",
           [place(key(), on("towelShelf0", 1, 0, 0.2))], extra=[gate_trigger()])
-    level("trash", "trash", 4, 110, "Carry 4 pieces of trash into the garbage area", "living",
+    level("trash", "trash", 4, "Carry 4 pieces of trash into the garbage area", "living",
           [place(trash("paper"), [-1.05, 0, 1.4]), place(trash("can"), [2.4, 0, 0.9], 90),
            place(trash("carton"), [3.1, 0, -1.9]), place(trash("paper"), [-0.2, 0, -1.0])])
-    level("break", "vase", 6, 120, "Knock down and break 6 vases", "hall",
+    level("break", "vase", 6, "Knock down and break 6 vases", "hall",
           [place(vase(), on("coffeeTable", -0.5, 0.6)), place(vase("vase", "#E3A857"), on("coffeeTable", 0.5, 0.6)),
            place(vase("vase", "#9B59B6"), on("coffeeTable", -0.5, 0.0)), place(vase(), on("coffeeTable", 0.5, 0.0)),
            place(vase("vase", "#E74C3C"), on("coffeeTable", 0.5, -0.6)),
            place(vase("vase", "#27AE60"), on("coffeeTable", 0.0, 0.95))],
-          "Prefabs/Broken/BrokenVase", coin_count=14)
+          "Prefabs/Broken/BrokenVase")
 
 
 def level_template(n, d):
     name = f"Level{n}"
     sx, sz = STARTS[d["start"]]
     info = {"type": "LevelInfo", "levelNo": str(n), "startingPos": {"ref": f"{name}/StartPoint"},
-            "timmer": float(d["seconds"]), "taskImg": f"Textures/tasks/{d['keyword']}",
+            "timmer": float(time_limit(n)), "taskImg": f"Textures/tasks/{d['keyword']}",
             "totalTaskCollection": d["count"], "taskKeyword": d["keyword"], "broken": d["broken"],
             "Objective": d["objective"]}
     kids = [node("StartPoint", [sx, 0.05, sz])]
     kids.append(node("Targets", kids=numbered(d["targets"])))
     kids += d["extra"]
-    kids.append(node("Coins", kids=numbered(coins(n, d["coins"]))))
+    kids.append(node("Coins", kids=numbered(coins(n, (sx, sz)))))
     return {"object": node(name, comps=[info], kids=kids)}
 
 
@@ -1118,7 +1346,9 @@ def main():
              kids=[marker(0.4)] + mouse_parts())
     write("prefabs/Mouse.json", {"object": m})
     define_levels()
-    assert len(LEVELS) == 20, len(LEVELS)
+    assert len(LEVELS) == 20 and sorted(TUNING) == list(range(1, 21)), (len(LEVELS), sorted(TUNING))
+    check_coin_spots()
+    check_tuning()
     for i, d in enumerate(LEVELS, 1):
         write(f"prefabs/Levels/Level{i}.json", level_template(i, d))
     print(f"wrote the house, {len(TARGETS)} targets, {len(BROKEN)} broken pieces and {len(LEVELS)} levels to {ASSETS}")
