@@ -541,8 +541,11 @@ bool Autopilot::Step(float dt) {
   s.watch += dt;
   if (s.watch > 3.0) {
     if (trash && Flat(p, s.watchFrom) < 0.15f) {
-      s.why = "stuck at " + At(p) + " going to " + t->name;
-      s.given.insert(HandleKey(t));
+      const bool onTour = !s.tour.empty() && s.coin.Get() == s.tour.front().Get();
+      s.why = "stuck at " + At(p) + " going to " + (onTour ? std::string("a coin") : t->name);
+      // Stuck on the way to a coin of the tour: that coin is let be, not the piece.
+      if (onTour) s.tour.erase(s.tour.begin());
+      else s.given.insert(HandleKey(t));
       s.target = nullptr;
       s.coin = nullptr;
       s.mover.Reset();
@@ -582,7 +585,8 @@ bool Autopilot::Step(float dt) {
   // --- a coin on the way ---------------------------------------------------------
   if (SceneObject* c = s.coin.Get(); c && Alive(c)) {
     s.onCoin += dt;
-    NavGoal g{c->Position(), 0.12f, c->Position().y - 0.9f, c->Position().y + 0.1f};
+    // On what the coin hovers over (0.3 m), not under it: the floor below a bench is no way to it.
+    NavGoal g{c->Position(), 0.12f, c->Position().y - 0.5f, c->Position().y + 0.1f};
     const auto st = s.mover.Step(*cat, g, dt);
     if (st == Mover::Status::Arrived) SteerTowards(*input, p, c->Position().x, c->Position().z, 0.4f, false);
     if (st == Mover::Status::NoPath || s.mover.stuck >= 3 || s.onCoin > (s.tour.empty() ? 8 : 20)) {
@@ -681,8 +685,8 @@ bool Autopilot::Step(float dt) {
     auto value = [&](Vec3 q) {
       // Under something low (the shoe bench's seat), or part way, the cat
       // never gets behind it.
-      if (!s.grid.SegmentClear(q - Vec3(0.15f, 0, 0), q + Vec3(0.15f, 0, 0), 0.06f, 0.45f) ||
-          !s.grid.SegmentClear(q - Vec3(0, 0, 0.15f), q + Vec3(0, 0, 0.15f), 0.06f, 0.45f))
+      if (!s.grid.SegmentClear(q - Vec3(0.25f, 0, 0), q + Vec3(0.25f, 0, 0), 0.06f, 0.45f) ||
+          !s.grid.SegmentClear(q - Vec3(0, 0, 0.25f), q + Vec3(0, 0, 0.25f), 0.06f, 0.45f))
         return kInf;
       const int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
       if (n < 0 || !(s.toArea[static_cast<size_t>(n)] < kInf)) return kInf;
@@ -735,7 +739,8 @@ bool Autopilot::Step(float dt) {
         if (s.banTime > 0 && glm::dot(d, s.banned) > 0.7f) continue;
         const Vec3 to = o + d * 0.4f;
         float v = value(to) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
-        if (v < best && !pushable(to)) v += 50;
+        // A push carries the piece on past where it is aimed.
+        if (v < best && (!pushable(to) || !(value(o + d * 0.8f) < kInf))) v += 50;
         if (v < best) best = v, s.pushDir = d;
       }
       if (!(best < now + 0.2f)) s.pushDir = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
