@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "autoplay/CoinTour.h"
 #include "autoplay/NavGrid.h"
 #include "autoplay/Steering.h"
 #include "cat/AnimalController.h"
@@ -194,6 +195,18 @@ struct Mover {
     }
     sinceCheck = 0;
     checkP = p;
+    if (!cat.isGrounded && sinceJump > 2.0) {
+      // Caught on an edge (between a chair's back and a desk, say), neither
+      // flying nor standing: back to the take-off and plan afresh.
+      ++stuck;
+      planned = false;
+      jumped = false;
+      jumps = 0;
+      sinceJump = 0;
+      lastError = SteerTowards(*input, p, takeoff.x, takeoff.z, 1.0f, false);
+      if (lastError.empty()) lastError = TapJump(*input);
+      return Status::Stuck;
+    }
     if (!cat.isGrounded) {
       lastError = SteerInFlight(*input, cat, p, velocity, wp.point.x, wp.point.z, wp.point.y);
       return Status::Moving;
@@ -261,6 +274,8 @@ struct Autopilot::State {
   double watch = 0;           // seconds since the last look at whether the cat moves
   Vec3 watchFrom{0};
   double pushTimer = 0;
+  bool toured = false;                 // the coin tour before the last target is planned
+  std::vector<Ref<SceneObject>> tour;  // its coins still to take, in order
 };
 
 Autopilot::Autopilot(int level, uint64_t seed) : s_(std::make_unique<State>()) {
@@ -286,6 +301,7 @@ std::string Autopilot::Trace() const {
     line += " cat " + At(cat->Owner().Position()) + (cat->isGrounded ? "" : " in the air");
   if (SceneObject* t = s.target.Get()) line += " target " + t->name + " " + At(t->Position());
   if (SceneObject* c = s.coin.Get()) line += " coin " + At(c->Position());
+  if (!s.tour.empty()) line += " tour " + std::to_string(s.tour.size());
   line += " path " + std::to_string(s.mover.next) + "/" + std::to_string(s.mover.path.size());
   if (s.mover.next < s.mover.path.size()) {
     const NavWaypoint& w = s.mover.path[s.mover.next];
@@ -298,6 +314,30 @@ std::string Autopilot::Trace() const {
 }
 
 namespace {
+
+// The coins to take before the last target at `end`, in order: every coin
+// whose detour in the tour is worth its five points (a second on the clock
+// is one), walking times from the grid at the cat's running speed, within
+// what the clock can spare.
+std::vector<Ref<SceneObject>> CoinTour(const NavGrid& grid, Vec3 from, Vec3 end, float speed, float spare) {
+  std::vector<SceneObject*> coins;
+  std::vector<int> nodes;
+  for (SceneObject* c : Tagged("coin"))
+    if (const int n = grid.NodeNear(c->Position(), 0.8f); n >= 0) coins.push_back(c), nodes.push_back(n);
+  const int endNode = grid.NodeNear(end, 1.0f);
+  if (coins.empty() || endNode < 0) return {};
+  const size_t m = coins.size() + 2;
+  std::vector<std::vector<float>> t(m, std::vector<float>(m, kInf));
+  for (size_t i = 0; i + 1 < m; ++i) {
+    const std::vector<float> cost = grid.CostsFrom(i == 0 ? from : grid.NodePosition(nodes[i - 1]));
+    // Half a second a coin for the last steps onto it, off the grid's line.
+    for (size_t j = 1; j + 1 < m; ++j) t[i][j] = i == j ? 0 : cost[static_cast<size_t>(nodes[j - 1])] / speed + 0.5f;
+    t[i][m - 1] = cost[static_cast<size_t>(endNode)] / speed;
+  }
+  std::vector<Ref<SceneObject>> out;
+  for (int c : PlanCoinTour(t, 5, spare)) out.emplace_back(coins[static_cast<size_t>(c - 1)]);
+  return out;
+}
 
 uint64_t HandleKey(SceneObject* o) {
   const Handle h = o->GetHandle();
@@ -418,7 +458,7 @@ bool Autopilot::Step(float dt) {
   };
   SceneObject* key = keyword == "key" ? Engine::Current().FindWithTag("key") : nullptr;
   const bool carrying = key && key->IsChildOf(cat->Owner());
-  auto candidates = [&]() {
+  auto candidates = [&](bool withGiven) {
     std::vector<SceneObject*> out;
     if (keyword == "key") {
       if (carrying) {
@@ -429,7 +469,7 @@ bool Autopilot::Step(float dt) {
       return out;
     }
     for (SceneObject* o : Tagged(keyword)) {
-      if (s.given.count(HandleKey(o))) continue;
+      if (!withGiven && s.given.count(HandleKey(o))) continue;
       if (trash && inArea(o->Position())) continue;
       const bool breakable = keyword != "milk" && keyword != "mouse" && keyword != "bath" && !trash;
       if (breakable && o->Position().y < 0.15f) continue;  // on the floor already
@@ -438,7 +478,7 @@ bool Autopilot::Step(float dt) {
     return out;
   };
   SceneObject* t = s.target.Get();
-  const auto list = candidates();
+  const auto list = candidates(false);
   const bool targetOk = t && Alive(t) && std::find(list.begin(), list.end(), t) != list.end();
   // Targets given up on get another chance now and then: a mouse moves
   // on, a jammed piece may come free.
@@ -501,8 +541,11 @@ bool Autopilot::Step(float dt) {
   s.watch += dt;
   if (s.watch > 3.0) {
     if (trash && Flat(p, s.watchFrom) < 0.15f) {
-      s.why = "stuck at " + At(p) + " going to " + t->name;
-      s.given.insert(HandleKey(t));
+      const bool onTour = !s.tour.empty() && s.coin.Get() == s.tour.front().Get();
+      s.why = "stuck at " + At(p) + " going to " + (onTour ? std::string("a coin") : t->name);
+      // Stuck on the way to a coin of the tour: that coin is let be, not the piece.
+      if (onTour) s.tour.erase(s.tour.begin());
+      else s.given.insert(HandleKey(t));
       s.target = nullptr;
       s.coin = nullptr;
       s.mover.Reset();
@@ -516,13 +559,38 @@ bool Autopilot::Step(float dt) {
     s.watchFrom = p;
   }
 
+  // --- the coin tour before the last target ----------------------------------------
+  // The level ends the moment its last target counts, so the coins come
+  // first: a tour over those worth their detour, ending at the last target.
+  // Targets that stand close together (pieces on one table, two bags by the
+  // bins) may all count at once: then the tour comes before the first.
+  const auto left = candidates(true);
+  // Mice run where they will, into the cat too: the tour comes first there.
+  bool together = keyword != "key";
+  for (SceneObject* o : left)
+    together = together && (keyword == "mouse" || Flat(o->Position(), t->Position()) < 3.0f);
+  const bool lastTarget = (left.size() == 1 || together) && (keyword != "key" || carrying);
+  if (lastTarget && !s.toured && s.sincePlay > 0.5) {
+    s.toured = true;
+    s.tour = CoinTour(s.grid, p, t->Position(), std::max(s.speed, 3.5f), lm->timmer - 60);
+    s.coin = nullptr;
+    s.mover.Reset();
+  }
+  while (!s.tour.empty() && !Alive(s.tour.front().Get())) s.tour.erase(s.tour.begin());
+  if (!s.tour.empty() && s.coin.Get() != s.tour.front().Get()) {
+    s.coin = s.tour.front();
+    s.onCoin = 0;
+  }
+
   // --- a coin on the way ---------------------------------------------------------
   if (SceneObject* c = s.coin.Get(); c && Alive(c)) {
     s.onCoin += dt;
-    NavGoal g{c->Position(), 0.12f, c->Position().y - 0.9f, c->Position().y + 0.1f};
+    // On what the coin hovers over (0.3 m), not under it: the floor below a bench is no way to it.
+    NavGoal g{c->Position(), 0.12f, c->Position().y - 0.5f, c->Position().y + 0.1f};
     const auto st = s.mover.Step(*cat, g, dt);
     if (st == Mover::Status::Arrived) SteerTowards(*input, p, c->Position().x, c->Position().z, 0.4f, false);
-    if (st == Mover::Status::NoPath || s.mover.stuck >= 3 || s.onCoin > 8) {
+    if (st == Mover::Status::NoPath || s.mover.stuck >= 3 || s.onCoin > (s.tour.empty() ? 8 : 20)) {
+      if (!s.tour.empty() && s.tour.front().Get() == c) s.tour.erase(s.tour.begin());
       s.coin = nullptr;
       s.mover.Reset();
     }
@@ -615,9 +683,30 @@ bool Autopilot::Step(float dt) {
     // A place the cat cannot stand on (hard against a wall or furniture)
     // costs dearly: a piece pushed there is one the cat cannot get behind.
     auto value = [&](Vec3 q) {
+      // Under something low (the shoe bench's seat), or part way, the cat
+      // never gets behind it.
+      if (!s.grid.SegmentClear(q - Vec3(0.25f, 0, 0), q + Vec3(0.25f, 0, 0), 0.06f, 0.45f) ||
+          !s.grid.SegmentClear(q - Vec3(0, 0, 0.25f), q + Vec3(0, 0, 0.25f), 0.06f, 0.45f))
+        return kInf;
       const int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
       if (n < 0 || !(s.toArea[static_cast<size_t>(n)] < kInf)) return kInf;
       return s.toArea[static_cast<size_t>(n)] + 4.0f * Flat(q, s.grid.NodePosition(n));
+    };
+    // Whether a piece at `q` can still be pushed on down from a side the cat
+    // stands on with nothing in between: a corner (behind the open front door,
+    // under the shoe bench, against the wall between two doors) is a dead end.
+    auto pushable = [&](Vec3 q) {
+      if (inArea(q)) return true;
+      const float here = value(q);
+      for (int k = 0; k < 16; ++k) {
+        const float ang = static_cast<float>(k) * 0.39269908f;
+        const Vec3 d{std::cos(ang), 0, std::sin(ang)};
+        const Vec3 stand = q - d * 0.45f;
+        if (s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f) < 0) continue;
+        if (!s.grid.SegmentClear(stand, q, 0.04f, 0.3f)) continue;
+        if (value(q + d * 0.4f) < here - 0.05f) return true;
+      }
+      return false;
     };
     s.pushTimer += dt;
     // A piece that has not budged for two seconds is jammed: the ways it was
@@ -648,7 +737,10 @@ bool Autopilot::Step(float dt) {
         if (s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f) < 0) continue;
         if (!s.grid.SegmentClear(stand, o, 0.04f, 0.3f)) continue;  // a wall between: the other side
         if (s.banTime > 0 && glm::dot(d, s.banned) > 0.7f) continue;
-        const float v = value(o + d * 0.4f) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
+        const Vec3 to = o + d * 0.4f;
+        float v = value(to) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
+        // A push carries the piece on past where it is aimed.
+        if (v < best && (!pushable(to) || !(value(o + d * 0.8f) < kInf))) v += 50;
         if (v < best) best = v, s.pushDir = d;
       }
       if (!(best < now + 0.2f)) s.pushDir = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
