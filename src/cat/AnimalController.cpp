@@ -375,7 +375,10 @@ Vec3 AnimalController::SlideAlongSolids(Vec3 v) {
   auto* capsule = GetComponent<CapsuleCollider>();
   if (!capsule) return v;
   SceneObject& o = Owner();
-  constexpr float kSkin = 0.01f;   // metres inside the capsule, so a touching wall is ahead, not inside
+  // Metres inside the capsule, so a touching wall is ahead, not inside. The
+  // box's edges stand out of the round capsule: with a thinner skin they
+  // caught on door jambs and table legs that the cat's body clears.
+  constexpr float kSkin = 0.03f;
   constexpr float kLift = 0.04f;   // metres the box's bottom is raised above the capsule's
   constexpr float kReach = 0.04f;  // metres looked ahead beyond this step's travel
   Vec3 scale = glm::abs(o.LossyScale());
