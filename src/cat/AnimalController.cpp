@@ -14,6 +14,7 @@ namespace hc {
 namespace {
 
 constexpr Vec3 kUp{0, 1, 0};
+constexpr float kStanding = 0.05f;  // metres of air under the feet that still count as standing
 
 float Repeat(float t, float length) { return t - std::floor(t / length) * length; }
 
@@ -31,6 +32,23 @@ Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) {
   float n2 = glm::dot(normal, normal);
   if (n2 < 1e-12f) return v;
   return v - normal * (glm::dot(v, normal) / n2);
+}
+
+// The ground under feet at `feet`, by a ray from kRayStartHeight above
+// them reaching `length`; `hit.distance` counts from that height.
+bool GroundBelow(Vec3 feet, float length, RaycastHit& hit) {
+  constexpr float kRayStartHeight = AnimalController::kRayStartHeight;
+  constexpr float kFeetSlack = 0.02f;  // metres
+  bool found = Physics::Raycast(feet + kUp * kRayStartHeight, -kUp, length, hit);
+  if (found && hit.distance - kRayStartHeight < -kFeetSlack) {
+    // Under a table top or a seat the ray starts above it and meets it: the
+    // ground is what is under the feet, looked for from just above them.
+    constexpr float kLow = 2 * kFeetSlack;
+    float low = length - (kRayStartHeight - kLow);
+    found = low > 0 && Physics::Raycast(feet + kUp * kLow, -kUp, low, hit);
+    if (found) hit.distance += kRayStartHeight - kLow;
+  }
+  return found;
 }
 
 }  // namespace
@@ -102,6 +120,13 @@ void AnimalController::OnStart() {
 }
 
 void AnimalController::OnFrame() {
+  // The steps of this frame have moved the body since their ground check: a
+  // step can lift it onto a bowl's rim or carry it past an edge. What the
+  // frame shows and what the rest of the game reads is the cat where it is.
+  if (isGrounded) {
+    RaycastHit hit;
+    if (!GroundBelow(Owner().Position(), kRayStartHeight + kStanding, hit)) isGrounded = false;
+  }
   if (!jump) jump = TouchInput::GetButtonDown("Jump");
   attackPressed_ = attackPressed_ || TouchInput::GetMouseButtonDown(0);
   meowPressed_ = meowPressed_ || TouchInput::GetKeyDown(Key::F);
@@ -162,23 +187,26 @@ void AnimalController::Move(Vec3 move) {
 void AnimalController::CheckGroundStatus() {
   SceneObject& o = Owner();
   RaycastHit hit;
-  constexpr float kFeetSlack = 0.02f;  // metres
-  constexpr float kStanding = 0.05f;   // metres of air under the feet that still count as standing
-  bool found = Physics::Raycast(o.Position() + kUp * kRayStartHeight, -kUp, groundCheckDistance, hit);
-  if (found && hit.distance - kRayStartHeight < -kFeetSlack) {
-    // Under a table top or a seat the ray starts above it and meets it: the
-    // ground is what is under the feet, looked for from just above them.
-    constexpr float kLow = 2 * kFeetSlack;
-    float length = groundCheckDistance - (kRayStartHeight - kLow);
-    found = length > 0 && Physics::Raycast(o.Position() + kUp * kLow, -kUp, length, hit);
-    if (found) hit.distance += kRayStartHeight - kLow;
-  }
+  bool found = GroundBelow(o.Position(), groundCheckDistance, hit);
   // The ray reaches a little below the feet, so a cat about to land sees the
   // floor a step early, and one whose long body rests on an edge (a bowl, a
   // low bed) sees the floor beyond it. Neither stands: the first lands in
   // the next step, the second slides off with the stick as a cat in the air.
   float below = found ? hit.distance - kRayStartHeight : 0;
-  if (found && below <= kStanding) {
+  PhysicsBody* body = rigidBody.Get();
+  float dt = Time::DeltaTime();
+  bool standing = found && below <= kStanding;
+  // The body moves after this check: a cat walking off an edge or onto a
+  // bowl's rim would stand for one more step over the air it is moving
+  // into. Where the step's speed takes the feet must be ground too.
+  if (standing && body && dt > 0) {
+    Vec3 step(body->velocity.x * dt, std::max(body->velocity.y, 0.0f) * dt, body->velocity.z * dt);
+    if (glm::dot(step, step) > 1e-8f) {
+      RaycastHit ahead;
+      if (!GroundBelow(o.Position() + step, kRayStartHeight + kStanding, ahead)) standing = false;
+    }
+  }
+  if (standing) {
     groundNormal = hit.normal;
     isGrounded = true;
     takeOffY_ = std::numeric_limits<float>::quiet_NaN();
@@ -191,8 +219,6 @@ void AnimalController::CheckGroundStatus() {
   // second: the contact alone would let its feet sink into the floor for a
   // few frames. Falling no faster than reaches the ground this step lands it
   // on the surface the ray found.
-  PhysicsBody* body = rigidBody.Get();
-  float dt = Time::DeltaTime();
   if (found && body && dt > 0) {
     float gap = std::max(below, 0.0f);
     if (body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
@@ -349,7 +375,10 @@ Vec3 AnimalController::SlideAlongSolids(Vec3 v) {
   auto* capsule = GetComponent<CapsuleCollider>();
   if (!capsule) return v;
   SceneObject& o = Owner();
-  constexpr float kSkin = 0.01f;   // metres inside the capsule, so a touching wall is ahead, not inside
+  // Metres inside the capsule, so a touching wall is ahead, not inside. The
+  // box's edges stand out of the round capsule: with a thinner skin they
+  // caught on door jambs and table legs that the cat's body clears.
+  constexpr float kSkin = 0.03f;
   constexpr float kLift = 0.04f;   // metres the box's bottom is raised above the capsule's
   constexpr float kReach = 0.04f;  // metres looked ahead beyond this step's travel
   Vec3 scale = glm::abs(o.LossyScale());

@@ -240,33 +240,39 @@ TEST_F(CatFeelTest, UnderALowTableTopTheCatDropsToTheFloor) {
 
 // Grounded means standing: never while the feet are still coming down onto
 // the floor, nor while the long body rests on a low bowl with the feet over
-// the floor beyond it.
+// the floor beyond it, nor once a step has carried them off an edge or up
+// onto the bowl's rim.
 TEST_F(CatFeelTest, AGroundedCatHasItsFeetOnWhatIsBelowThem) {
   struct Case {
     const char* what;
     Vec3 start;
     float stick;
-  } cases[] = {{"dropped from a metre", Vec3(0, 1, 0), 0}, {"running over a low bowl", Vec3(0, 0, -1), 1}};
+  } cases[] = {{"dropped from a metre", Vec3(0, 1, 0), 0},
+               {"running over a low bowl", Vec3(0, 0, -1), 1},
+               {"walking onto a low bowl", Vec3(0, 0, -1), 0.4f},
+               {"running off a step", Vec3(0, 0.3f, -2.5f), 1},
+               {"walking off a step", Vec3(0, 0.3f, -2.1f), 0.3f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SceneObject* floor = Floor();
     SceneObject* bowl = Block("Bowl", Vec3(0, 0.04f, 0.3f), Vec3(0.3f, 0.08f, 0.3f));
+    SceneObject* step = Block("Step", Vec3(0, 0.15f, -2.5f), Vec3(2, 0.3f, 1));  // edge at z = -2
     AnimalController* cat = Tabby(c.start);
     Input("axis Vertical " + std::to_string(c.stick));
     int high = 0;
     for (int i = 0; i < 100; ++i) {
-      // Where the feet were when the step looked for the ground: the step's
-      // own physics may lift the body onto the bowl after the ray is cast.
-      Vec3 feet = cat->Owner().Position();
+      // Where the step left the feet, as the frame draws them.
       Step();
       RaycastHit hit;
-      if (cat->isGrounded && Physics::Raycast(feet + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), 3, hit) &&
+      if (cat->isGrounded &&
+          Physics::Raycast(cat->Owner().Position() + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), 3, hit) &&
           hit.distance - 0.3f > 0.05f)
         ++high;
     }
     EXPECT_EQ(high, 0) << "grounded steps with the feet over 5 cm up";
     Release();
     engine.Remove(&cat->Owner());
+    engine.Remove(step);
     engine.Remove(bowl);
     engine.Remove(floor);
     Step();
