@@ -113,6 +113,23 @@ struct Mover {
     return planned;
   }
 
+  // The nearest point on rings round the cat from which the goal can be
+  // planned, in `escape`; false when there is none within two metres.
+  Vec3 escape{0};
+  bool Escape(Vec3 p) {
+    std::vector<NavWaypoint> probe;
+    for (float r = 0.4f; r <= 2.0f; r += 0.4f) {
+      for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5235988f;  // 30 degrees
+        const Vec3 q{p.x + r * std::cos(a), p.y, p.z + r * std::sin(a)};
+        if (grid->NodeNear(q, 0.1f) < 0 || !grid->FindPath(q, goal, probe, seed)) continue;
+        escape = q;
+        return true;
+      }
+    }
+    return false;
+  }
+
   bool AtGoal(Vec3 p, bool grounded) const {
     return grounded && Flat(p, goal.point) <= goal.reach + 0.05f && p.y >= goal.minY - 0.1f &&
            p.y <= goal.maxY + 0.15f;
@@ -137,6 +154,12 @@ struct Mover {
     if (!cat.isGrounded && !inFlight && !planned) return Status::Moving;  // falling: plan where it lands
     if (!inFlight && (!planned || moved || sincePlan > replanEvery)) {
       if (!Plan(p)) {
+        // Off the grid (under a desk whose cells are too low to plan on, say):
+        // walk out to the nearest place a path starts from before giving up.
+        if (cat.isGrounded && Escape(p)) {
+          lastError = SteerTowards(*input, p, escape.x, escape.z, 0.8f, false);
+          return Headway(p, cat, dt) ? Status::Moving : Status::Stuck;
+        }
         SetStick(*input, 0, 0);
         return Status::NoPath;
       }
