@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 
 namespace hc {
 namespace {
@@ -113,6 +115,23 @@ struct Mover {
     return planned;
   }
 
+  // The nearest point on rings round the cat from which the goal can be
+  // planned, in `escape`; false when there is none within two metres.
+  Vec3 escape{0};
+  bool Escape(Vec3 p) {
+    std::vector<NavWaypoint> probe;
+    for (float r = 0.4f; r <= 2.0f; r += 0.4f) {
+      for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5235988f;  // 30 degrees
+        const Vec3 q{p.x + r * std::cos(a), p.y, p.z + r * std::sin(a)};
+        if (grid->NodeNear(q, 0.1f) < 0 || !grid->FindPath(q, goal, probe, seed)) continue;
+        escape = q;
+        return true;
+      }
+    }
+    return false;
+  }
+
   bool AtGoal(Vec3 p, bool grounded) const {
     return grounded && Flat(p, goal.point) <= goal.reach + 0.05f && p.y >= goal.minY - 0.1f &&
            p.y <= goal.maxY + 0.15f;
@@ -137,6 +156,12 @@ struct Mover {
     if (!cat.isGrounded && !inFlight && !planned) return Status::Moving;  // falling: plan where it lands
     if (!inFlight && (!planned || moved || sincePlan > replanEvery)) {
       if (!Plan(p)) {
+        // Off the grid (under a desk whose cells are too low to plan on, say):
+        // walk out to the nearest place a path starts from before giving up.
+        if (cat.isGrounded && Escape(p)) {
+          lastError = SteerTowards(*input, p, escape.x, escape.z, 0.8f, false);
+          return Headway(p, cat, dt) ? Status::Moving : Status::Stuck;
+        }
         SetStick(*input, 0, 0);
         return Status::NoPath;
       }
@@ -308,7 +333,10 @@ std::string Autopilot::Trace() const {
     line += std::string(w.link == NavLink::Jump ? " jump to " : w.link == NavLink::Drop ? " drop to " : " walk to ") +
             At(w.point);
   }
-  line += " stuck " + std::to_string(s.mover.stuck);
+  line += " stuck " + std::to_string(s.mover.stuck) + " goal " + At(s.mover.goal.point) + (s.pushing ? " pushing" : "");
+  // The HUD's count, as the player reads it.
+  if (GameManager* gm = GameManager::instance.Get(); gm && gm->taskCollection.Get())
+    line += " count " + gm->taskCollection->text;
   if (!s.why.empty()) line += " (" + s.why + ")";
   return line;
 }
@@ -452,9 +480,25 @@ bool Autopilot::Step(float dt) {
       return false;
     }
   }
+  // A piece on the area's edge (hard against the bathroom wall, say) counts
+  // as soon as it touches the area; the HUD's count tells whether the pieces
+  // on it all count, and then those on the edge are done too.
+  // A piece's centre this far outside the area still touches it.
+  constexpr float kTouch = 0.1f;
+  bool edgeCounted = false;
+  if (trash) {
+    int onArea = 0;
+    for (SceneObject* o : Tagged("trash"))
+      if (std::fabs(o->Position().x - areaC.x) < areaH.x + kTouch && std::fabs(o->Position().z - areaC.z) < areaH.z + kTouch)
+        ++onArea;
+    int counted = -1;
+    if (UiText* label = gm->taskCollection.Get()) counted = std::atoi(label->text.c_str());
+    edgeCounted = onArea > 0 && counted >= onArea;
+  }
   auto inArea = [&](Vec3 o) {
     // Well inside, so that the next piece pushed in does not knock it out.
-    return std::fabs(o.x - areaC.x) < areaH.x - 0.15f && std::fabs(o.z - areaC.z) < areaH.z - 0.15f;
+    const float margin = edgeCounted ? -kTouch : 0.15f;
+    return std::fabs(o.x - areaC.x) < areaH.x - margin && std::fabs(o.z - areaC.z) < areaH.z - margin;
   };
   SceneObject* key = keyword == "key" ? Engine::Current().FindWithTag("key") : nullptr;
   const bool carrying = key && key->IsChildOf(cat->Owner());
@@ -685,7 +729,12 @@ bool Autopilot::Step(float dt) {
     auto value = [&](Vec3 q) {
       // Under something low (the shoe bench's seat), or part way, the cat
       // never gets behind it.
-      if (!s.grid.SegmentClear(q - Vec3(0.25f, 0, 0), q + Vec3(0.25f, 0, 0), 0.06f, 0.45f) ||
+      // A wall beside it is no roof: a piece may go along the wall.
+      if (s.grid.SegmentUnder(q - Vec3(0.25f, 0, 0), q + Vec3(0.25f, 0, 0), 0.06f, 0.45f) ||
+          s.grid.SegmentUnder(q - Vec3(0, 0, 0.25f), q + Vec3(0, 0, 0.25f), 0.06f, 0.45f))
+        return kInf;
+      // Walls on two sides are a corner, which no push leads out of.
+      if (!s.grid.SegmentClear(q - Vec3(0.25f, 0, 0), q + Vec3(0.25f, 0, 0), 0.06f, 0.45f) &&
           !s.grid.SegmentClear(q - Vec3(0, 0, 0.25f), q + Vec3(0, 0, 0.25f), 0.06f, 0.45f))
         return kInf;
       const int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
@@ -730,6 +779,11 @@ bool Autopilot::Step(float dt) {
       s.pushTimer = 0;
       float best = kInf;
       const float now = value(o);
+      // Failing a push that gains, the usable side nearest the way to the area:
+      // never a stand behind a wall (the bathroom's, for a piece along it).
+      const Vec3 toC = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
+      Vec3 fallback = toC;
+      float fallbackDot = -2;
       for (int k = 0; k < 16; ++k) {
         const float ang = static_cast<float>(k) * 0.39269908f;
         const Vec3 d{std::cos(ang), 0, std::sin(ang)};
@@ -737,13 +791,20 @@ bool Autopilot::Step(float dt) {
         if (s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f) < 0) continue;
         if (!s.grid.SegmentClear(stand, o, 0.04f, 0.3f)) continue;  // a wall between: the other side
         if (s.banTime > 0 && glm::dot(d, s.banned) > 0.7f) continue;
+        // On the piece's side of the wall: a stand the walk reaches only the
+        // long way round (outside the front door, through the bathroom) is
+        // behind a wall the grid's thin line may have slipped past.
+        if (const int ns = s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f), no = s.grid.NodeNear(Vec3(o.x, 0, o.z), 0.5f);
+            no >= 0 && std::fabs(s.toArea[static_cast<size_t>(ns)] - s.toArea[static_cast<size_t>(no)]) > 1.2f)
+          continue;
+        if (glm::dot(d, toC) > fallbackDot) fallbackDot = glm::dot(d, toC), fallback = d;
         const Vec3 to = o + d * 0.4f;
         float v = value(to) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
         // A push carries the piece on past where it is aimed.
         if (v < best && (!pushable(to) || !(value(o + d * 0.8f) < kInf))) v += 50;
         if (v < best) best = v, s.pushDir = d;
       }
-      if (!(best < now + 0.2f)) s.pushDir = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
+      if (!(best < now + 0.2f)) s.pushDir = fallback;
     }
     const Vec3 stand = o - s.pushDir * 0.45f;
     if (!s.pushing) {
@@ -761,7 +822,12 @@ bool Autopilot::Step(float dt) {
         if (Flat(closest, o) < 0.4f && u > 0.05f && u < 0.95f) {
           const Vec3 n{-ab.z / len, 0, ab.x / len};
           const Vec3 a1 = o + n * 0.6f, a2 = o - n * 0.6f;
-          const bool ok1 = s.grid.NodeAt(Vec3(a1.x, 0, a1.z), 0.1f) >= 0, ok2 = s.grid.NodeAt(Vec3(a2.x, 0, a2.z), 0.1f) >= 0;
+          // A way round on the piece's own side of a wall: a piece against the
+          // bathroom wall is not gone round through the bathroom.
+          auto round = [&](Vec3 a) {
+            return s.grid.NodeAt(Vec3(a.x, 0, a.z), 0.1f) >= 0 && s.grid.SegmentClear(o, a, 0.04f, 0.3f);
+          };
+          const bool ok1 = round(a1), ok2 = round(a2);
           const bool first = ok1 && (!ok2 || Flat(p, a1) <= Flat(p, a2));
           if (ok1 || ok2) via = first ? a1 : a2;
         }

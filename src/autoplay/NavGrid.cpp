@@ -262,6 +262,19 @@ bool NavGrid::SegmentClear(Vec3 a, Vec3 b, float lo, float hi) const {
   return true;
 }
 
+bool NavGrid::SegmentUnder(Vec3 a, Vec3 b, float lo, float hi) const {
+  const float len = std::hypot(b.x - a.x, b.z - a.z);
+  const int steps = std::max(1, static_cast<int>(std::ceil(len / (params_.cell * 0.5f))));
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    const int c = CellOf(a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t);
+    if (c < 0) return true;
+    for (const Span& s : spans_[static_cast<size_t>(c)])
+      if (s.lo > lo && s.lo < hi) return true;
+  }
+  return false;
+}
+
 bool NavGrid::SurfaceBelow(float x, float z, float y, float& top) const {
   const int c = CellOf(x, z);
   if (c < 0) return false;

@@ -69,6 +69,10 @@ class NavGrid {
   // Whether no solid between heights `lo` and `hi` stands on the straight
   // line from `a` to `b` (floor plane): nothing in between, walkable or not.
   bool SegmentClear(Vec3 a, Vec3 b, float lo, float hi) const;
+  // Whether a solid that hangs above the floor (its underside between `lo`
+  // and `hi`, such as a bench's seat) stands over the straight line from
+  // `a` to `b`: walls, which rise from the floor, do not count.
+  bool SegmentUnder(Vec3 a, Vec3 b, float lo, float hi) const;
   // The highest surface in the cell of (x, z) at or below `y`, walkable or not.
   bool SurfaceBelow(float x, float z, float y, float& top) const;
 

@@ -51,6 +51,27 @@ TEST(NavGridTest, AWallBlocksAndAGapLetsThroughOnlyWhenWideEnough) {
   }
 }
 
+// A wall rising from the floor and a bench seat hanging 0.37 m up both stand
+// in a pushed piece's way, but only the seat is a roof the cat cannot reach
+// under: a piece may go along the wall.
+TEST(NavGridTest, ASeatIsARoofAndAWallIsNot) {
+  auto solids = Floor();
+  solids.push_back(Box({1, 1.3f, 1.5f}, {0.1f, 1.3f, 1.5f}));   // wall at x = 1
+  solids.push_back(Box({3, 0.4f, 1.5f}, {0.5f, 0.03f, 0.2f}));  // seat round x = 3
+  NavGrid g;
+  g.Bake(solids, Room());
+  struct Case {
+    Vec3 a, b;
+    bool clear, under;
+  } cases[] = {{{0.7f, 0, 1.5f}, {1.3f, 0, 1.5f}, false, false},   // across the wall
+               {{2.7f, 0, 1.5f}, {3.3f, 0, 1.5f}, false, true},    // under the seat
+               {{2.0f, 0, 0.5f}, {2.0f, 0, 2.5f}, true, false}};   // open floor
+  for (const Case& c : cases) {
+    EXPECT_EQ(g.SegmentClear(c.a, c.b, 0.06f, 0.45f), c.clear) << c.a.x;
+    EXPECT_EQ(g.SegmentUnder(c.a, c.b, 0.06f, 0.45f), c.under) << c.a.x;
+  }
+}
+
 // A table top 0.42 m up on legs: the floor runs on under it, the top is a
 // surface of its own reached by a jump link and left by a drop; a top too
 // high for a jump has no way up.
