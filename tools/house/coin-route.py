@@ -23,9 +23,9 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("gen_house", os.path.join(HERE, "gen-house.py"))
-house = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(house)
+loader_of = importlib.util.spec_from_file_location("gen_house", os.path.join(HERE, "gen-house.py"))
+house = importlib.util.module_from_spec(loader_of)
+loader_of.loader.exec_module(house)
 
 RUN_SPEED = 4.0   # m/s, the cat's run
 DETOUR = 1.3      # the way round furniture, over the straight line
