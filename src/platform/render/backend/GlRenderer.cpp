@@ -997,6 +997,29 @@ void GlRenderer::Shutdown() {
   *s_ = State{};
 }
 
+namespace {
+
+// A colour texture and depth buffer behind `fbo`, made on first use and
+// sized to w x h; the frame and the smaller 3D picture share it.
+void SizeColourDepthTarget(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h, GLint filter) {
+  if (!fbo) {
+    glGenFramebuffers(1, &fbo);
+    glGenTextures(1, &color);
+    glGenRenderbuffers(1, &depth);
+  }
+  glBindTexture(GL_TEXTURE_2D, color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+}  // namespace
+
 void GlRenderer::NewFrame(int pixelWidth, int pixelHeight) {
   State& s = *s_;
   if (!s.ready) return;
@@ -1005,20 +1028,7 @@ void GlRenderer::NewFrame(int pixelWidth, int pixelHeight) {
   pixelWidth = std::clamp(pixelWidth, 1, 16384);
   pixelHeight = std::clamp(pixelHeight, 1, 16384);
   if (!s.frameFbo || pixelWidth != s.width || pixelHeight != s.height) {
-    if (!s.frameFbo) {
-      glGenFramebuffers(1, &s.frameFbo);
-      glGenTextures(1, &s.frameColor);
-      glGenRenderbuffers(1, &s.frameDepth);
-    }
-    glBindTexture(GL_TEXTURE_2D, s.frameColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixelWidth, pixelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.frameDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixelWidth, pixelHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.frameColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.frameDepth);
+    SizeColourDepthTarget(s.frameFbo, s.frameColor, s.frameDepth, pixelWidth, pixelHeight, GL_NEAREST);
     s.width = pixelWidth;
     s.height = pixelHeight;
   }
@@ -1042,20 +1052,7 @@ void GlRenderer::DrawFrame(const RenderFrame& frame, float scale) {
     const int w = std::max(1, int(std::lround(float(s.width) * scale)));
     const int h = std::max(1, int(std::lround(float(s.height) * scale)));
     if (!s.sceneFbo || w != s.sceneWidth || h != s.sceneHeight) {
-      if (!s.sceneFbo) {
-        glGenFramebuffers(1, &s.sceneFbo);
-        glGenTextures(1, &s.sceneColor);
-        glGenRenderbuffers(1, &s.sceneDepth);
-      }
-      glBindTexture(GL_TEXTURE_2D, s.sceneColor);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-      glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.sceneColor, 0);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
+      SizeColourDepthTarget(s.sceneFbo, s.sceneColor, s.sceneDepth, w, h, GL_LINEAR);
       s.sceneWidth = w;
       s.sceneHeight = h;
     }
