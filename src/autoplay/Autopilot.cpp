@@ -292,10 +292,24 @@ struct Autopilot::State {
   std::vector<float> toArea;  // trash: walking cost from each node to the garbage area
   Vec3 pushDir{0};
   bool pushing = false;       // lined up behind the piece and walking through it
-  double jamCheck = 0;
-  Vec3 jamFrom{0};
-  Vec3 banned{0};             // a way a jammed piece would not go
-  double banTime = 0;
+  uint64_t pushPiece = 0;     // the piece the push memory below belongs to
+  struct Ban {
+    Vec3 dir;                 // a way the piece would not go, or a stand the cat did not reach
+    double left;              // seconds it stays barred
+  };
+  std::vector<Ban> bans;
+  Vec3 pushFrom{0};           // the piece where the current push began
+  Vec3 planFrom{0};           // the piece where the push's way was chosen
+  double approach = 0;        // seconds on the way to the chosen stand
+  float bestValue = kInf;     // the piece's lowest cost to the area so far
+  double sinceGain = 0;       // seconds since it last came 0.2 m nearer
+  int duds = 0;               // pushes in a row that did not budge it
+  Vec3 piecePrev{0};          // the piece a frame ago, for its speed
+  bool piecePrevOk = false;
+  double pieceSeen = 0;       // game time it was last looked at
+  Vec3 pieceVel{0};
+  double waited = 0;          // seconds waited for the piece to come to rest
+  bool choose = true;         // a fresh way wanted
   double watch = 0;           // seconds since the last look at whether the cat moves
   Vec3 watchFrom{0};
   double pushTimer = 0;
@@ -739,7 +753,15 @@ bool Autopilot::Step(float dt) {
         return kInf;
       const int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
       if (n < 0 || !(s.toArea[static_cast<size_t>(n)] < kInf)) return kInf;
-      return s.toArea[static_cast<size_t>(n)] + 4.0f * Flat(q, s.grid.NodePosition(n));
+      // Close by something low is close to losing the piece under it: a
+      // light piece slides on a little past where it is aimed (into the slot
+      // between the shoe bench and the wall, say), so such places cost more.
+      float risk = 0;
+      for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * 0.7853982f;
+        if (s.grid.SegmentUnder(q, q + Vec3(std::cos(a), 0, std::sin(a)) * 0.45f, 0.06f, 0.45f)) risk += 0.5f;
+      }
+      return s.toArea[static_cast<size_t>(n)] + 4.0f * Flat(q, s.grid.NodePosition(n)) + risk;
     };
     // Whether a piece at `q` can still be pushed on down from a side the cat
     // stands on with nothing in between: a corner (behind the open front door,
@@ -757,40 +779,106 @@ bool Autopilot::Step(float dt) {
       }
       return false;
     };
-    s.pushTimer += dt;
-    // A piece that has not budged for two seconds is jammed: the ways it was
-    // pushed are barred for a while and it goes another way.
-    s.jamCheck += dt;
-    s.banTime -= dt;
-    if (s.jamCheck > 2.0) {
-      if (Flat(o, s.jamFrom) < 0.1f && glm::length(s.pushDir) > 0.5f) {
-        s.banned = s.pushDir;
-        s.banTime = 4.0;
-        s.pushing = false;
-      }
-      s.jamCheck = 0;
-      s.jamFrom = o;
+    // The push memory (ways barred, the best cost reached) is one piece's.
+    if (s.pushPiece != HandleKey(t)) {
+      s.pushPiece = HandleKey(t);
+      s.piecePrevOk = false;
+      s.bans.clear();
+      s.bestValue = kInf;
+      s.sinceGain = 0;
+      s.duds = 0;
+      s.pushDir = Vec3(0);
+      s.pushing = false;
+      s.choose = true;
     }
+    for (auto& b : s.bans) b.left -= dt;
+    std::erase_if(s.bans, [](const State::Ban& b) { return b.left <= 0; });
+    auto bar = [&](double seconds) {
+      if (glm::length(s.pushDir) > 0.5f) s.bans.push_back({s.pushDir, seconds});
+      s.pushing = false;
+      s.choose = true;
+      s.duds = 0;
+    };
+    s.pushTimer += dt;
+    // No headway on the piece: a piece that comes no nearer the area for
+    // eight seconds (caught on a jamb, rocking against a leg) is pushed
+    // another way, even one that loses ground for now.
+    const float now = value(o);
+    s.sinceGain += dt;
+    if (now < s.bestValue - 0.2f) s.bestValue = now, s.sinceGain = 0;
+    if (s.sinceGain > 8.0) {
+      bar(8.0);
+      s.bestValue = now;
+      s.sinceGain = 0;
+    }
+    // A stand the cat has not reached in six seconds is one it cannot reach
+    // (behind the piece, against a leg): another way.
+    if (!s.pushing) s.approach += dt;
+    if (!s.pushing && s.approach > 6.0) bar(8.0);
     const Vec3 side{-s.pushDir.z, 0, s.pushDir.x};
     const Vec3 rel{p.x - o.x, 0, p.z - o.z};
     const float along = glm::dot(rel, s.pushDir), across = glm::dot(rel, side);
-    if (s.pushing && (s.pushTimer > 0.5 || along > -0.05f || std::fabs(across) > 0.2f)) s.pushing = false;
-    if (!s.pushing && (s.pushTimer > 0.5 || glm::length(s.pushDir) < 0.5f)) {
+    // A push is short: it ends once the piece has gone 0.35 m, so a light
+    // piece is not sent sliding on past where the plan aimed it (into the
+    // slot behind the shoe bench, say).
+    if (s.pushing &&
+        (Flat(o, s.pushFrom) > 0.35f || s.pushTimer > 0.8 || along > -0.05f || std::fabs(across) > 0.2f)) {
+      s.pushing = false;
+      s.choose = true;
+      // Two pushes in a row that did not budge it: that way is jammed.
+      s.duds = Flat(o, s.pushFrom) < 0.05f ? s.duds + 1 : 0;
+      if (s.duds >= 2) bar(5.0);
+    }
+    // Where a push sends the piece: along the line until it reaches the
+    // area, meets a solid (it stops there) or slides its full run; false when
+    // it passes a place no push takes it on from, or stops at one.
+    auto travelOk = [&](Vec3 d) {
+      Vec3 last = o;
+      for (float r = 0.2f; r < 1.25f; r += 0.2f) {
+        const Vec3 q = o + d * r;
+        if (inArea(q)) return true;
+        if (!s.grid.SegmentClear(last, q + d * 0.1f, 0.03f, 0.2f)) return r > 0.3f && pushable(last);
+        if (!(value(q) < kInf)) return false;
+        last = q;
+      }
+      return pushable(last);
+    };
+    // A light piece slides on after a push: the next push is planned from
+    // where it comes to rest, so the cat waits (off it) while it still moves.
+    // (Seen last frame, or its speed starts afresh: a coin's detour between.)
+    const bool seenLast = s.piecePrevOk && s.time - s.pieceSeen < 1.5 * dt;
+    s.pieceVel = seenLast && dt > 0 ? s.pieceVel * 0.7f + (o - s.piecePrev) / dt * 0.3f : Vec3(0);
+    s.piecePrev = o;
+    s.piecePrevOk = true;
+    s.pieceSeen = s.time;
+    // (A piece that never settles, rocking on a rim, is not waited for long.)
+    const bool sliding = glm::length(Vec3(s.pieceVel.x, 0, s.pieceVel.z)) > 0.2f;
+    if (!s.pushing && sliding && Flat(p, o) < 1.0f && s.waited < 1.5) {
+      s.waited += dt;
+      SetStick(*input, 0, 0);
+      return true;
+    }
+    if (!sliding) s.waited = 0;
+    if (!s.pushing && (s.choose || glm::length(s.pushDir) < 0.5f || Flat(o, s.planFrom) > 0.25f)) {
+      s.choose = false;
+      s.planFrom = o;
+      s.approach = 0;
       s.pushTimer = 0;
       float best = kInf;
-      const float now = value(o);
       // Failing a push that gains, the usable side nearest the way to the area:
       // never a stand behind a wall (the bathroom's, for a piece along it).
       const Vec3 toC = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
       Vec3 fallback = toC;
       float fallbackDot = -2;
+      const Vec3 was = s.pushDir;
       for (int k = 0; k < 16; ++k) {
         const float ang = static_cast<float>(k) * 0.39269908f;
         const Vec3 d{std::cos(ang), 0, std::sin(ang)};
         const Vec3 stand = o - d * 0.45f;
         if (s.grid.NodeAt(Vec3(stand.x, 0, stand.z), 0.1f) < 0) continue;
         if (!s.grid.SegmentClear(stand, o, 0.04f, 0.3f)) continue;  // a wall between: the other side
-        if (s.banTime > 0 && glm::dot(d, s.banned) > 0.7f) continue;
+        if (std::any_of(s.bans.begin(), s.bans.end(), [&](const State::Ban& b) { return glm::dot(d, b.dir) > 0.7f; }))
+          continue;
         // On the piece's side of the wall: a stand the walk reaches only the
         // long way round (outside the front door, through the bathroom) is
         // behind a wall the grid's thin line may have slipped past.
@@ -799,9 +887,10 @@ bool Autopilot::Step(float dt) {
           continue;
         if (glm::dot(d, toC) > fallbackDot) fallbackDot = glm::dot(d, toC), fallback = d;
         const Vec3 to = o + d * 0.4f;
-        float v = value(to) + (glm::dot(d, s.pushDir) > 0.9f ? -0.05f : 0.0f);
-        // A push carries the piece on past where it is aimed.
-        if (v < best && (!pushable(to) || !(value(o + d * 0.8f) < kInf))) v += 50;
+        float v = value(to) + (glm::dot(d, was) > 0.9f ? -0.05f : 0.0f);
+        // A push carries the piece on past where it is aimed: the whole run
+        // must stay clear of dead ends.
+        if (v < best && !travelOk(d)) v += 50;
         if (v < best) best = v, s.pushDir = d;
       }
       if (!(best < now + 0.2f)) s.pushDir = fallback;
@@ -811,6 +900,7 @@ bool Autopilot::Step(float dt) {
       if (Flat(p, stand) < 0.2f) {
         s.pushing = true;
         s.pushTimer = 0;
+        s.pushFrom = o;
       } else {
         // Round the piece, not through it: a ball knocked on the way rolls off
         // where it will.
@@ -833,7 +923,7 @@ bool Autopilot::Step(float dt) {
         }
         NavGoal g{Vec3(via.x, 0, via.z), 0.15f, -0.2f, 0.2f};
         const auto st = s.mover.Step(*cat, g, dt, 1.0);
-        if (st == Mover::Status::Arrived && Flat(p, stand) < 0.25f) s.pushing = true, s.pushTimer = 0;
+        if (st == Mover::Status::Arrived && Flat(p, stand) < 0.25f) s.pushing = true, s.pushTimer = 0, s.pushFrom = o;
         else if (st != Mover::Status::Arrived) noteFail(st, name);
         return true;
       }
