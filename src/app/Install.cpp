@@ -81,7 +81,8 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
     // Ads and the toast go over everything the game drew, the toast on top.
     if (AdsSystem* ads = AdsSystem::Current()) ads->Paint(ui->GuiLayer(), ui->ScreenSize());
     if (DeviceServices* device = DeviceServices::Current()) PaintToast(*device, ui->GuiLayer(), ui->ScreenSize());
-    return &ui->DrawList();
+    // Headless nothing draws it: it is painted only if a test asks to see it.
+    return ui->PaintsWhenAsked() ? nullptr : &ui->DrawList();
   });
   engine.AddSystem(CreateAudioSystem(config.headless));
   engine.AddSystem(std::make_unique<PhysicsSystem>());

@@ -83,8 +83,20 @@ void RenderSystem::Gather() {
 void RenderSystem::OnRender() {
   BeginFrame();
   if (suspended_) return;
+  if (IsHeadless()) {
+    gatherWhenAsked_ = true;
+    return;
+  }
   Gather();
   DrawFrame(frame_);
+}
+
+const RenderFrame& RenderSystem::LastFrame() {
+  if (gatherWhenAsked_) {
+    gatherWhenAsked_ = false;
+    Gather();
+  }
+  return frame_;
 }
 
 void RenderSystem::OnPresent() {

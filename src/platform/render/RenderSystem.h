@@ -86,8 +86,10 @@ class RenderSystem : public System {
   void SetLayer2DSource(std::function<const DrawList2D*()> source) { layerSource_ = std::move(source); }
   // The 2D layer shown by the last OnPresent.
   const DrawList2D& Presented2D() const { return presented2D_; }
-  // What the last OnRender gathered from the scene.
-  const RenderFrame& LastFrame() const { return frame_; }
+  // What the last OnRender gathered from the scene. The headless twin draws
+  // nothing, so it gathers only when asked: the scene as it stands then,
+  // which between frames is the scene the last frame would have drawn.
+  const RenderFrame& LastFrame();
   virtual RenderStats Stats() const { return {}; }
   // Blocks until the GPU has finished the frame (benchmarks, frame timing).
   virtual void WaitForGpu() {}
@@ -111,6 +113,7 @@ class RenderSystem : public System {
  private:
   void Gather();
   RenderFrame frame_;
+  bool gatherWhenAsked_ = false;  // a frame went by headless, not gathered yet
   // Per item of frame_: whose matrix it holds and that object's transform
   // stamp then. Most of the house stands still, and its matrices are left
   // as they are instead of being asked for again every frame.

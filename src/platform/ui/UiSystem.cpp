@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusScope.h"
@@ -78,6 +79,9 @@ struct UiSystem::State {
   Vec2 pointer{0}, pointerDownAt{-1};
   Vec2 lastPointer{-1e9f};  // where the pointer was at the last input step
   bool laidOut = false;     // `nodes` hold the last drawn frame's layout
+  // Headless, the retained UI of this frame is painted only when its layer is
+  // asked for; `list` holds just what the immediate GUI painted until then.
+  bool paintWhenAsked = false;
   bool blockerInstalled = false;
   std::function<bool(Vec2)> overlay;  // what is drawn over the UI covers this point
   bool pointerCovered = false;         // this frame's pointer is on such an overlay
@@ -152,7 +156,45 @@ UiSystem* UiSystem::Current() {
   return e ? e->GetSystem<UiSystem>() : nullptr;
 }
 
-const DrawList2D& UiSystem::DrawList() const { return s_->list; }
+namespace {
+
+// `over` drawn after `under`, in one list: its first command joins the last
+// one of `under` exactly when a painter going on would have joined it.
+void AppendLayer(DrawList2D& under, const DrawList2D& over) {
+  const auto base = static_cast<uint32_t>(under.vertices.size());
+  const auto firstIndex = static_cast<uint32_t>(under.indices.size());
+  under.vertices.insert(under.vertices.end(), over.vertices.begin(), over.vertices.end());
+  under.indices.reserve(under.indices.size() + over.indices.size());
+  for (uint32_t i : over.indices) under.indices.push_back(i + base);
+  for (std::size_t k = 0; k < over.commands.size(); ++k) {
+    DrawCommand2D c = over.commands[k];
+    c.firstIndex += firstIndex;
+    if (k == 0 && !under.commands.empty()) {
+      DrawCommand2D& last = under.commands.back();
+      if (last.texture == c.texture && last.alphaTexture == c.alphaTexture && last.clipW == 0 && c.clipW == 0 &&
+          last.firstIndex + last.indexCount == c.firstIndex) {
+        last.indexCount += c.indexCount;
+        continue;
+      }
+    }
+    under.commands.push_back(std::move(c));
+  }
+}
+
+}  // namespace
+
+const DrawList2D& UiSystem::DrawList() {
+  State& s = *s_;
+  if (s.paintWhenAsked) {
+    s.paintWhenAsked = false;
+    DrawList2D gui;
+    std::swap(gui, s.list);
+    Layout(true);
+    AppendLayer(s.list, gui);
+  }
+  return s.list;
+}
+bool UiSystem::PaintsWhenAsked() const { return s_->paintWhenAsked; }
 Vec2 UiSystem::ScreenSize() const { return s_->screen; }
 GuiStyle& UiSystem::ButtonStyle() { return s_->style; }
 DrawList2D& UiSystem::GuiLayer() { return s_->list; }
@@ -486,7 +528,14 @@ void UiSystem::UpdateFocus(Component* hovered) {
 }
 
 void UiSystem::OnRender() {
-  Layout(true);
+  // Nothing draws a headless frame's layer: its retained UI is laid out now
+  // (pointer and presses meet it) and painted only if someone asks to see it.
+  Engine* engine = Engine::CurrentOrNull();
+  const RenderSystem* render = engine ? engine->GetSystem<RenderSystem>() : nullptr;
+  const bool later = render && render->IsHeadless();
+  Layout(!later);
+  if (later) s_->list.Clear();
+  s_->paintWhenAsked = later;
   s_->laidOut = true;
   s_->guiBuilding.clear();
 }

@@ -50,7 +50,10 @@ class UiSystem : public System {
   void OnPresent() override;
 
   // This frame's 2D layer, complete after the immediate GUI ran (OnPresent).
-  const DrawList2D& DrawList() const;
+  // Headless it is painted when first asked for, from the UI as it stands.
+  const DrawList2D& DrawList();
+  // Whether this frame's layer waits to be painted until asked for (headless).
+  bool PaintsWhenAsked() const;
   Vec2 ScreenSize() const;
 
   struct Hit {

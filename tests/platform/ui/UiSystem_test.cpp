@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "platform/core/Log.h"
+#include "platform/render/NullRenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/ProgressBar.h"
@@ -329,6 +330,53 @@ TEST_F(UiSystemTest, AnOverlayTakesThePointerFromButtonsAndImmediateButtons) {
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(panel->pressed.size(), 1u);
   EXPECT_FALSE(ui->IsOverUi(Vec2(5, 1075)));
+}
+
+
+// Headless nothing draws the 2D layer, so it is painted only when asked for;
+// what it holds then is what a drawing frame's layer held: the retained UI
+// (an outlined label painted afresh, then from its memo) and the immediate
+// GUI over it, its first shape joining the last plain-colour command.
+TEST(UiSystemHeadless, PaintsWhenAskedWhatADrawingFrameHeld) {
+  auto paint = [](bool headless, bool& waited) {
+    Engine engine;
+    if (headless) engine.AddSystem(std::make_unique<NullRenderSystem>());
+    auto* input = engine.AddSystem(std::make_unique<ScriptedInputSystem>());
+    input->SetScreenSize(800, 600);
+    auto* ui = engine.AddSystem(std::make_unique<UiSystem>());
+    SceneObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* label = engine.CreateObject("Label", canvas);
+    label->AddComponent<UiRect>()->size = Vec2(400, 80);
+    auto* text = label->AddComponent<UiText>();
+    text->text = "Catch 3 mice";
+    text->outlineWidth = 2;
+    SceneObject* plate = engine.CreateObject("Plate", canvas);
+    plate->AddComponent<UiRect>()->size = Vec2(100, 50);
+    plate->AddComponent<UiImage>();
+    engine.CreateObject("Panel")->AddComponent<GuiPanel>();
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    waited = ui->PaintsWhenAsked();
+    return ui->DrawList();
+  };
+  bool eagerWaited = true, lazyWaited = false;
+  const DrawList2D eager = paint(false, eagerWaited), lazy = paint(true, lazyWaited);
+  EXPECT_FALSE(eagerWaited);
+  EXPECT_TRUE(lazyWaited);
+  ASSERT_EQ(lazy.vertices.size(), eager.vertices.size());
+  for (std::size_t i = 0; i < eager.vertices.size(); ++i) {
+    const Vertex2D &a = eager.vertices[i], &b = lazy.vertices[i];
+    ASSERT_TRUE(a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.rgba == b.rgba) << "vertex " << i;
+  }
+  EXPECT_EQ(lazy.indices, eager.indices);
+  ASSERT_EQ(lazy.commands.size(), eager.commands.size());
+  for (std::size_t k = 0; k < eager.commands.size(); ++k) {
+    EXPECT_EQ(lazy.commands[k].firstIndex, eager.commands[k].firstIndex) << "command " << k;
+    EXPECT_EQ(lazy.commands[k].indexCount, eager.commands[k].indexCount) << "command " << k;
+    EXPECT_EQ(lazy.commands[k].alphaTexture, eager.commands[k].alphaTexture) << "command " << k;
+    EXPECT_EQ(lazy.commands[k].texture != nullptr, eager.commands[k].texture != nullptr) << "command " << k;
+  }
 }
 
 }  // namespace
