@@ -832,12 +832,15 @@ bool Autopilot::Step(float dt) {
     // Where a push sends the piece: along the line until it reaches the
     // area, meets a solid (it stops there) or slides its full run; false when
     // it passes a place no push takes it on from, or stops at one.
-    auto travelOk = [&](Vec3 d) {
+    // `glancing`: the run of a push that went off true (a box pushed on its
+    // corner veers by as much as a sixteenth of a turn), where a solid met
+    // at once only stops the piece where it lies.
+    auto travelOk = [&](Vec3 d, bool glancing) {
       Vec3 last = o;
       for (float r = 0.2f; r < 1.25f; r += 0.2f) {
         const Vec3 q = o + d * r;
         if (inArea(q)) return true;
-        if (!s.grid.SegmentClear(last, q + d * 0.1f, 0.03f, 0.2f)) return r > 0.3f && pushable(last);
+        if (!s.grid.SegmentClear(last, q + d * 0.1f, 0.03f, 0.2f)) return (glancing || r > 0.3f) && pushable(last);
         if (!(value(q) < kInf)) return false;
         last = q;
       }
@@ -890,7 +893,14 @@ bool Autopilot::Step(float dt) {
         float v = value(to) + (glm::dot(d, was) > 0.9f ? -0.05f : 0.0f);
         // A push carries the piece on past where it is aimed: the whole run
         // must stay clear of dead ends.
-        if (v < best && !travelOk(d)) v += 50;
+        if (v < best && !travelOk(d, false)) v += 50;
+        // Pushes veer: a run just off true that ends in a dead end costs too.
+        if (v < best) {
+          for (const float turn : {-0.3927f, 0.3927f}) {
+            const float c = std::cos(turn), sn = std::sin(turn);
+            if (!travelOk(Vec3(d.x * c - d.z * sn, 0, d.x * sn + d.z * c), true)) v += 3.0f;
+          }
+        }
         if (v < best) best = v, s.pushDir = d;
       }
       if (!(best < now + 0.2f)) s.pushDir = fallback;
