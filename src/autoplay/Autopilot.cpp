@@ -95,6 +95,7 @@ struct Mover {
   Vec3 checkP{0};         // where the cat was at the last headway check
   double sinceCheck = 0;
   int stuck = 0;          // headway checks failed for this goal
+  double perched = 0;     // seconds neither standing nor moving
   std::string lastError;  // the input's refusal of the last press, if any
 
   void Reset() {
@@ -148,6 +149,21 @@ struct Mover {
     sinceJump += dt;
     const bool moved = Flat(g.point, goal.point) > 0.3f || std::fabs(g.point.y - goal.point.y) > 0.2f;
     goal = g;
+    // Perched on an edge (a table's rim, a chair's back), neither flying nor
+    // standing, and not moving: a hop with the stick hard over, a different
+    // way each time, since the way to the goal may be what holds it there.
+    perched = !cat.isGrounded && glm::length(velocity) < 0.05f ? perched + dt : 0;
+    if (perched > 1.0) {
+      perched = 0;
+      ++stuck;
+      planned = false;
+      jumped = false;
+      jumps = 0;
+      const float a = std::atan2(goal.point.z - p.z, goal.point.x - p.x) + static_cast<float>(stuck) * 2.0944f;
+      lastError = SteerTowards(*input, p, p.x + std::cos(a), p.z + std::sin(a), 1.0f, false);
+      if (lastError.empty()) lastError = TapJump(*input);
+      return Status::Stuck;
+    }
     if (AtGoal(p, cat.isGrounded)) {
       SetStick(*input, 0, 0);
       return Status::Arrived;
