@@ -767,7 +767,24 @@ bool Autopilot::Step(float dt) {
       if (!s.grid.SegmentClear(q - Vec3(0.25f, 0, 0), q + Vec3(0.25f, 0, 0), 0.06f, 0.45f) &&
           !s.grid.SegmentClear(q - Vec3(0, 0, 0.25f), q + Vec3(0, 0, 0.25f), 0.06f, 0.45f))
         return kInf;
-      const int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
+      // The walk's cost at the nearest place the cat stands on the piece's
+      // own side of any wall: the nearest by the grid alone may lie across
+      // the bathroom wall, where the area is near, and draw a piece along
+      // the wrong side of it into the corner.
+      int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
+      if (n >= 0 && !s.grid.SegmentClear(q, s.grid.NodePosition(n), 0.04f, 0.3f)) {
+        n = -1;
+        for (float r = 0.1f; r < 0.55f && n < 0; r += 0.1f) {
+          float nearest = kInf;
+          for (int k = 0; k < 16; ++k) {
+            const float a = static_cast<float>(k) * 0.39269908f;
+            const Vec3 at{q.x + r * std::cos(a), 0, q.z + r * std::sin(a)};
+            const int m = s.grid.NodeAt(at, 0.1f);
+            if (m < 0 || !s.grid.SegmentClear(q, at, 0.04f, 0.3f)) continue;
+            if (const float c = s.toArea[static_cast<size_t>(m)]; c < nearest) nearest = c, n = m;
+          }
+        }
+      }
       if (n < 0 || !(s.toArea[static_cast<size_t>(n)] < kInf)) return kInf;
       // Close by something low is close to losing the piece under it: a
       // light piece slides on a little past where it is aimed (into the slot
@@ -884,7 +901,7 @@ bool Autopilot::Step(float dt) {
       s.approach = 0;
       s.pushTimer = 0;
       float best = kInf;
-      // Failing a push that gains, the usable side nearest the way to the area:
+      // Failing any usable push, the usable side nearest the way to the area:
       // never a stand behind a wall (the bathroom's, for a piece along it).
       const Vec3 toC = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
       Vec3 fallback = toC;
@@ -919,7 +936,9 @@ bool Autopilot::Step(float dt) {
         }
         if (v < best) best = v, s.pushDir = d;
       }
-      if (!(best < now + 0.2f)) s.pushDir = fallback;
+      // A push that loses a little beats one at the area as the crow flies,
+      // which may be through the bathroom wall and into its corner.
+      if (!(best < kInf)) s.pushDir = fallback;
     }
     const Vec3 stand = o - s.pushDir * 0.45f;
     if (!s.pushing) {
