@@ -483,7 +483,9 @@ void AnimalController::SteerOutOfWedge() {
   Vec3 center = o.TransformPoint(capsule->center) + kUp * kLift;
   Vec3 dir = wish / amount;
   Vec3 right = glm::normalize(glm::cross(kUp, dir));
-  float first = glm::dot(o.Forward(), right) > 0 ? 1.0f : -1.0f;  // the side it already leans to
+  // First the side the stick leans to along what blocks the way, else the
+  // side the cat already faces.
+  float first = glm::dot(o.Forward(), right) > 0 ? 1.0f : -1.0f;
   for (float degrees : {0.0f, 30.0f, 60.0f, 90.0f, 120.0f}) {
     for (float side : {first, -first}) {
       float r = glm::radians(degrees);
@@ -496,13 +498,14 @@ void AnimalController::SteerOutOfWedge() {
         escapeFor_ = kHold;
         return;
       }
+      if (degrees > 0) continue;
       // Something the cat can push (a bin it is asked to move, a vase), a
       // bowl to drink at or the resident to bump into: pressing there is what
       // the player means, not a wedge.
-      if (degrees == 0 && hit.body && !hit.body->isKinematic) return;
-      if (degrees == 0 && hit.object && !hit.object->CompareTag("Untagged") && !hit.object->CompareTag("Ground"))
-        return;
-      if (degrees == 0) break;
+      if (hit.body && !hit.body->isKinematic) return;
+      if (hit.object && !hit.object->CompareTag("Untagged") && !hit.object->CompareTag("Ground")) return;
+      if (float lean = glm::dot(hit.normal, right); std::fabs(lean) > 0.02f) first = lean > 0 ? 1.0f : -1.0f;
+      break;
     }
   }
 }
