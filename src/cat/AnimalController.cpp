@@ -178,6 +178,7 @@ void AnimalController::Move(Vec3 move) {
   move = ProjectOnPlane(move, groundNormal);
   turnAmount = std::atan2(move.x, move.z);
   forwardAmount = move.z;
+  SteerOutOfWedge();
   ApplyExtraTurnRotation();
   if (isGrounded) HandleGroundMovement();
   else HandleAirMovement();
@@ -425,6 +426,88 @@ Vec3 AnimalController::SlideAlongSolids(Vec3 v) {
     }
   }
   return v;
+}
+
+// Nose first against a door jamb, a plant pot or the end of the bath, the
+// long body cannot go the way it faces, and the slide along what it meets
+// has nothing to slide along: the cat would stand there for as long as the
+// stick is held. Once it has hardly moved for a moment, it looks for the
+// free heading nearest the stick's (its body swept a short way along it)
+// and turns to that one for a while.
+void AnimalController::SteerOutOfWedge() {
+  float dt = Time::DeltaTime();
+  SceneObject& o = Owner();
+  Vec3 at = o.Position();
+  Vec3 wish(worldWish_.x, 0, worldWish_.z);
+  float amount = glm::length(wish);
+  constexpr float kAfter = 0.15f;  // seconds under kSlow before it looks for a way out
+  constexpr float kHold = 0.7f;    // seconds it keeps to the heading it found
+  constexpr float kLook = 0.5f;    // metres of free way that make a heading free
+  constexpr float kSlow = 0.2f;    // metres a second that count as standing wedged
+  constexpr float kSameWish = 0.87f;  // cosine: the stick within 30 degrees of where it was
+  Vec3 moved = at - lastAt_;
+  lastAt_ = at;
+  if (!isGrounded || amount < 0.3f || !(dt > 0)) {
+    stuckFor_ = escapeFor_ = 0;
+    return;
+  }
+  if (escapeFor_ > 0) {
+    escapeFor_ -= dt;
+    // A new stick direction is a new intent: the player steers again. (The
+    // stick, not the wish: the camera swinging round turns the wish too.)
+    Vec2 stick(horizontal, vertical);
+    if (glm::length(stick) > 1e-3f && glm::dot(glm::normalize(stick), escapeStick_) > kSameWish) {
+      Vec3 s = o.InverseTransformDirection(escape_);
+      turnAmount = std::atan2(s.x, s.z);
+      forwardAmount = std::max(forwardAmount, 0.5f * std::min(amount, 1.0f));
+      return;
+    }
+    escapeFor_ = 0;
+  }
+  float speed = std::hypot(moved.x, moved.z) / dt;
+  stuckFor_ = speed < kSlow ? stuckFor_ + dt : 0;
+  if (stuckFor_ < kAfter) return;
+  stuckFor_ = 0;
+  auto* capsule = GetComponent<CapsuleCollider>();
+  if (!capsule) return;
+  Vec3 scale = glm::abs(o.LossyScale());
+  float sc = std::max({scale.x, scale.y, scale.z});
+  float radius = capsule->radius * sc;
+  // The same box as the slide's, a little inside the capsule and off the floor.
+  constexpr float kSkin = 0.03f, kLift = 0.04f;
+  if (radius <= kLift + kSkin) return;
+  Vec3 half(radius - kSkin);
+  int axis = std::clamp(capsule->direction, 0, 2);
+  half[axis] = std::max(capsule->height * 0.5f * sc, radius) - kSkin;
+  if (axis != 1) half.y = radius - kLift;
+  Vec3 center = o.TransformPoint(capsule->center) + kUp * kLift;
+  Vec3 dir = wish / amount;
+  Vec3 right = glm::normalize(glm::cross(kUp, dir));
+  // First the side the stick leans to along what blocks the way, else the
+  // side the cat already faces.
+  float first = glm::dot(o.Forward(), right) > 0 ? 1.0f : -1.0f;
+  for (float degrees : {0.0f, 30.0f, 60.0f, 90.0f, 120.0f}) {
+    for (float side : {first, -first}) {
+      float r = glm::radians(degrees);
+      Vec3 h = dir * std::cos(r) + right * (side * std::sin(r));
+      RaycastHit hit;
+      if (!Physics::BoxCast(center, half, LookRotation(h, kUp), h, kLook, hit)) {
+        escape_ = h;
+        Vec2 stick(horizontal, vertical);
+        escapeStick_ = glm::length(stick) > 1e-3f ? glm::normalize(stick) : Vec2(0);
+        escapeFor_ = kHold;
+        return;
+      }
+      if (degrees > 0) continue;
+      // Something the cat can push (a bin it is asked to move, a vase), a
+      // bowl to drink at or the resident to bump into: pressing there is what
+      // the player means, not a wedge.
+      if (hit.body && !hit.body->isKinematic) return;
+      if (hit.object && !hit.object->CompareTag("Untagged") && !hit.object->CompareTag("Ground")) return;
+      if (float lean = glm::dot(hit.normal, right); std::fabs(lean) > 0.02f) first = lean > 0 ? 1.0f : -1.0f;
+      break;
+    }
+  }
 }
 
 // The nudge is a jump of the position, not a push: unchecked, a cat in the air

@@ -96,6 +96,9 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // furniture taken out, so the cat slides along them; what can move is
   // still pushed.
   Vec3 SlideAlongSolids(Vec3 v);
+  // Turns the cat towards a free heading near the stick's when it has stood
+  // wedged against something for a moment.
+  void SteerOutOfWedge();
   // The flight speed along `dir` (a flat unit vector) that lands the jump
   // on the first top ahead that the arc can reach; false when there is
   // none, or when the arc cannot clear its edge.
@@ -114,6 +117,13 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // the flight's clips, whose root motion is no motion at all.
   bool wasGrounded_ = false;
   bool landedThisStep_ = false;
+  // Steering out of a wedge: where the last step left the cat, how long it
+  // has hardly moved, and the free heading it turns to for a while.
+  Vec3 lastAt_{0};
+  float stuckFor_ = 0;
+  Vec3 escape_{0};
+  Vec2 escapeStick_{0};  // the stick's direction when the free heading was found
+  float escapeFor_ = 0;
   // Height of the feet when the last jump started; NaN when the cat is not
   // in a jump (walking off an edge is never aimed).
   float takeOffY_ = std::numeric_limits<float>::quiet_NaN();

@@ -178,7 +178,12 @@ TEST_F(CatFeelTest, WallsAreSlidAlongAndLooseThingsArePushed) {
     const char* what;
     float degrees;   // off the wall's normal
     float atLeast;   // m/s along the wall, measured by the distance covered
-  } cases[] = {{"10 degrees off", 10, 0.6f}, {"45 degrees off", 45, 2.5f}};
+  } cases[] = {{"10 degrees off", 10, 0.6f},
+               {"45 degrees off", 45, 2.5f},
+               // Nearly straight in, the slide alone crawls (0.08 m/s): the cat
+               // turns along the wall, to the side the stick leans to.
+               {"2 degrees off", 2, 0.6f},
+               {"2 degrees off the other way", -2, 0.6f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SceneObject* floor = Floor();
@@ -191,7 +196,7 @@ TEST_F(CatFeelTest, WallsAreSlidAlongAndLooseThingsArePushed) {
     Seconds(1.0f);
     const float z0 = cat->Owner().Position().z;
     Seconds(0.5f);
-    EXPECT_GE((cat->Owner().Position().z - z0) / 0.5f, c.atLeast);
+    EXPECT_GE((cat->Owner().Position().z - z0) * (c.degrees < 0 ? -1 : 1) / 0.5f, c.atLeast);
     EXPECT_GT(cat->Owner().Position().x, -1.0f) << "still this side of the wall";
     Release();
     engine.Remove(&cat->Owner());
