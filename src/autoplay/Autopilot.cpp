@@ -901,9 +901,22 @@ bool Autopilot::Step(float dt) {
       s.approach = 0;
       s.pushTimer = 0;
       float best = kInf;
-      // Failing any usable push, the usable side nearest the way to the area:
+      // Failing a push that gains, the usable side nearest the way to the area:
       // never a stand behind a wall (the bathroom's, for a piece along it).
-      const Vec3 toC = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
+      Vec3 toC = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
+      {
+        // The way the walk to the area goes from here, not the crow's: from
+        // the bathroom that is out through its door, not at its wall.
+        float lowest = kInf;
+        for (int k = 0; k < 16; ++k) {
+          const float a = static_cast<float>(k) * 0.39269908f;
+          const Vec3 u{std::cos(a), 0, std::sin(a)};
+          const Vec3 at = o + u * 0.5f;
+          const int m = s.grid.NodeAt(Vec3(at.x, 0, at.z), 0.1f);
+          if (m < 0 || !s.grid.SegmentClear(o, at, 0.04f, 0.3f)) continue;
+          if (const float c = s.toArea[static_cast<size_t>(m)]; c < lowest) lowest = c, toC = u;
+        }
+      }
       Vec3 fallback = toC;
       float fallbackDot = -2;
       const Vec3 was = s.pushDir;
@@ -936,9 +949,7 @@ bool Autopilot::Step(float dt) {
         }
         if (v < best) best = v, s.pushDir = d;
       }
-      // A push that loses a little beats one at the area as the crow flies,
-      // which may be through the bathroom wall and into its corner.
-      if (!(best < kInf)) s.pushDir = fallback;
+      if (!(best < now + 0.2f)) s.pushDir = fallback;
     }
     const Vec3 stand = o - s.pushDir * 0.45f;
     if (!s.pushing) {
