@@ -225,6 +225,20 @@ bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error) 
   return true;
 }
 
+ScratchDataDir::ScratchDataDir(AppOptions& options, const std::string& purpose) {
+  if (!options.dataDir.empty()) return;
+  std::string pattern = (std::filesystem::temp_directory_path() / ("housecat-" + purpose + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return;
+  path_ = pattern;
+  options.dataDir = path_;
+}
+
+ScratchDataDir::~ScratchDataDir() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
 int RunApp(const AppOptions& options) {
   auto& hooks = AppHooks::Global();
   if (!options.command.empty()) {

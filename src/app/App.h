@@ -56,6 +56,24 @@ struct AppHooks {
 // Runs the app; returns the process exit status.
 int RunApp(const AppOptions& options);
 
+// A fresh data directory for a tool run that was given none (`--data-dir`),
+// so a benchmark or the autopilot never touches the player's save; removed
+// again, with all in it, when it goes out of scope.
+class ScratchDataDir {
+ public:
+  // When `options.dataDir` is empty, makes housecat-PURPOSE-XXXXXX in the
+  // system's temporary directory and points `options.dataDir` at it.
+  ScratchDataDir(AppOptions& options, const std::string& purpose);
+  ~ScratchDataDir();
+  ScratchDataDir(const ScratchDataDir&) = delete;
+  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+  // Whether this run got a directory of its own.
+  bool Made() const { return !path_.empty(); }
+
+ private:
+  std::string path_;
+};
+
 // The start-up RunApp and the benchmark share. RegisterAll registers the
 // types, loaders and scenario commands once per process; StartServices runs
 // the start-up hooks (data directory, stored settings); SetUpEngine gives an

@@ -37,14 +37,6 @@ struct Row {
   double wall = 0;
 };
 
-std::string TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "housecat-autoplay-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return {};
-  return buf.data();
-}
-
 Row PlayOne(Engine& engine, int level, const AppOptions& options, const std::string& record) {
   Row row;
   row.r.level = level;
@@ -226,8 +218,7 @@ int RunAutoplay(const AppOptions& given, const std::vector<std::string>& args) {
     }
   }
   AppOptions options = given;
-  std::string tempDir;
-  if (options.dataDir.empty()) options.dataDir = tempDir = TempDir();
+  ScratchDataDir scratch(options, "autoplay");
   options.headless = true;
   options.frameTime = 1.0f / 60.0f;
   options.frameTimeSet = true;
@@ -245,7 +236,7 @@ int RunAutoplay(const AppOptions& given, const std::vector<std::string>& args) {
     std::vector<Row> rows;
     for (size_t i = 0; i < levels.size(); ++i) {
       int count = 0;
-      rows.push_back(PlayInChild(options, levels[i], record, !tempDir.empty(), count));
+      rows.push_back(PlayInChild(options, levels[i], record, scratch.Made(), count));
       PrintRow(rows.back());
       if (all && i == 0)
         for (int l = 2; l <= count; ++l) levels.push_back(l);
@@ -263,10 +254,6 @@ int RunAutoplay(const AppOptions& given, const std::vector<std::string>& args) {
     std::printf("total  %d of %zu finished, %.1f s of play, %d coins, score %d, %d stars, %.1f s wall time (seed %llu)\n",
                 done, rows.size(), used, coins, score, stars, wall, static_cast<unsigned long long>(options.seed));
     status = done == static_cast<int>(rows.size()) ? 0 : 1;
-  }
-  if (!tempDir.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(tempDir, ec);
   }
   return status;
 }

@@ -114,18 +114,9 @@ LevelRun PlayLevel(Engine& engine, int level, double seconds, uint64_t seed, clo
   return run;
 }
 
-std::string TempDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "housecat-bench-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return {};
-  return buf.data();
-}
-
 // Runs in its own process: one engine, one mode.
 int BenchMode(AppOptions options, double seconds, std::vector<int> levels, bool draw) {
-  std::string tempDir;
-  if (options.dataDir.empty()) options.dataDir = tempDir = TempDataDir();
+  ScratchDataDir scratch(options, "bench");
   options.headless = true;
   options.offscreen = draw;
   options.frameTime = 1.0f / 60.0f;
@@ -184,10 +175,6 @@ int BenchMode(AppOptions options, double seconds, std::vector<int> levels, bool 
         for (int l : levels) print(PlayLevel(engine, l, seconds, options.seed, CLOCK_THREAD_CPUTIME_ID));
       }
     }
-  }
-  if (!tempDir.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(tempDir, ec);
   }
   return status;
 }

@@ -117,14 +117,6 @@ struct Watch {
   }
 };
 
-std::string TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "housecat-camera-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return {};
-  return buf.data();
-}
-
 int RunOne(AppOptions options, const std::string& file) {
   std::string text, error, why;
   if (!ReadText(file, text, why)) {
@@ -136,8 +128,7 @@ int RunOne(AppOptions options, const std::string& file) {
     std::cerr << "housecat camera-stats: " << error << "\n";
     return 2;
   }
-  std::string temp;
-  if (options.dataDir.empty()) options.dataDir = temp = TempDir();
+  ScratchDataDir scratch(options, "camera");
   int status = 0;
   {
     if (!StartServices(options, error)) {
@@ -176,10 +167,6 @@ int RunOne(AppOptions options, const std::string& file) {
                 w.running, w.stillDrawn, w.stillReal, pct(w.stillReal, w.running));
     for (const std::string& n : w.notes) std::printf("%s\n", n.c_str());
     std::fflush(stdout);
-  }
-  if (!temp.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(temp, ec);
   }
   return status;
 }

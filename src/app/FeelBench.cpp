@@ -390,13 +390,6 @@ float Median(std::vector<float> v) {
   return v[v.size() / 2];
 }
 
-std::string TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "housecat-feel-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-}
-
 }  // namespace
 
 int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) {
@@ -415,8 +408,7 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
     }
   }
   AppOptions options = given;
-  std::string tempDir;
-  if (options.dataDir.empty()) options.dataDir = tempDir = TempDir();
+  ScratchDataDir scratch(options, "feel");
   options.headless = true;
   options.offscreen = false;
   options.frameTime = kDt;
@@ -514,10 +506,6 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
       std::printf("  %-52s %10.2f m %10.2f m   \n", "  camera to look point, median",
                   static_cast<double>(Median(playground.distances)), static_cast<double>(Median(house.distances)));
     }
-  }
-  if (!tempDir.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(tempDir, ec);
   }
   return status;
 }
