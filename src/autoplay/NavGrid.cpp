@@ -249,20 +249,7 @@ void NavGrid::Bake(const std::vector<NavBox>& solids, const NavParams& params) {
 
 bool NavGrid::LineWalkableRaw(int a, int b) const { return LineWalkable(NodePosition(a), NodePosition(b)); }
 
-bool NavGrid::SegmentClear(Vec3 a, Vec3 b, float lo, float hi) const {
-  const float len = std::hypot(b.x - a.x, b.z - a.z);
-  const int steps = std::max(1, static_cast<int>(std::ceil(len / (params_.cell * 0.5f))));
-  for (int i = 0; i <= steps; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(steps);
-    const int c = CellOf(a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t);
-    if (c < 0) return false;
-    for (const Span& s : spans_[static_cast<size_t>(c)])
-      if (s.lo < hi && s.hi > lo) return false;
-  }
-  return true;
-}
-
-bool NavGrid::SegmentUnder(Vec3 a, Vec3 b, float lo, float hi) const {
+bool NavGrid::AnySpanAlong(Vec3 a, Vec3 b, const std::function<bool(const Span&)>& meets) const {
   const float len = std::hypot(b.x - a.x, b.z - a.z);
   const int steps = std::max(1, static_cast<int>(std::ceil(len / (params_.cell * 0.5f))));
   for (int i = 0; i <= steps; ++i) {
@@ -270,9 +257,17 @@ bool NavGrid::SegmentUnder(Vec3 a, Vec3 b, float lo, float hi) const {
     const int c = CellOf(a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t);
     if (c < 0) return true;
     for (const Span& s : spans_[static_cast<size_t>(c)])
-      if (s.lo > lo && s.lo < hi) return true;
+      if (meets(s)) return true;
   }
   return false;
+}
+
+bool NavGrid::SegmentClear(Vec3 a, Vec3 b, float lo, float hi) const {
+  return !AnySpanAlong(a, b, [&](const Span& s) { return s.lo < hi && s.hi > lo; });
+}
+
+bool NavGrid::SegmentUnder(Vec3 a, Vec3 b, float lo, float hi) const {
+  return AnySpanAlong(a, b, [&](const Span& s) { return s.lo > lo && s.lo < hi; });
 }
 
 bool NavGrid::SurfaceBelow(float x, float z, float y, float& top) const {

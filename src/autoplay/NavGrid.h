@@ -9,6 +9,7 @@
 // tall) fits above it without touching any solid; the clearance is checked
 // over the whole disc, so a gap narrower than the cat has no nodes in it.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -101,6 +102,9 @@ class NavGrid {
   int CellOf(float x, float z) const;
   Vec2 CellCenter(int cell) const;
   bool LineWalkableRaw(int a, int b) const;
+  // Whether a solid column along the line from `a` to `b` (samples half a
+  // cell apart) has a span `meets` accepts; off the grid counts as one.
+  bool AnySpanAlong(Vec3 a, Vec3 b, const std::function<bool(const Span&)>& meets) const;
   void Dijkstra(int start, bool reverse, std::vector<float>& cost, std::vector<int>* parent, const NavGoal* goal,
                 uint64_t seed, int* reached) const;
 
