@@ -265,8 +265,10 @@ void AnimalController::HandleAirMovement() {
     body->velocity += change;
   }
   // A body at rest counts as falling: with the short rising ray, a cat that
-  // starts out airborne while touching the floor would never land.
-  groundCheckDistance = body->velocity.y <= 0 ? originalGroundCheckDistance : 0.01f;
+  // starts out airborne while touching the floor would never land. Nor would
+  // one lodged in the bath: the contacts there leave it rising at a few
+  // millionths of a metre a second, and it could not jump out again.
+  groundCheckDistance = body->velocity.y <= kRestingRise ? originalGroundCheckDistance : 0.01f;
 }
 
 // A jump from a fixed push flies about two metres at a run, longer than a

@@ -54,6 +54,7 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   static constexpr float kNudgeAfter = 3;         // seconds of airborne time
   static constexpr float kNudgeDistance = 0.5f;   // metres along the cat's forward
   static constexpr float kRunMultiplier = 5;      // Left Shift
+  static constexpr float kRestingRise = 0.001f;   // metres a second upwards that still count as at rest
   // Steering in the air: the stick bends the flight by at most this much
   // speed a second and can carry a standing cat up to a walk, but it never
   // brakes a leap that is already faster than that.

@@ -94,13 +94,24 @@ TEST_F(AnimalControllerTest, StartStepFreezesRotationAndKeepsTheRayLength) {
   EXPECT_EQ(AnimalController::instance.Get(), cat);
 }
 
-TEST_F(AnimalControllerTest, ACatSpawnedRestingOnTheFloorLands) {
+TEST_F(AnimalControllerTest, ACatAtRestOnTheFloorLandsEvenRisingByAHair) {
   // Its first step runs before the floor is in the world: airborne at rest.
   Floor();
   AnimalController* cat = Cat();
   Step(3);
   EXPECT_TRUE(cat->isGrounded);
   EXPECT_FLOAT_EQ(cat->groundCheckDistance, cat->originalGroundCheckDistance);
+
+  // Lodged in the bath, the contacts leave a cat at rest "rising" by a few
+  // millionths of a metre a second: with the short rising ray it would never
+  // land, and could never jump out.
+  cat->isGrounded = false;
+  cat->groundCheckDistance = 0.01f;
+  for (int i = 0; i < 5; ++i) {
+    cat->rigidBody->velocity.y = 2e-6f;
+    Step();
+  }
+  EXPECT_TRUE(cat->isGrounded);
 }
 
 TEST_F(AnimalControllerTest, JumpTakesOffFromGroundedAndTheRayFollowsTheFlight) {
