@@ -317,11 +317,14 @@ class FeelRun {
     if (std::max(std::fabs(h), std::fabs(v)) > 0.3f && moving) {
       // Pressed into a wall or a corner: what is left of the wish once the
       // solids in reach (up to two) have taken their part is under a third
-      // of it, so there is no way along them worth the name.
+      // of it, so there is no way along them worth the name. In a nook
+      // narrower than a right angle the way along the second solid leads
+      // back into the first: the only way left is the crease between them.
       Vec3 wish(cat->moveDirection.x, 0, cat->moveDirection.z);
       bool pressed = false;
       if (glm::length(wish) > 1e-3f) {
         Vec3 left = glm::normalize(wish);
+        Vec3 first(0);
         for (int solid = 0; solid < 2 && !pressed; ++solid) {
           RaycastHit hit;
           float along = glm::length(left);
@@ -330,6 +333,8 @@ class FeelRun {
           if (glm::length(n) < 1e-3f) break;
           n = glm::normalize(n);
           if (float into = glm::dot(left, n); into < 0) left -= n * into;
+          if (solid == 1 && glm::dot(left, first) < -1e-3f) left = Vec3(0);
+          first = n;
           pressed = glm::length(left) < 0.34f;  // within 20 degrees of straight in
         }
       }
