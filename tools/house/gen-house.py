@@ -213,6 +213,14 @@ def walls():
     kids += wall_z("WallLivingKitchen", 0, 0 + h, 6 - h, doors=[(2.0, 3.8)], color=C["wallIn"])
     kids += wall_z("WallBedroom", -2, -6 + h, 0 - h, doors=[(-3.4, -2.0)], color=C["wallIn"])
     kids += wall_z("WallBathroom", 2, -6 + h, 0 - h, doors=[(-2.6, -1.2)], color=C["wallIn"])
+    # Invisible walls on top of the outer walls where no garden lies beyond:
+    # a cat leaping from the fridge or a wall shelf comes higher than the
+    # walls, and over one of them there is nothing to land on.
+    top, rise = WALL_H + 0.95, 1.9
+    for name, pos, size in (("BoundaryNorth", [0, top, 6], [16 + WALL_T, rise, WALL_T]),
+                            ("BoundaryHouseWest", [-8, top, 0], [WALL_T, rise, 12]),
+                            ("BoundaryHouseEast", [8, top, 0], [WALL_T, rise, 12])):
+        kids.append(node(name, pos, None, size, None, [box_col()]))
     return group("Walls", [0, 0, 0], kids=kids)
 
 
