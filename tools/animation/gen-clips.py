@@ -82,10 +82,12 @@ def cat_clips():
     out.append(gait("cat_trot", 0.6, 35, [0.0, 0.5, 0.5, 0.0], 1.8, 0.03))
     # Run: a bounding gallop, front pair then hind pair, with a rocking body.
     out.append(gait("cat_run", 0.45, 50, [0.0, 0.1, 0.5, 0.6], 4.0, 0.05, pitch=8))
-    # Turning on the spot: quick short steps, no ground speed, so a standing
-    # cat asked to go sideways or back swings round first and then walks.
-    out.append(gait("cat_turn_left", 0.5, 14, [0.0, 0.5, 0.5, 0.0], 0.0, 0.01, turn=-180, yaw_lean=-6))
-    out.append(gait("cat_turn_right", 0.5, 14, [0.0, 0.5, 0.5, 0.0], 0.0, 0.01, turn=180, yaw_lean=6))
+    # Turning round: quick short steps at a slow trot, so a cat asked to go
+    # sideways or back swings round in a tight arc (a few centimetres wide)
+    # instead of stopping dead to pivot, and runs on out of it. The ground
+    # blend also plays them while the stick points behind the cat.
+    out.append(gait("cat_turn_left", 0.5, 14, [0.0, 0.5, 0.5, 0.0], 1.2, 0.01, turn=-180, yaw_lean=-6))
+    out.append(gait("cat_turn_right", 0.5, 14, [0.0, 0.5, 0.5, 0.0], 1.2, 0.01, turn=180, yaw_lean=6))
     out.append(clip("cat_jump_up", 0.4, False, [
         ("Body", {"rotation": ramp([(0, 0, 0, 0), (0.15, -20, 0, 0), (0.4, -15, 0, 0)])}),
         ("LegFL", {"rotation": ramp([(0, 0, 0, 0), (0.2, -40, 0, 0)])}),
