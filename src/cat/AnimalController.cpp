@@ -196,7 +196,10 @@ void AnimalController::CheckGroundStatus() {
   float below = found ? hit.distance - kRayStartHeight : 0;
   PhysicsBody* body = rigidBody.Get();
   float dt = Time::DeltaTime();
-  bool standing = found && below <= kStanding;
+  // A glass, a vase or a piece of trash is pushed about, not stood on: a
+  // cat that came down on one would stand there balanced on it for good.
+  bool loose = found && hit.body && !hit.body->isKinematic;
+  bool standing = found && below <= kStanding && !loose;
   // The body moves after this check: a cat walking off an edge or onto a
   // bowl's rim would stand for one more step over the air it is moving
   // into. Where the step's speed takes the feet must be ground too.

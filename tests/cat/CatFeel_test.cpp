@@ -233,6 +233,22 @@ TEST_F(CatFeelTest, WallsAreSlidAlongAndLooseThingsArePushed) {
   Release();
 }
 
+// A glass or a book is pushed about, not stood on: a cat come down on top
+// of a loose one is not standing there, and gets down to the floor.
+TEST_F(CatFeelTest, ACatOnTopOfALooseThingGetsDownOffIt) {
+  Floor();
+  SceneObject* glass = Block("Glass", Vec3(0, 0.08f, 0), Vec3(0.09f, 0.16f, 0.09f));
+  glass->AddComponent<PhysicsBody>()->mass = 0.2f;
+  AnimalController* cat = Tabby(Vec3(0, 0.17f, 0));
+  bool stood = false;
+  for (int i = 0; i < 200; ++i) {
+    Step();
+    stood = stood || (cat->isGrounded && cat->Owner().Position().y > 0.1f);
+  }
+  EXPECT_FALSE(stood);
+  EXPECT_LT(cat->Owner().Position().y, 0.05f);
+}
+
 // No hovering under furniture: a cat beneath a low table top that its
 // ground ray starts above drops to the floor instead of being held there.
 TEST_F(CatFeelTest, UnderALowTableTopTheCatDropsToTheFloor) {
