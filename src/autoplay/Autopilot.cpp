@@ -546,7 +546,9 @@ bool Autopilot::Step(float dt) {
       if (!withGiven && s.given.count(HandleKey(o))) continue;
       if (trash && inArea(o->Position())) continue;
       const bool breakable = keyword != "milk" && keyword != "mouse" && keyword != "bath" && !trash;
-      if (breakable && o->Position().y < 0.15f) continue;  // on the floor already
+      // On the floor already. Between that and the tops is one that came
+      // down on a piece fallen before it and never met the floor itself.
+      if (breakable && o->Position().y < 0.05f) continue;
       out.push_back(o);
     }
     return out;
@@ -990,8 +992,27 @@ bool Autopilot::Step(float dt) {
     return true;
   }
   // --- breakables: off the surface at its nearest edge ----------------------------------
+  if (o.y < 0.15f) {
+    // Lying on another fallen piece: walked into, it slides off onto the floor.
+    if (cat->isGrounded && p.y < 0.1f && Flat(p, o) < 0.6f) SteerTowards(*input, p, o.x, o.z, 0.6f, false);
+    else noteFail(s.mover.Step(*cat, NavGoal{Vec3(o.x, 0, o.z), 0.45f, -0.05f, 0.1f}, dt), name);
+    if (s.onTarget > 30) noteFail(Mover::Status::Stuck, name + " (pushed for 30 s)");
+    return true;
+  }
   float top = 0;
   if (!s.grid.SurfaceBelow(o.x, o.z, o.y + 0.05f, top)) top = o.y - 0.05f;
+  // Tipped over the edge, a glass or a book hangs out past the top it rests
+  // on: under its middle is the floor, and the cat would go there, under the
+  // table, to push it. The top is the highest one just round it.
+  if (o.y - top > 0.25f) {
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 0.78539816f;
+      for (float r : {0.1f, 0.2f}) {
+        float y = 0;
+        if (s.grid.SurfaceBelow(o.x + std::cos(a) * r, o.z + std::sin(a) * r, o.y + 0.05f, y) && y > top) top = y;
+      }
+    }
+  }
   Vec3 edgeDir{1, 0, 0};
   float edge = kInf;
   for (int k = 0; k < 16; ++k) {
