@@ -394,7 +394,10 @@ def living_room():
     k.append(shelf_unit("LowShelf", [-6.4, 0, 5.70], 180, 1.6, [0.06, 0.45, 0.9], 0.36, C["wood"], C["lightWood"],
                         key="lowShelf", seed=5))
     k.append(table("SideTable", [-3.6, 0, 4.75], [0.5, 0.55, 0.5], C["lightWood"], C["darkWood"], key="sideTable"))
-    k.append(group("FloorLamp", [-1.0, 0, 5.4], 0, [
+    # The lamp stands right in the corner, its base against both walls: a
+    # cat's width from the bookshelf or the walls, its pole made a slot the
+    # cat wedged into.
+    k.append(group("FloorLamp", [-WALL_T / 2 - 0.175, 0, 6 - WALL_T / 2 - 0.175], 0, [
         part("Base", "Cylinder", [0, 0.02, 0], [0.35, 0.04, 0.35], "#333333", solid=True),
         part("Pole", "Cylinder", [0, 0.8, 0], [0.04, 1.6, 0.04], "#333333", solid=True),
         part("Shade", "Cone", [0, 1.65, 0], [0.5, 0.4, 0.5], "#F7E3B5"),
@@ -414,9 +417,10 @@ def living_room():
     k.append(resident())
     k.append(node("ResidentPath", comps=[{"type": "WaypointPath"}],
                   kids=[node(f"Point{i}", [x, 0, z]) for i, (x, z) in enumerate(RESIDENT_WALK)]))
-    # A cat bed in the corner by the kitchen door, clear of the way into the hallway.
-    k.append(part("CatBed", "Cylinder", [-0.75, 0.08, 4.4], [0.8, 0.16, 0.8], "#C0392B", solid=True))
-    k.append(part("CatBedCushion", "Cylinder", [-0.75, 0.15, 4.4], [0.66, 0.06, 0.66], "#F5D6C6"))
+    # A cat bed in the corner by the kitchen door, clear of the way into the
+    # hallway, and against the wall: no slot a cat's width behind it.
+    k.append(part("CatBed", "Cylinder", [-0.55, 0.08, 4.4], [0.8, 0.16, 0.8], "#C0392B", solid=True))
+    k.append(part("CatBedCushion", "Cylinder", [-0.55, 0.15, 4.4], [0.66, 0.06, 0.66], "#F5D6C6"))
     return group("LivingRoom", [0, 0, 0], kids=k)
 
 
@@ -522,8 +526,9 @@ def kitchen():
                               ["#E74C3C", "#F1C40F", "#3498DB", "#FFFFFF", "#9BC53D"][j]))
         surface(f"wallShelf{i}", x + 0.55, 1.57, 5.72, 0.2, 0.04)
     k.append(group("WallShelves", [0, 0, 0], kids=shelf))
-    # Fridge in the north-east corner.
-    k.append(group("Fridge", [7.25, 0, 5.25], -135, [
+    # Fridge square in the north-east corner: set at an angle, it left a
+    # narrowing nook either side where a cat wedged itself off the floor.
+    k.append(group("Fridge", [8 - WALL_T / 2 - 0.375, 0, 6 - WALL_T / 2 - 0.35], 180, [
         part("Body", "RoundedBox", [0, 0.95, 0], [0.75, 1.9, 0.7], C["fridge"], solid=True),
         part("Gap", "Box", [0, 1.25, 0.351], [0.73, 0.02, 0.01], "#BBBBBB"),
         part("Handle", "Cylinder", [0.28, 0.8, 0.38], [0.04, 0.35, 0.04], "#9A9A9A"),
@@ -565,6 +570,14 @@ def bathroom():
         for fz in (-1, 1):
             tub.append(part("Foot", "Sphere", [fx * (wd / 2 - 0.08), 0.03, fz * (ln / 2 - 0.12)], [0.08] * 3, "#D4AF37"))
     k.append(group("Bathtub", [bx, 0, bz], 0, tub))
+    # A tiled ledge from the bath's end to the wall, level with the rim: the
+    # gap there was a cat's width, and a cat that got into it stuck fast.
+    wall_face = -6 + WALL_T / 2
+    ledge = bz - ln / 2 - wall_face
+    k.append(group("BathLedge", [bx, 0, wall_face + ledge / 2], 0, [
+        part("Ledge", "RoundedBox", [0, ht / 2, 0], [wd, ht, ledge], C["tile"], solid=True),
+        part("Shampoo", "Cylinder", [-0.2, ht + 0.09, 0], [0.08, 0.18, 0.08], "#3498DB"),
+        part("Soap", "RoundedBox", [0.15, ht + 0.02, 0], [0.12, 0.04, 0.08], "#F7C9D2")]))
     surface("bathInside", bx, 0.12, bz, wd / 2 - t - 0.05, ln / 2 - t - 0.1)
     k.append(part("BathMat", "RoundedBox", [6.6, 0.01, -4.7], [0.6, 0.02, 1.0], "#8FD3A8", cast=False))
     # Toilet, sink with mirror, washing machine, towel shelf.
@@ -589,6 +602,11 @@ def bathroom():
     k.append(shelf_unit("TowelShelf", [2.38, 0, -1.0], 90, 0.9, [0.06, 1.5], 0.5, C["white"], "#E7F2F5",
                         key="towelShelf", books=False))
     k.append(part("TowelStack", "RoundedBox", [2.38, 0.16, -0.85], [0.34, 0.18, 0.3], "#F2D98C"))
+    # A laundry hamper fills the nook between the cupboard and the north
+    # wall: half a metre square, it held a cat that walked in nose first.
+    k.append(group("Hamper", [2.37, 0, -0.32], 0, [
+        part("Body", "RoundedBox", [0, 0.3, 0], [0.5, 0.6, 0.42], "#D6A772", solid=True),
+        part("Lid", "RoundedBox", [0, 0.61, 0], [0.52, 0.04, 0.44], "#B07A4A")]))
     for i, col in enumerate(("#F28C8C", "#8CC0F2", "#F2D98C")):
         k.append(part("Towel", "RoundedBox", [2.38, 0.29 + i * 0.08, -0.85], [0.34, 0.08, 0.26], col))
     k.append(plant("PlantBath", [7.55, 0, -0.5], 0.5))
@@ -660,15 +678,19 @@ def hallway():
         part("Foot", "Cylinder", [0, 0.02, 0], [0.4, 0.04, 0.4], C["darkWood"], solid=True),
         part("Coat", "Capsule", [0.12, 1.35, 0], [0.3, 0.3, 0.2], "#C0392B"),
         part("Hat", "Cylinder", [-0.05, 1.82, 0], [0.3, 0.1, 0.3], "#2C3E50")]))
-    k.append(table("HallTable", [-1.55, 0, -2.8], [0.5, 0.8, 1.0], C["lightWood"], C["darkWood"], key="hallTable"))
-    k.append(group("ShoeBench", [1.55, 0, -2.9], 90, [
+    # South of the bedroom door, not in front of it: there it left a slot a
+    # cat's width between its end and the door jamb.
+    k.append(table("HallTable", [-1.55, 0, -4.2], [0.5, 0.8, 1.0], C["lightWood"], C["darkWood"], key="hallTable"))
+    # Against the bathroom wall: the slot it left behind it swallowed trash
+    # pushed along the hallway, out of the cat's reach.
+    k.append(group("ShoeBench", [2 - WALL_T / 2 - 0.21, 0, -2.9], 90, [
         part("Seat", "RoundedBox", [0, 0.4, 0], [1.0, 0.06, 0.4], C["wood"], solid=True),
         part("Shelf", "Box", [0, 0.12, 0], [0.96, 0.04, 0.38], C["wood"], solid=True),
         part("SideL", "Box", [-0.47, 0.2, 0], [0.05, 0.4, 0.4], C["darkWood"], solid=True),
         part("SideR", "Box", [0.47, 0.2, 0], [0.05, 0.4, 0.4], C["darkWood"], solid=True),
         part("Shoe", "RoundedBox", [-0.2, 0.19, 0], [0.12, 0.1, 0.28], "#8E44AD"),
         part("Shoe", "RoundedBox", [-0.05, 0.19, 0], [0.12, 0.1, 0.28], "#8E44AD")]))
-    surface("shoeBench", 1.55, 0.43, -2.9, 0.1, 0.35)
+    surface("shoeBench", 2 - WALL_T / 2 - 0.21, 0.43, -2.9, 0.1, 0.35)
     k.append(part("Doormat", "RoundedBox", [0, 0.012, -5.6], [1.0, 0.024, 0.5], "#A0522D", cast=False))
     # The front door stands open against the wall.
     k.append(part("FrontDoor", "RoundedBox", [-0.78, 1.05, -5.48], [0.06, 2.1, 0.8], "#2E6B5E", solid=True))
@@ -697,12 +719,18 @@ def garden():
         for y in (0.45, 0.95):
             p = [mid, y, fixed] if along_x else [fixed, y, mid]
             s = [abs(b - a), 0.1, 0.05] if along_x else [0.05, 0.1, abs(b - a)]
-            out.append(part("Rail", "Box", p, s, C["fence"], solid=True))
+            out.append(part("Rail", "Box", p, s, C["fence"]))
         # Pickets close the fence low enough that a cat cannot slip through.
         for i in range(int(abs(b - a) / 0.25)):
             t = a + (b - a) * (i + 0.5) / int(abs(b - a) / 0.25)
             p = [t, 0.5, fixed] if along_x else [fixed, 0.5, t]
-            out.append(part("Picket", "Box", p, [0.08, 1.0, 0.03] if along_x else [0.03, 1.0, 0.08], C["fence"], solid=True))
+            out.append(part("Picket", "Box", p, [0.08, 1.0, 0.03] if along_x else [0.03, 1.0, 0.08], C["fence"]))
+        # One smooth face, flush with the posts, is what the cat meets: every
+        # picket's edge caught a cat sliding along them, and a cat up on the
+        # thin pickets found nothing under its feet to jump off again.
+        p = [mid, 0.5, fixed] if along_x else [fixed, 0.5, mid]
+        s = [abs(b - a), 1.0, 0.12] if along_x else [0.12, 1.0, abs(b - a)]
+        out.append(node("Panel", p, None, s, None, [box_col()]))
         return group(name, [0, 0, 0], kids=out)
     k.append(fence_run("FenceWest", -6.2, -12.0, -8.2, False))
     k.append(fence_run("FenceEast", -6.2, -12.0, 8.2, False))
@@ -744,7 +772,9 @@ def garden():
         part("LegL", "Box", [-0.7, 0.21, 0], [0.08, 0.42, 0.4], "#333333", solid=True),
         part("LegR", "Box", [0.7, 0.21, 0], [0.08, 0.42, 0.4], "#333333", solid=True)]))
     surface("bench", -5.0, 0.48, -11.3, 0.6, 0.1)
-    for i, (x, z, s) in enumerate(((-7.3, -7.2, 0.9), (7.2, -11.2, 1.0), (3.2, -11.3, 0.7), (-2.8, -8.5, 0.6))):
+    # Bushes near the fence stand against it: a gap a cat's width between a
+    # bush and the fence is a slot it wedges into.
+    for i, (x, z, s) in enumerate(((-7.65, -7.2, 0.9), (7.6, -11.4, 1.0), (3.2, -11.55, 0.7), (-2.8, -8.5, 0.6))):
         k.append(part("Bush", "Sphere", [x, s * 0.4, z], [s, s * 0.8, s], C["leaves2"] if i % 2 else C["leaves"], solid=True))
     k.append(group("Birdbath", [3.5, 0, -9.0], 0, [
         part("Stand", "Cylinder", [0, 0.35, 0], [0.16, 0.7, 0.16], "#BDB6A8", solid=True),
@@ -985,7 +1015,7 @@ FLOOR_COIN_SPOTS = [
     (4.2, 4.5), (7.1, 1.0), (4.3, 0.5), (0.6, 5.0), (6.4, 4.8), (0.5, 2.2), (5.4, 0.6), (2.6, 2.6), (7.0, 2.0),
     (1.2, 1.8),
     # hallway
-    (-0.8, -1.0), (0.8, -1.6), (-0.8, -3.6), (0.7, -4.2), (0.0, -2.4), (0.0, -0.4), (-1.3, -4.5), (0.9, -0.6),
+    (-0.8, -1.0), (0.8, -1.6), (-0.8, -3.6), (0.7, -4.2), (0.0, -2.4), (0.0, -0.4), (-1.3, -2.8), (0.9, -0.6),
     (-1.4, -1.6), (1.4, -3.8),
     # bedroom
     (-3.2, -1.0), (-4.2, -3.4), (-3.2, -4.0), (-5.4, -3.4), (-6.3, -4.8), (-6.4, -2.9), (-4.6, -0.6),
@@ -999,13 +1029,13 @@ FLOOR_COIN_SPOTS = [
     (1.8, -8.2), (-1.0, -9.8), (5.0, -9.0), (-4.4, -8.8), (2.4, -6.7), (-2.2, -6.7), (4.4, -11.5), (-3.2, -11.5),
 ]
 # Spots on furniture (surface, u, v): a hop up for the later levels. Low
-# ones (bed, side table, nightstand, shoe bench, garden bench) come first in
-# the levels; the higher tops (hall table, desk, washer, cabinet, counters)
+# ones (bed, side table, nightstand, garden bench) come first in the levels
+# (the shoe bench stands against a wall, too narrow to leave a coin room); the higher tops (hall table, desk, washer, cabinet, counters)
 # later. Each was hopped onto with the stick and the jump button (`hop` in a
 # scenario); the dining table (the cat runs under it) and the bird bath (its
 # round basin throws the cat off) are left out.
 FURNITURE_COIN_SPOTS = [
-    ("bed", -0.5, 0.3), ("bed", 0.5, -0.6), ("sideTable", 0, 0), ("nightstand", 0, 0), ("shoeBench", 0, 0.5),
+    ("bed", -0.5, 0.3), ("bed", 0.5, -0.6), ("sideTable", 0, 0), ("nightstand", 0, 0),
     ("bench", 0.5, 1.0), ("bench", -0.5, 1.0),
     ("hallTable", 0, 0.5), ("desk", 0, 0), ("washer", 0, 0), ("bathCabinet", 0, 0), ("counterNorth", 0, 0),
     ("counterEast", 0, 0.5),
