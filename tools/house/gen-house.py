@@ -281,10 +281,15 @@ def skirting():
 def table(name, pos, size, top, legs, yaw=0.0, key=None):
     sx, sy, sz = size
     kids = [part("Top", "RoundedBox", [0, sy - 0.04, 0], [sx, 0.08, sz], top, solid=True)]
+    # Legs less than a cat and a half apart make a slot the cat pushes into
+    # and sticks in: under a small table the cat meets one block instead.
+    narrow = min(sx, sz) - 0.16 - 0.07 < 0.45
     for i in range(4):
         x = (0.5 if i & 1 else -0.5) * (sx - 0.16)
         z = (0.5 if i & 2 else -0.5) * (sz - 0.16)
-        kids.append(part("Leg", "Cylinder", [x, (sy - 0.08) / 2, z], [0.07, sy - 0.08, 0.07], legs, solid=True))
+        kids.append(part("Leg", "Cylinder", [x, (sy - 0.08) / 2, z], [0.07, sy - 0.08, 0.07], legs, solid=not narrow))
+    if narrow:
+        kids.append(node("Under", [0, (sy - 0.08) / 2, 0], None, [sx - 0.09, sy - 0.08, sz - 0.09], None, [box_col()]))
     if key:
         hx, hz = (sx, sz) if abs(yaw) % 180 == 0 else (sz, sx)
         surface(key, pos[0], sy, pos[2], hx / 2 - 0.1, hz / 2 - 0.1)
@@ -297,7 +302,11 @@ def chair(pos, yaw, wood, cushion):
             part("Back", "RoundedBox", [0, 0.8, -0.2], [0.45, 0.6, 0.05], wood, solid=True)]
     for i in range(4):
         x, z = (0.18 if i & 1 else -0.18), (0.18 if i & 2 else -0.18)
-        kids.append(part("Leg", "Cylinder", [x, 0.2, z], [0.05, 0.4, 0.05], wood, solid=True))
+        kids.append(part("Leg", "Cylinder", [x, 0.2, z], [0.05, 0.4, 0.05], wood))
+    # The cat meets the space under the seat as one block: the legs stand
+    # just a cat's width apart, and a cat that pushed in between them
+    # stuck there.
+    kids.append(node("Under", [0, 0.2, 0], None, [0.41, 0.4, 0.41], None, [box_col()]))
     return group("Chair", pos, yaw, kids)
 
 
@@ -538,13 +547,16 @@ def kitchen():
     for i in range(4):
         x = 4.2 + (0.45 if i & 1 else -0.45)
         far = bool(i & 2)
-        k.append(chair([x, 0, 3.05 if far else 1.35], 180 if far else 0, C["darkWood"], "#E2725B"))
+        # Pulled out from the table far enough to pass between them.
+        k.append(chair([x, 0, 3.25 if far else 1.15], 180 if far else 0, C["darkWood"], "#E2725B"))
     k.append(part("TableRunner", "Box", [4.2, 0.765, 2.2], [1.2, 0.01, 0.3], "#E8A04A", cast=False))
     # The crockery dresser against the living-room wall.
     k.append(crockery_shelf("Dresser", [0.36, 0, 1.1], 90, "dresser"))
     # Food and water bowls by the fridge.
-    k.append(part("WaterBowl", "Cylinder", [6.4, 0.04, 0.5], [0.3, 0.08, 0.3], "#27AE60", solid=True))
-    k.append(part("Water", "Cylinder", [6.4, 0.081, 0.5], [0.24, 0.005, 0.24], C["water"], cast=False))
+    # Against the wall: half a metre out, a cat lay wedged between it and
+    # the wall, its back on the rim and its nose on the wall.
+    k.append(part("WaterBowl", "Cylinder", [6.4, 0.04, WALL_T / 2 + 0.17], [0.3, 0.08, 0.3], "#27AE60", solid=True))
+    k.append(part("Water", "Cylinder", [6.4, 0.081, WALL_T / 2 + 0.17], [0.24, 0.005, 0.24], C["water"], cast=False))
     k.append(part("KitchenMat", "RoundedBox", [3.45, 0.01, 4.8], [2.6, 0.02, 0.7], "#D98E5F", cast=False))
     # Things on the worktops.
     k.append(part("Kettle", "Sphere", [1.3, 1.02, 5.6], [0.22, 0.24, 0.22], C["red"]))
@@ -645,7 +657,8 @@ def bedroom():
         part("KnobL", "Sphere", [-0.08, 1.0, 0.31], [0.05] * 3, "#D4AF37"),
         part("KnobR", "Sphere", [0.08, 1.0, 0.31], [0.05] * 3, "#D4AF37")]))
     k.append(table("Desk", [-4.8, 0, -5.5], [1.2, 0.74, 0.6], C["lightWood"], C["darkWood"], key="desk"))
-    k.append(chair([-4.8, 0, -4.95], 180, C["darkWood"], "#27AE60"))
+    # Pulled out from the desk, with room to pass between them.
+    k.append(chair([-4.8, 0, -4.5], 180, C["darkWood"], "#27AE60"))
     k.append(shelf_unit("Dresser", [-7.65, 0, -3.8], 90, 1.0, [0.06, 0.45, 0.9], 0.4, C["wardrobe"], C["lightWood"],
                         key="bedDresser", seed=9))
     k.append(part("BedRug", "RoundedBox", [-5.3, 0.01, -2.0], [1.6, 0.02, 2.2], "#E8D5F0", cast=False))
@@ -678,18 +691,22 @@ def hallway():
         part("Foot", "Cylinder", [0, 0.02, 0], [0.4, 0.04, 0.4], C["darkWood"], solid=True),
         part("Coat", "Capsule", [0.12, 1.35, 0], [0.3, 0.3, 0.2], "#C0392B"),
         part("Hat", "Cylinder", [-0.05, 1.82, 0], [0.3, 0.1, 0.3], "#2C3E50")]))
-    # South of the bedroom door, not in front of it: there it left a slot a
-    # cat's width between its end and the door jamb.
-    k.append(table("HallTable", [-1.55, 0, -4.2], [0.5, 0.8, 1.0], C["lightWood"], C["darkWood"], key="hallTable"))
+    # South of the bedroom door, not in front of it (there it left a slot a
+    # cat's width between its end and the door jamb), against the wall, and
+    # wide enough for a cat to walk through under it between the legs.
+    k.append(table("HallTable", [-2 + WALL_T / 2 + 0.3, 0, -4.2], [0.6, 0.8, 1.0], C["lightWood"], C["darkWood"],
+                   key="hallTable"))
     # Against the bathroom wall: the slot it left behind it swallowed trash
     # pushed along the hallway, out of the cat's reach.
     k.append(group("ShoeBench", [2 - WALL_T / 2 - 0.21, 0, -2.9], 90, [
         part("Seat", "RoundedBox", [0, 0.4, 0], [1.0, 0.06, 0.4], C["wood"], solid=True),
-        part("Shelf", "Box", [0, 0.12, 0], [0.96, 0.04, 0.38], C["wood"], solid=True),
-        part("SideL", "Box", [-0.47, 0.2, 0], [0.05, 0.4, 0.4], C["darkWood"], solid=True),
-        part("SideR", "Box", [0.47, 0.2, 0], [0.05, 0.4, 0.4], C["darkWood"], solid=True),
+        part("Shelf", "Box", [0, 0.12, 0], [0.96, 0.04, 0.38], C["wood"]),
+        part("SideL", "Box", [-0.47, 0.2, 0], [0.05, 0.4, 0.4], C["darkWood"]),
+        part("SideR", "Box", [0.47, 0.2, 0], [0.05, 0.4, 0.4], C["darkWood"]),
         part("Shoe", "RoundedBox", [-0.2, 0.19, 0], [0.12, 0.1, 0.28], "#8E44AD"),
-        part("Shoe", "RoundedBox", [-0.05, 0.19, 0], [0.12, 0.1, 0.28], "#8E44AD")]))
+        part("Shoe", "RoundedBox", [-0.05, 0.19, 0], [0.12, 0.1, 0.28], "#8E44AD"),
+        # Solid below the seat: pushed trash slid in on the shoe shelf.
+        node("Under", [0, 0.19, 0], None, [1.0, 0.38, 0.4], None, [box_col()])]))
     surface("shoeBench", 2 - WALL_T / 2 - 0.21, 0.43, -2.9, 0.1, 0.35)
     k.append(part("Doormat", "RoundedBox", [0, 0.012, -5.6], [1.0, 0.024, 0.5], "#A0522D", cast=False))
     # The front door stands open against the wall.
@@ -738,9 +755,11 @@ def garden():
     k.append(fence_run("FenceSouthEast", 1.1, 8.2, -12.0, True))
     # Invisible walls just outside the fence and the gate: a cat may hop onto
     # the fence, never over it and out of the garden.
-    for name, pos, size in (("BoundaryWest", [-8.4, 1.5, -9.25], [0.1, 3.0, 6.5]),
-                            ("BoundaryEast", [8.4, 1.5, -9.25], [0.1, 3.0, 6.5]),
-                            ("BoundarySouth", [0.0, 1.5, -12.2], [16.9, 3.0, 0.1])):
+    # Flush with the fence's outer face: a gap there held a cat up on the
+    # fence with its feet over nothing.
+    for name, pos, size in (("BoundaryWest", [-8.31, 1.5, -9.25], [0.1, 3.0, 6.5]),
+                            ("BoundaryEast", [8.31, 1.5, -9.25], [0.1, 3.0, 6.5]),
+                            ("BoundarySouth", [0.0, 1.5, -12.11], [16.72, 3.0, 0.1])):
         k.append(node(name, pos, None, size, None, [box_col()]))
     gate = [part("PostL", "Box", [-1.05, 0.7, 0], [0.16, 1.4, 0.16], C["darkWood"], solid=True),
             part("PostR", "Box", [1.05, 0.7, 0], [0.16, 1.4, 0.16], C["darkWood"], solid=True),
@@ -766,12 +785,13 @@ def garden():
                           C[cols[i % 2]]))
             k.append(part("Stem", "Cylinder", [bx - 1.3 + i * 0.37, 0.2, -6.6 + 0.12 * math.sin(i * 2)], [0.03, 0.2, 0.03],
                           C["leaves2"]))
-    k.append(group("Bench", [-5.0, 0, -11.3], 0, [
+    # Against the fence: the strip behind its back was a slot a cat wedged in.
+    k.append(group("Bench", [-5.0, 0, -12 + 0.06 + 0.245], 0, [
         part("Seat", "RoundedBox", [0, 0.45, 0], [1.6, 0.06, 0.45], C["wood"], solid=True),
         part("Back", "RoundedBox", [0, 0.8, -0.2], [1.6, 0.4, 0.05], C["wood"], solid=True),
         part("LegL", "Box", [-0.7, 0.21, 0], [0.08, 0.42, 0.4], "#333333", solid=True),
         part("LegR", "Box", [0.7, 0.21, 0], [0.08, 0.42, 0.4], "#333333", solid=True)]))
-    surface("bench", -5.0, 0.48, -11.3, 0.6, 0.1)
+    surface("bench", -5.0, 0.48, -12 + 0.06 + 0.245, 0.6, 0.1)
     # Bushes near the fence stand against it: a gap a cat's width between a
     # bush and the fence is a slot it wedges into.
     for i, (x, z, s) in enumerate(((-7.65, -7.2, 0.9), (7.6, -11.4, 1.0), (3.2, -11.55, 0.7), (-2.8, -8.5, 0.6))):
