@@ -80,7 +80,7 @@ const std::vector<TaskSurface>& TaskSurfaces() {
       {"towel shelf, bottom board", 2.13f, 2.63f, -1.45f, -0.55f, 0.03f, 0.14f,
        {{5.0f, -1.0f, -1, 0}, {5.0f, -1.3f, -1, 0}}},
       // The bath foam (levels 4 and 13): in over the rim, or onto it first.
-      {"bath", 7.05f, 7.85f, -5.55f, -3.85f, 0.08f, 0.62f,
+      {"bath", 7.05f, 7.85f, -5.9f, -3.85f, 0.08f, 0.62f,
        {{4.5f, -4.7f, 1, 0}, {7.25f, -1.0f, 0, -1}}},
   };
   return surfaces;

@@ -400,9 +400,13 @@ def living_room():
     # and the boards are deep enough for a whole cat to stand on.
     k.append(shelf_unit("Bookshelf", [-2.0, 0, 5.64], 180, 1.4, [0.06, 0.55, 1.5, 2.0], 0.5, C["darkWood"],
                         C["wood"], key="bookshelf", seed=3))
-    k.append(shelf_unit("LowShelf", [-6.4, 0, 5.70], 180, 1.6, [0.06, 0.45, 0.9], 0.36, C["wood"], C["lightWood"],
+    # The low shelf in the corner and the plant against its end: set apart,
+    # the two and the walls made nooks a cat wedged its nose into.
+    k.append(shelf_unit("LowShelf", [-7.07, 0, 5.70], 180, 1.6, [0.06, 0.45, 0.9], 0.36, C["wood"], C["lightWood"],
                         key="lowShelf", seed=5))
-    k.append(table("SideTable", [-3.6, 0, 4.75], [0.5, 0.55, 0.5], C["lightWood"], C["darkWood"], key="sideTable"))
+    # Against the north wall, well clear of the sofa's end: a cat's width
+    # from it, the gap held a cat.
+    k.append(table("SideTable", [-3.6, 0, 6 - WALL_T / 2 - 0.25], [0.5, 0.55, 0.5], C["lightWood"], C["darkWood"], key="sideTable"))
     # The lamp stands right in the corner, its base against both walls: a
     # cat's width from the bookshelf or the walls, its pole made a slot the
     # cat wedged into.
@@ -417,7 +421,7 @@ def living_room():
            part("ArmR", "RoundedBox", [0.38, 0.48, 0], [0.14, 0.3, 0.8], "#8E44AD", solid=True),
            part("Cushion", "RoundedBox", [0, 0.44, 0.04], [0.6, 0.1, 0.62], "#A569BD")]
     k.append(group("Armchair", [-5.4, 0, 1.2], 0, arm))
-    k.append(plant("PlantLiving", [-7.55, 0, 5.5], 0.9))
+    k.append(plant("PlantLiving", [-6.03, 0, 5.68], 0.9))
     k.append(plant("PlantLiving2", [-0.5, 0, 1.5], 0.6))
     # Pictures on the north wall (flat boards, visual only).
     k.append(part("Picture", "Box", [-3.4, 1.75, 5.88], [0.7, 0.5, 0.03], "#6C8EBF"))
@@ -542,13 +546,12 @@ def kitchen():
         part("Gap", "Box", [0, 1.25, 0.351], [0.73, 0.02, 0.01], "#BBBBBB"),
         part("Handle", "Cylinder", [0.28, 0.8, 0.38], [0.04, 0.35, 0.04], "#9A9A9A"),
         part("Handle2", "Cylinder", [0.28, 1.55, 0.38], [0.04, 0.35, 0.04], "#9A9A9A")]))
-    # Dining table with chairs.
+    # Dining table with a chair either side, pushed in to the table's edge:
+    # four chairs, or chairs pulled out, left gaps a cat's width between
+    # them and the legs, and the space under the table a maze of them.
     k.append(table("DiningTable", [4.2, 0, 2.2], [1.7, 0.76, 1.0], C["wood"], C["darkWood"], key="diningTable"))
-    for i in range(4):
-        x = 4.2 + (0.45 if i & 1 else -0.45)
-        far = bool(i & 2)
-        # Pulled out from the table far enough to pass between them.
-        k.append(chair([x, 0, 3.25 if far else 1.15], 180 if far else 0, C["darkWood"], "#E2725B"))
+    for far in (False, True):
+        k.append(chair([4.2, 0, 2.905 if far else 1.495], 180 if far else 0, C["darkWood"], "#E2725B"))
     k.append(part("TableRunner", "Box", [4.2, 0.765, 2.2], [1.2, 0.01, 0.3], "#E8A04A", cast=False))
     # The crockery dresser against the living-room wall.
     k.append(crockery_shelf("Dresser", [0.36, 0, 1.1], 90, "dresser"))
@@ -569,8 +572,9 @@ def kitchen():
 def bathroom():
     k = []
     # The bath against the east wall: rim walls and a floor, so the cat can
-    # hop in. Outside 0.8 x 1.7 m, 0.55 m high.
-    bx, bz, ln, wd, ht, t = 7.45, -4.7, 1.7, 0.8, 0.55, 0.08
+    # hop in. Outside 0.8 x 2.05 m, 0.55 m high, from the south wall: a gap
+    # behind its end was a cat's width, and a cat that got into it stuck fast.
+    bx, bz, ln, wd, ht, t = 7.45, -4.875, 2.05, 0.8, 0.55, 0.08
     tub = [part("Bottom", "RoundedBox", [0, 0.06, 0], [wd, 0.12, ln], C["tile"], solid=True),
            part("SideW", "RoundedBox", [-wd / 2 + t / 2, ht / 2, 0], [t, ht, ln], C["tile"], solid=True),
            part("SideE", "RoundedBox", [wd / 2 - t / 2, ht / 2, 0], [t, ht, ln], C["tile"], solid=True),
@@ -582,14 +586,6 @@ def bathroom():
         for fz in (-1, 1):
             tub.append(part("Foot", "Sphere", [fx * (wd / 2 - 0.08), 0.03, fz * (ln / 2 - 0.12)], [0.08] * 3, "#D4AF37"))
     k.append(group("Bathtub", [bx, 0, bz], 0, tub))
-    # A tiled ledge from the bath's end to the wall, level with the rim: the
-    # gap there was a cat's width, and a cat that got into it stuck fast.
-    wall_face = -6 + WALL_T / 2
-    ledge = bz - ln / 2 - wall_face
-    k.append(group("BathLedge", [bx, 0, wall_face + ledge / 2], 0, [
-        part("Ledge", "RoundedBox", [0, ht / 2, 0], [wd, ht, ledge], C["tile"], solid=True),
-        part("Shampoo", "Cylinder", [-0.2, ht + 0.09, 0], [0.08, 0.18, 0.08], "#3498DB"),
-        part("Soap", "RoundedBox", [0.15, ht + 0.02, 0], [0.12, 0.04, 0.08], "#F7C9D2")]))
     surface("bathInside", bx, 0.12, bz, wd / 2 - t - 0.05, ln / 2 - t - 0.1)
     k.append(part("BathMat", "RoundedBox", [6.6, 0.01, -4.7], [0.6, 0.02, 1.0], "#8FD3A8", cast=False))
     # Toilet, sink with mirror, washing machine, towel shelf.
@@ -598,7 +594,9 @@ def bathroom():
         part("Seat", "RoundedBox", [0, 0.44, 0.07], [0.42, 0.04, 0.48], "#EDEDED"),
         part("Tank", "RoundedBox", [0, 0.62, -0.22], [0.42, 0.42, 0.18], C["tile"], solid=True)]))
     k.append(group("Sink", [4.6, 0, -5.6], 0, [
-        part("Stand", "Cylinder", [0, 0.38, 0], [0.18, 0.76, 0.18], C["tile"], solid=True),
+        # The stand against the wall: a cat's width out from it, a cat
+        # squeezed in behind the stand was pushed into the wall.
+        part("Stand", "Cylinder", [0, 0.38, -0.2], [0.18, 0.76, 0.18], C["tile"], solid=True),
         part("Basin", "RoundedBox", [0, 0.82, 0.05], [0.6, 0.14, 0.45], C["tile"], solid=True),
         part("Tap", "Cylinder", [0, 0.95, -0.12], [0.04, 0.14, 0.04], C["steel"]),
         part("Mirror", "RoundedBox", [0, 1.55, -0.27], [0.6, 0.8, 0.02], "#D6EEF5")]))
@@ -657,8 +655,8 @@ def bedroom():
         part("KnobL", "Sphere", [-0.08, 1.0, 0.31], [0.05] * 3, "#D4AF37"),
         part("KnobR", "Sphere", [0.08, 1.0, 0.31], [0.05] * 3, "#D4AF37")]))
     k.append(table("Desk", [-4.8, 0, -5.5], [1.2, 0.74, 0.6], C["lightWood"], C["darkWood"], key="desk"))
-    # Pulled out from the desk, with room to pass between them.
-    k.append(chair([-4.8, 0, -4.5], 180, C["darkWood"], "#27AE60"))
+    # Pulled out from the desk, with room to pass and turn between them.
+    k.append(chair([-4.8, 0, -4.3], 180, C["darkWood"], "#27AE60"))
     k.append(shelf_unit("Dresser", [-7.65, 0, -3.8], 90, 1.0, [0.06, 0.45, 0.9], 0.4, C["wardrobe"], C["lightWood"],
                         key="bedDresser", seed=9))
     k.append(part("BedRug", "RoundedBox", [-5.3, 0.01, -2.0], [1.6, 0.02, 2.2], "#E8D5F0", cast=False))
@@ -686,7 +684,8 @@ def hallway():
                      tag="garbgeArea"))
     k.append(group("GarbageArea", [1.3, 0, -5.25], 0, bins))
     # Coat stand and a shoe bench opposite.
-    k.append(group("CoatStand", [-1.6, 0, -5.5], 0, [
+    # In the corner, its foot against both walls: no slot behind the pole.
+    k.append(group("CoatStand", [-2 + WALL_T / 2 + 0.2, 0, -6 + WALL_T / 2 + 0.2], 0, [
         part("Pole", "Cylinder", [0, 0.9, 0], [0.06, 1.8, 0.06], C["darkWood"], solid=True),
         part("Foot", "Cylinder", [0, 0.02, 0], [0.4, 0.04, 0.4], C["darkWood"], solid=True),
         part("Coat", "Capsule", [0.12, 1.35, 0], [0.3, 0.3, 0.2], "#C0392B"),
@@ -696,9 +695,10 @@ def hallway():
     # wide enough for a cat to walk through under it between the legs.
     k.append(table("HallTable", [-2 + WALL_T / 2 + 0.3, 0, -4.2], [0.6, 0.8, 1.0], C["lightWood"], C["darkWood"],
                    key="hallTable"))
-    # Against the bathroom wall: the slot it left behind it swallowed trash
-    # pushed along the hallway, out of the cat's reach.
-    k.append(group("ShoeBench", [2 - WALL_T / 2 - 0.21, 0, -2.9], 90, [
+    # Against the west wall by the living-room door, off the way trash is
+    # pushed from the bathroom door to the bins: by the bathroom wall it
+    # swallowed pieces in the slot behind it, or pinned them in its corner.
+    k.append(group("ShoeBench", [-2 + WALL_T / 2 + 0.21, 0, -1.4], 90, [
         part("Seat", "RoundedBox", [0, 0.4, 0], [1.0, 0.06, 0.4], C["wood"], solid=True),
         part("Shelf", "Box", [0, 0.12, 0], [0.96, 0.04, 0.38], C["wood"]),
         part("SideL", "Box", [-0.47, 0.2, 0], [0.05, 0.4, 0.4], C["darkWood"]),
@@ -707,7 +707,7 @@ def hallway():
         part("Shoe", "RoundedBox", [-0.05, 0.19, 0], [0.12, 0.1, 0.28], "#8E44AD"),
         # Solid below the seat: pushed trash slid in on the shoe shelf.
         node("Under", [0, 0.19, 0], None, [1.0, 0.38, 0.4], None, [box_col()])]))
-    surface("shoeBench", 2 - WALL_T / 2 - 0.21, 0.43, -2.9, 0.1, 0.35)
+    surface("shoeBench", -2 + WALL_T / 2 + 0.21, 0.43, -1.4, 0.1, 0.35)
     k.append(part("Doormat", "RoundedBox", [0, 0.012, -5.6], [1.0, 0.024, 0.5], "#A0522D", cast=False))
     # The front door stands open against the wall.
     k.append(part("FrontDoor", "RoundedBox", [-0.78, 1.05, -5.48], [0.06, 2.1, 0.8], "#2E6B5E", solid=True))
@@ -765,10 +765,12 @@ def garden():
             part("PostR", "Box", [1.05, 0.7, 0], [0.16, 1.4, 0.16], C["darkWood"], solid=True),
             part("CapL", "Sphere", [-1.05, 1.45, 0], [0.2] * 3, C["gold"]),
             part("CapR", "Sphere", [1.05, 1.45, 0], [0.2] * 3, C["gold"]),
-            part("RailLow", "Box", [0, 0.35, 0], [1.9, 0.1, 0.06], "#B5523B", solid=True),
-            part("RailHigh", "Box", [0, 1.0, 0], [1.9, 0.1, 0.06], "#B5523B", solid=True)]
+            part("RailLow", "Box", [0, 0.35, 0], [1.9, 0.1, 0.06], "#B5523B"),
+            part("RailHigh", "Box", [0, 1.0, 0], [1.9, 0.1, 0.06], "#B5523B"),
+            # One smooth face for the slats, as for the fence.
+            node("Panel", [0, 0.65, 0], None, [1.94, 1.1, 0.06], None, [box_col()])]
     for i in range(8):
-        gate.append(part("Slat", "Box", [-0.84 + i * 0.24, 0.65, 0], [0.1, 1.1, 0.04], "#D9694F", solid=True))
+        gate.append(part("Slat", "Box", [-0.84 + i * 0.24, 0.65, 0], [0.1, 1.1, 0.04], "#D9694F"))
     gate.append(part("Lock", "RoundedBox", [0.8, 0.75, -0.05], [0.12, 0.16, 0.06], C["gold"]))
     k.append(group("Gate", [0, 0, -12.0], 0, gate))
     # A stone path from the front door to the gate.
@@ -1036,7 +1038,7 @@ FLOOR_COIN_SPOTS = [
     (1.2, 1.8),
     # hallway
     (-0.8, -1.0), (0.8, -1.6), (-0.8, -3.6), (0.7, -4.2), (0.0, -2.4), (0.0, -0.4), (-1.3, -2.8), (0.9, -0.6),
-    (-1.4, -1.6), (1.4, -3.8),
+    (1.5, -2.9), (1.4, -3.8),
     # bedroom
     (-3.2, -1.0), (-4.2, -3.4), (-3.2, -4.0), (-5.4, -3.4), (-6.3, -4.8), (-6.4, -2.9), (-4.6, -0.6),
     (-7.2, -5.4), (-3.6, -2.2), (-2.6, -3.0), (-5.0, -1.2), (-2.6, -1.4), (-4.0, -4.6),
