@@ -19,6 +19,12 @@ std::string Keyword() {
   return levels ? levels->KeywordAssign() : std::string();
 }
 
+// A key's task ends at the gate: carried across the bins' mat on the cat's
+// back, it would count here and win the level on the way.
+bool CountsInGarbageArea(const SceneObject& area, const SceneObject& other, const std::string& tofind) {
+  return !tofind.empty() && tofind != "key" && area.CompareTag("garbgeArea") && other.CompareTag(tofind);
+}
+
 std::shared_ptr<const Template> BrokenTemplate() {
   LevelManager* levels = LevelManager::instance.Get();
   LevelInfo* level = levels ? levels->RunningLevel() : nullptr;
@@ -118,7 +124,7 @@ void BrokenThings::Report() {
 
 void BrokenThings::OnTriggerEnter(SceneObject& other) {
   tofind = Keyword();
-  if (tofind.empty() || !Owner().CompareTag("garbgeArea") || !other.CompareTag(tofind)) return;
+  if (!CountsInGarbageArea(Owner(), other, tofind)) return;
   ++collectedItem;
   Report();
   if (TaskHandeler* cat = TaskHandeler::instance.Get()) cat->CheckLevelComplete(collectedItem);
@@ -127,7 +133,7 @@ void BrokenThings::OnTriggerEnter(SceneObject& other) {
 
 void BrokenThings::OnTriggerExit(SceneObject& other) {
   tofind = Keyword();
-  if (tofind.empty() || !Owner().CompareTag("garbgeArea") || !other.CompareTag(tofind)) return;
+  if (!CountsInGarbageArea(Owner(), other, tofind)) return;
   --collectedItem;
   Report();
 }

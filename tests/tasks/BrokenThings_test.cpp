@@ -113,7 +113,7 @@ TEST_F(Breakables, TheTvWakesTheResidentAndNeverCountsEvenAsTheKeyword) {
   EXPECT_EQ(tv->tag, "TV");
 }
 
-TEST_F(Breakables, TheGarbageAreaCountsTaskObjectsInsideItInOutAndInAgain) {
+TEST_F(Breakables, TheGarbageAreaCountsTaskObjectsInsideItInOutAndInAgainButNeverTheKey) {
   level->taskKeyword = "trash";
   SceneObject* area = engine->CreateObject("Area");
   area->tag = "garbgeArea";
@@ -145,6 +145,17 @@ TEST_F(Breakables, TheGarbageAreaCountsTaskObjectsInsideItInOutAndInAgain) {
     s.who->SetPosition(s.to);
     Seconds(0.1f);
     EXPECT_EQ(BrokenThings::collectedItem, s.count) << s.who->name << " at " << s.to.x << ", " << s.to.z;
+  }
+  // A key belongs at the gate: carried across the mat in a key level, it
+  // neither counts nor, taken out again, takes a count away.
+  trash->SetPosition({0, 0.1f, 0});
+  Seconds(0.1f);
+  level->taskKeyword = "key";
+  trash->tag = "key";
+  for (float z : {0.0f, 3.0f}) {
+    trash->SetPosition({z == 0 ? 5.0f : 0.0f, 0.1f, z});
+    Seconds(0.1f);
+    EXPECT_EQ(BrokenThings::collectedItem, 0) << "the key at z " << z;
   }
 }
 
