@@ -397,6 +397,27 @@ std::vector<Ref<SceneObject>> CoinTour(const NavGrid& grid, Vec3 from, Vec3 end,
   return out;
 }
 
+// The grid node on the ring of radius `r` round `q` (sixteen ways round)
+// that the cat reaches from `q` with no solid between, the cheapest on
+// `cost`; -1 when none is reachable. `way` gets the direction it lies in.
+int CheapestOnRing(const NavGrid& grid, const std::vector<float>& cost, Vec3 q, float r, Vec3* way = nullptr) {
+  int best = -1;
+  float lowest = kInf;
+  for (int k = 0; k < 16; ++k) {
+    const float a = static_cast<float>(k) * 0.39269908f;
+    const Vec3 u{std::cos(a), 0, std::sin(a)};
+    const Vec3 at{q.x + r * u.x, 0, q.z + r * u.z};
+    const int m = grid.NodeAt(at, 0.1f);
+    if (m < 0 || !grid.SegmentClear(q, at, 0.04f, 0.3f)) continue;
+    if (const float c = cost[static_cast<size_t>(m)]; c < lowest) {
+      lowest = c;
+      best = m;
+      if (way) *way = u;
+    }
+  }
+  return best;
+}
+
 uint64_t HandleKey(SceneObject* o) {
   const Handle h = o->GetHandle();
   return (static_cast<uint64_t>(h.index) << 32) | h.generation;
@@ -759,8 +780,8 @@ bool Autopilot::Step(float dt) {
     // A place the cat cannot stand on (hard against a wall or furniture)
     // costs dearly: a piece pushed there is one the cat cannot get behind.
     auto value = [&](Vec3 q) {
-      // Under something low (the shoe bench's seat), or part way, the cat
-      // never gets behind it.
+      // Under something low (a seat, a shelf), or part way, the cat never
+      // gets behind it.
       // A wall beside it is no roof: a piece may go along the wall.
       if (s.grid.SegmentUnder(q - Vec3(0.25f, 0, 0), q + Vec3(0.25f, 0, 0), 0.06f, 0.45f) ||
           s.grid.SegmentUnder(q - Vec3(0, 0, 0.25f), q + Vec3(0, 0, 0.25f), 0.06f, 0.45f))
@@ -776,21 +797,12 @@ bool Autopilot::Step(float dt) {
       int n = s.grid.NodeNear(Vec3(q.x, 0, q.z), 0.5f);
       if (n >= 0 && !s.grid.SegmentClear(q, s.grid.NodePosition(n), 0.04f, 0.3f)) {
         n = -1;
-        for (float r = 0.1f; r < 0.55f && n < 0; r += 0.1f) {
-          float nearest = kInf;
-          for (int k = 0; k < 16; ++k) {
-            const float a = static_cast<float>(k) * 0.39269908f;
-            const Vec3 at{q.x + r * std::cos(a), 0, q.z + r * std::sin(a)};
-            const int m = s.grid.NodeAt(at, 0.1f);
-            if (m < 0 || !s.grid.SegmentClear(q, at, 0.04f, 0.3f)) continue;
-            if (const float c = s.toArea[static_cast<size_t>(m)]; c < nearest) nearest = c, n = m;
-          }
-        }
+        for (float r = 0.1f; r < 0.55f && n < 0; r += 0.1f) n = CheapestOnRing(s.grid, s.toArea, q, r);
       }
       if (n < 0 || !(s.toArea[static_cast<size_t>(n)] < kInf)) return kInf;
       // Close by something low is close to losing the piece under it: a
-      // light piece slides on a little past where it is aimed (into the slot
-      // between the shoe bench and the wall, say), so such places cost more.
+      // light piece slides on a little past where it is aimed (under a low
+      // shelf, say), so such places cost more.
       float risk = 0;
       for (int k = 0; k < 8; ++k) {
         const float a = static_cast<float>(k) * 0.7853982f;
@@ -905,20 +917,10 @@ bool Autopilot::Step(float dt) {
       float best = kInf;
       // Failing a push that gains, the usable side nearest the way to the area:
       // never a stand behind a wall (the bathroom's, for a piece along it).
+      // The way the walk to the area goes from here, not the crow's: from
+      // the bathroom that is out through its door, not at its wall.
       Vec3 toC = glm::normalize(Vec3(areaC.x - o.x, 0, areaC.z - o.z) + Vec3(1e-4f, 0, 0));
-      {
-        // The way the walk to the area goes from here, not the crow's: from
-        // the bathroom that is out through its door, not at its wall.
-        float lowest = kInf;
-        for (int k = 0; k < 16; ++k) {
-          const float a = static_cast<float>(k) * 0.39269908f;
-          const Vec3 u{std::cos(a), 0, std::sin(a)};
-          const Vec3 at = o + u * 0.5f;
-          const int m = s.grid.NodeAt(Vec3(at.x, 0, at.z), 0.1f);
-          if (m < 0 || !s.grid.SegmentClear(o, at, 0.04f, 0.3f)) continue;
-          if (const float c = s.toArea[static_cast<size_t>(m)]; c < lowest) lowest = c, toC = u;
-        }
-      }
+      CheapestOnRing(s.grid, s.toArea, o, 0.5f, &toC);
       Vec3 fallback = toC;
       float fallbackDot = -2;
       const Vec3 was = s.pushDir;
