@@ -370,6 +370,29 @@ void AnimalController::ResetCat() {
   }
 }
 
+// The cat's body as the box the slide and the wedge escape sweep: a little
+// inside its capsule, so a touching wall is ahead, not inside (the box's
+// edges stand out of the round capsule: with a thinner skin they caught on
+// door jambs and table legs that the cat's body clears), and its bottom
+// lifted off the floor, so the floor and low sills are not walls.
+bool AnimalController::BodyBox(Vec3& center, Vec3& half, float& radius) {
+  auto* capsule = GetComponent<CapsuleCollider>();
+  if (!capsule) return false;
+  SceneObject& o = Owner();
+  constexpr float kSkin = 0.03f;  // metres inside the capsule
+  constexpr float kLift = 0.04f;  // metres the box's bottom is raised above the capsule's
+  Vec3 scale = glm::abs(o.LossyScale());
+  float s = std::max({scale.x, scale.y, scale.z});
+  radius = capsule->radius * s;
+  if (radius <= kLift + kSkin) return false;
+  half = Vec3(radius - kSkin);
+  int axis = std::clamp(capsule->direction, 0, 2);
+  half[axis] = std::max(capsule->height * 0.5f * s, radius) - kSkin;
+  if (axis != 1) half.y = radius - kLift;
+  center = o.TransformPoint(capsule->center) + kUp * kLift;
+  return true;
+}
+
 // Set straight into a wall every step, the cat's speed would only press it
 // there, and the contact's grip would eat the part along the wall. The cat's
 // body is swept ahead as a box a little inside its capsule and lifted off
@@ -378,25 +401,11 @@ void AnimalController::ResetCat() {
 // sweep. Bodies that move under physics are left alone: the cat pushes vases
 // off shelves and trash across the floor; so are tagged things.
 Vec3 AnimalController::SlideAlongSolids(Vec3 v) {
-  auto* capsule = GetComponent<CapsuleCollider>();
-  if (!capsule) return v;
   SceneObject& o = Owner();
-  // Metres inside the capsule, so a touching wall is ahead, not inside. The
-  // box's edges stand out of the round capsule: with a thinner skin they
-  // caught on door jambs and table legs that the cat's body clears.
-  constexpr float kSkin = 0.03f;
-  constexpr float kLift = 0.04f;   // metres the box's bottom is raised above the capsule's
   constexpr float kReach = 0.04f;  // metres looked ahead beyond this step's travel
-  Vec3 scale = glm::abs(o.LossyScale());
-  float s = std::max({scale.x, scale.y, scale.z});
-  float radius = capsule->radius * s;
-  float along = std::max(capsule->height * 0.5f * s, radius);
-  if (radius <= kLift + kSkin) return v;
-  Vec3 half(radius - kSkin);
-  int axis = std::clamp(capsule->direction, 0, 2);
-  half[axis] = along - kSkin;
-  if (axis != 1) half.y = radius - kLift;
-  Vec3 center = o.TransformPoint(capsule->center) + kUp * kLift;
+  Vec3 center, half;
+  float radius = 0;
+  if (!BodyBox(center, half, radius)) return v;
   float dt = Time::DeltaTime();
   for (int pass = 0; pass < 2; ++pass) {
     Vec3 flat(v.x, 0, v.z);
@@ -473,19 +482,9 @@ void AnimalController::SteerOutOfWedge() {
   stuckFor_ = speed < kSlow ? stuckFor_ + dt : 0;
   if (stuckFor_ < kAfter) return;
   stuckFor_ = 0;
-  auto* capsule = GetComponent<CapsuleCollider>();
-  if (!capsule) return;
-  Vec3 scale = glm::abs(o.LossyScale());
-  float sc = std::max({scale.x, scale.y, scale.z});
-  float radius = capsule->radius * sc;
-  // The same box as the slide's, a little inside the capsule and off the floor.
-  constexpr float kSkin = 0.03f, kLift = 0.04f;
-  if (radius <= kLift + kSkin) return;
-  Vec3 half(radius - kSkin);
-  int axis = std::clamp(capsule->direction, 0, 2);
-  half[axis] = std::max(capsule->height * 0.5f * sc, radius) - kSkin;
-  if (axis != 1) half.y = radius - kLift;
-  Vec3 center = o.TransformPoint(capsule->center) + kUp * kLift;
+  Vec3 center, half;
+  float radius = 0;
+  if (!BodyBox(center, half, radius)) return;
   Vec3 dir = wish / amount;
   Vec3 right = glm::normalize(glm::cross(kUp, dir));
   // First the side the stick leans to along what blocks the way, else the

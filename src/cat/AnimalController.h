@@ -97,6 +97,9 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // furniture taken out, so the cat slides along them; what can move is
   // still pushed.
   Vec3 SlideAlongSolids(Vec3 v);
+  // The box those sweeps use for the cat's body, in the world; false when
+  // the cat has no capsule to make one of.
+  bool BodyBox(Vec3& center, Vec3& half, float& radius);
   // Turns the cat towards a free heading near the stick's when it has stood
   // wedged against something for a moment.
   void SteerOutOfWedge();
