@@ -691,8 +691,8 @@ def hallway():
         part("Coat", "Capsule", [0.12, 1.35, 0], [0.3, 0.3, 0.2], "#C0392B"),
         part("Hat", "Cylinder", [-0.05, 1.82, 0], [0.3, 0.1, 0.3], "#2C3E50")]))
     # South of the bedroom door, not in front of it (there it left a slot a
-    # cat's width between its end and the door jamb), against the wall, and
-    # wide enough for a cat to walk through under it between the legs.
+    # cat's width between its end and the door jamb), and against the wall;
+    # small enough to be one block below its top.
     k.append(table("HallTable", [-2 + WALL_T / 2 + 0.3, 0, -4.2], [0.6, 0.8, 1.0], C["lightWood"], C["darkWood"],
                    key="hallTable"))
     # Against the west wall by the living-room door, off the way trash is
@@ -1052,7 +1052,8 @@ FLOOR_COIN_SPOTS = [
 ]
 # Spots on furniture (surface, u, v): a hop up for the later levels. Low
 # ones (bed, side table, nightstand, garden bench) come first in the levels
-# (the shoe bench stands against a wall, too narrow to leave a coin room); the higher tops (hall table, desk, washer, cabinet, counters)
+# (the shoe bench stands against a wall, too narrow to leave a coin room);
+# the higher tops (hall table, desk, washer, cabinet, counters)
 # later. Each was hopped onto with the stick and the jump button (`hop` in a
 # scenario); the dining table (the cat runs under it) and the bird bath (its
 # round basin throws the cat off) are left out.
