@@ -10,7 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/physics/backend/PhysicsWorld.h"
+#include "platform/physics/Shape.h"
 
 namespace hc {
 
