@@ -52,7 +52,6 @@ class Engine {
   // between their poses after the last two steps; each call with `on` true
   // counts once, as many calls with false undo it.
   void InterpolateSteps(SceneObject& object, bool on);
-  size_t InterpolatedCount() const { return stepped_.size(); }
 
   // --- objects -------------------------------------------------------------
   // A new empty object, born at once, as a root of the active scene or a child.
@@ -204,7 +203,6 @@ class Engine {
   bool ResumeOne(RunningSequence& s);
   void EndOfFrame();
   void DestroyRemoved();
-  void DestroyObject(SceneObject* o);
   bool SwitchTo(std::unique_ptr<SceneLoadJob> job, const std::string& name, SceneLoad* load);
   void UnloadActiveScene();
   int BuildIndexOf(std::string_view name) const;

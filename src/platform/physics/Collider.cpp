@@ -17,7 +17,7 @@ uint64_t Collider::Mix(uint64_t h, float v) {
 }
 
 uint64_t Collider::ShapeKey() const {
-  return Mix(Mix(1469598103934665603ull ^ version_, center), isTrigger ? 1.0f : 0.0f);
+  return Mix(Mix(1469598103934665603ull, center), isTrigger ? 1.0f : 0.0f);
 }
 
 PhysicsBody* Collider::AttachedBody() const {

@@ -28,9 +28,6 @@ class Collider : public Component {
   // by the object's world scale `scale` (absolute). Returns why not on bad
   // sizes, else an empty string.
   virtual std::string BuildShape(Vec3 scale, ShapeDesc& out) const = 0;
-  // Changes of the fields are noticed each step; this flags changes the
-  // fields cannot show (a mesh edited in place).
-  void MarkChanged() { ++version_; }
   // A cheap fingerprint of the shape's fields.
   virtual uint64_t ShapeKey() const;
   // The body this collider moves with, or nullptr (static).
@@ -42,9 +39,6 @@ class Collider : public Component {
  protected:
   static uint64_t Mix(uint64_t h, float v);
   static uint64_t Mix(uint64_t h, Vec3 v) { return Mix(Mix(Mix(h, v.x), v.y), v.z); }
-
- private:
-  uint64_t version_ = 0;
 };
 
 }  // namespace hc

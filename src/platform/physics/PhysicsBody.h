@@ -46,8 +46,6 @@ class PhysicsBody : public Component {
   void FreezeRotation(bool x, bool y, bool z);
   void FreezeRotation(bool all) { FreezeRotation(all, all, all); }
   bool RotationFrozen() const { return freezeRotationX && freezeRotationY && freezeRotationZ; }
-  Vec3 Velocity() const { return velocity; }
-  void SetVelocity(Vec3 v) { velocity = v; }
   // World position of the center of mass (the object's position until the
   // first step has placed the body).
   Vec3 WorldCenterOfMass() const;
