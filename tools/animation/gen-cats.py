@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the eight selectable cat templates to assets/prefabs/Cat1..Cat8.json.
+"""Writes the eight selectable cat templates to prefabs/Cat1..Cat8.json and the
+kitten to prefabs/CatKitten.json.
 
-Run from anywhere: tools/animation/gen-cats.py
+Run from anywhere: tools/animation/gen-cats.py [ASSET_DIR]   (default: assets/ next to tools/)
 Every cat shares one skeleton of pivots that the clips of gen-clips.py animate
 (Body, Head, Tail, LegFL, LegFR, LegBL, LegBR); the meshes hang below the
 pivots unscaled-parent-first, so a swinging leg never shears. What makes each
@@ -12,8 +13,10 @@ The root sits at the template origin with its feet on y = 0, facing +Z.
 """
 import json
 import os
+import sys
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "prefabs")
+OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets"),
+                   "prefabs")
 
 PINK = "#F2A7B5"
 NOSE_PINK = "#E58A9A"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the generic shape-built cat and resident clips to assets/clips/.
+"""Writes the generic shape-built cat and resident clips to clips/.
 
-Run from the repository root: tools/animation/gen-clips.py
+Run from anywhere: tools/animation/gen-clips.py [ASSET_DIR]   (default: assets/ next to tools/)
 The clips are offsets from each part's rest pose (see docs/animation.md), so
 they fit any cat assembled from the part names below. Edit the tables here,
 re-run, and commit the JSON.
@@ -9,8 +9,10 @@ re-run, and commit the JSON.
 import json
 import math
 import os
+import sys
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "clips")
+OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets"),
+                   "clips")
 SAMPLES = 8  # keys per cycle for the swinging tracks
 
 

@@ -1,7 +1,11 @@
-import json, os
-# Writes assets/scenes/GamePlay.json (the HUD, panels and level list) and
-# assets/scenes/Home.json. Run: python3 tools/scenes/gen-scenes.py
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+import json, os, sys
+# Writes the generated scenes: scenes/GamePlay.json (the HUD, panels and level
+# list), scenes/Home.json, scenes/Splash.json and scenes/build.json, with the
+# star strip and the cat preview's render target under textures/.
+# Run: python3 tools/scenes/gen-scenes.py [ASSET_DIR]   (default: assets/ next to tools/)
+# It reads the cat templates gen-cats.py wrote into the same directory.
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+os.makedirs(ROOT + '/scenes', exist_ok=True)
 
 def R(amin, amax, pos, size, pivot=(0, 0)):
     return {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
