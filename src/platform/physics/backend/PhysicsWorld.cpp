@@ -556,6 +556,45 @@ bool MayPass(const WorldState& state, const HitFilter& filter, const btCollision
   return false;
 }
 
+const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& r) { return r.m_collisionObject; }
+const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r) { return r.m_hitCollisionObject; }
+
+// The closest hit that passes the query's filter, for rays and sweeps alike,
+// with the child shape it hit. The one rule in which the two differ is
+// `kPassFromInside`: a ray that starts inside a shape passes out through it
+// (a ground ray cast from within a step finds the floor under it, not the
+// step's inner face), while a sweep that starts inside meets it at once.
+template <class WorldState, class Base, class Result, bool kPassFromInside>
+struct ClosestFiltered : Base {
+  const WorldState* state = nullptr;
+  const HitFilter* filter = nullptr;
+  uint64_t user = 0;
+  int child = -1;
+  ClosestFiltered(const btVector3& from, const btVector3& to) : Base(from, to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Base::needsCollision(proxy) &&
+           MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
+    const btCollisionObject* object = HitObject(r);
+    const auto* e = state->Get(static_cast<PhysicsId>(object->getUserIndex()));
+    if (!e) return this->m_closestHitFraction;
+    int c = -1;
+    if (e->isBody) c = e->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    if (c >= static_cast<int>(e->shapes.size())) return this->m_closestHitFraction;
+    if constexpr (kPassFromInside) {
+      if (c >= 0 || !e->isBody) {
+        size_t k = c >= 0 ? static_cast<size_t>(c) : 0;
+        btTransform t = object->getWorldTransform() * e->childLocal[k];
+        if (Contains(*e->shapes[k].shape, t, this->m_rayFromWorld)) return this->m_closestHitFraction;
+      }
+    }
+    if (*filter && !(*filter)(e->user, c)) return this->m_closestHitFraction;
+    user = e->user;
+    child = c;
+    return Base::addSingleResult(r, normalInWorldSpace);
+  }
+};
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const HitFilter& filter,
@@ -565,33 +604,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const
   Vec3 dir = glm::normalize(direction);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
 
-  struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    const State* state;
-    const HitFilter* filter;
-    uint64_t user = 0;
-    int child = -1;
-    Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return ClosestRayResultCallback::needsCollision(proxy) &&
-             MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      const auto* e = state->Get(static_cast<PhysicsId>(r.m_collisionObject->getUserIndex()));
-      if (!e) return m_closestHitFraction;
-      int c = -1;
-      if (e->isBody) c = e->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-      if (c >= static_cast<int>(e->shapes.size())) return m_closestHitFraction;
-      if (c >= 0 || !e->isBody) {
-        size_t k = c >= 0 ? static_cast<size_t>(c) : 0;
-        btTransform t = r.m_collisionObject->getWorldTransform() * e->childLocal[k];
-        if (Contains(*e->shapes[k].shape, t, m_rayFromWorld)) return m_closestHitFraction;
-      }
-      if (*filter && !(*filter)(e->user, c)) return m_closestHitFraction;
-      user = e->user;
-      child = c;
-      return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-  } cb(from, to);
+  ClosestFiltered<State, btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult, true> cb(from, to);
   cb.state = state_.get();
   cb.filter = &filter;
   // Queries see every group; the filter picks.
@@ -619,27 +632,8 @@ bool PhysicsWorld::Sweep(const ShapeDesc& shape, const Pose& from, Vec3 directio
   btTransform b = a;
   b.setOrigin(ToBt(from.position + dir * maxDistance));
 
-  struct Callback : btCollisionWorld::ClosestConvexResultCallback {
-    const State* state;
-    const HitFilter* filter;
-    uint64_t user = 0;
-    int child = -1;
-    Callback(const btVector3& x, const btVector3& y) : ClosestConvexResultCallback(x, y) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return ClosestConvexResultCallback::needsCollision(proxy) &&
-             MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-      const auto* e = state->Get(static_cast<PhysicsId>(r.m_hitCollisionObject->getUserIndex()));
-      if (!e) return m_closestHitFraction;
-      int c = -1;
-      if (e->isBody) c = e->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-      if (*filter && !(*filter)(e->user, c)) return m_closestHitFraction;
-      user = e->user;
-      child = c;
-      return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-  } cb(a.getOrigin(), b.getOrigin());
+  ClosestFiltered<State, btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult, false> cb(
+      a.getOrigin(), b.getOrigin());
   cb.state = state_.get();
   cb.filter = &filter;
   // Queries see every group; the filter picks.
