@@ -98,6 +98,7 @@ TEST(AdPresenter, TheFullscreenAdsTextsWrapAndStackInEveryShape) {
     const Rect2D window{0, 0, screen.x, screen.y};
     EXPECT_TRUE(inside(window, l.card));
     EXPECT_TRUE(inside(window, l.close));
+    EXPECT_TRUE(l.close.y + l.close.h <= l.card.y || l.close.x >= l.card.x + l.card.w) << "the close box is on the card";
     for (const Rect2D& r : {l.picture, l.headline, l.body, l.action, l.advertiser}) EXPECT_TRUE(inside(l.card, r));
     EXPECT_LE(l.picture.y + l.picture.h, l.headline.y);
     EXPECT_LE(l.headline.y + l.headline.h, l.body.y);

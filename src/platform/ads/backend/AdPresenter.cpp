@@ -215,8 +215,12 @@ FullscreenLayout PlaceFullscreen(Vec2 screen, const NativeCreative& creative) {
   const float hh = height(creative.headline, l.headlineSize), bh = height(creative.body, l.bodySize),
               ah = height(creative.advertiser, l.advertiserSize);
   const float below = 10 * d + hh + 6 * d + bh + 14 * d + 40 * d + 4 * d + ah + 10 * d;
-  // The picture takes what is left, at most its landscape height.
-  const float maxH = std::max(0.0f, screen.y - 40 * d);
+  float box = 32 * d;
+  l.close = {screen.x - box - 12 * d, 12 * d, box, box};
+  // The picture takes what is left, at most its landscape height; a card as
+  // wide as the close box's corner stays below (and above) its row.
+  const bool underClose = (screen.x + w) * 0.5f > l.close.x;
+  const float maxH = std::max(0.0f, screen.y - 2 * (underClose ? l.close.y + l.close.h + 8 * d : 20 * d));
   const float picture = std::clamp(maxH - below, 0.0f, 187 * d);
   const float h = std::min(picture + below, maxH);
   l.card = {(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
@@ -228,8 +232,6 @@ FullscreenLayout PlaceFullscreen(Vec2 screen, const NativeCreative& creative) {
   y += bh + 14 * d;
   l.action = {l.card.x + (w - 160 * d) * 0.5f, y, 160 * d, 40 * d};
   l.advertiser = {l.card.x + 16 * d, y + 44 * d, inner, ah};
-  float box = 32 * d;
-  l.close = {screen.x - box - 12 * d, 12 * d, box, box};
   return l;
 }
 
