@@ -119,7 +119,10 @@ void PaintFullscreen(UiPainter& p, Font& font, const SimulatedAdService& s, cons
   p.Rect({0, 0, screen.x, screen.y}, second ? Color{0.1f, 0.12f, 0.2f, 1} : Color{0.08f, 0.07f, 0.07f, 1});
   p.RoundedRect(l.card, second ? Color{0.93f, 0.95f, 1, 1} : Color{0.99f, 0.97f, 0.93f, 1}, 10 * d);
   const Rect2D& head = l.picture;
-  p.Rect(head, rewarded ? Mix(brand, Color{0, 0, 0, 1}, 0.35f) : Mix(brand, Color{1, 1, 1, 1}, 0.55f));
+  // Rounded at the top like the card, square where the texts begin.
+  const Color headColor = rewarded ? Mix(brand, Color{0, 0, 0, 1}, 0.35f) : Mix(brand, Color{1, 1, 1, 1}, 0.55f);
+  p.RoundedRect(head, headColor, 10 * d);
+  p.Rect({head.x, head.y + head.h * 0.5f, head.w, head.h * 0.5f}, headColor);
   float t = static_cast<float>(f.elapsed);
   float icon = std::min(head.h * 0.7f, head.w * 0.4f);
   // The video "plays": the icon bobs and a light sweeps across the picture.
