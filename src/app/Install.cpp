@@ -79,7 +79,7 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
     UiSystem* ui = UiSystem::Current();
     if (!ui) return nullptr;
     // Ads and the toast go over everything the game drew, the toast on top.
-    if (AdsSystem* ads = AdsSystem::Current()) ads->Paint(ui->GuiLayer(), ui->ScreenSize());
+    if (AdsSystem* ads = AdsSystem::Current()) ads->Paint(ui->GuiLayer(), ui->ScreenSize(), ui->OverlayDim());
     if (DeviceServices* device = DeviceServices::Current()) PaintToast(*device, ui->GuiLayer(), ui->ScreenSize());
     // Headless nothing draws it: it is painted only if a test asks to see it.
     return ui->PaintsWhenAsked() ? nullptr : &ui->DrawList();
@@ -97,6 +97,15 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
     AdsSystem* ads = AdsSystem::Current();
     UiSystem* ui = UiSystem::Current();
     return ads && ui && ads->Covers(p, ui->ScreenSize());
+  });
+  // A banner keeps its strip of the window: the UI is laid out in the rest.
+  ui->SetReservedEdges([](Vec2 screen) {
+    AdsSystem* ads = AdsSystem::Current();
+    return ads ? ads->BannerEdges(screen) : Vec2(0);
+  });
+  // A full-screen ad answers Escape and the gamepad's east button before the game sees them.
+  input->SetTaker([](InputState& state) {
+    if (AdsSystem* ads = AdsSystem::Current()) ads->TakeBackPresses(state);
   });
 }
 

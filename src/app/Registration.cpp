@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -59,6 +60,19 @@ void RegisterRenderCommands() {
   ScenarioCommands::Global().Register("screenshot", 1, 1, [](const ScenarioCommand& c, bool) {
     std::string why;
     return WriteScreenshot(c.words[1], why) ? StepResult::Ok() : StepResult::Failed("a screenshot in " + c.words[1], why);
+  });
+  // display desktop WxH: the usable desktop the headless and offscreen twins
+  // report from now on (a desktop window asks its display instead).
+  ScenarioCommands::Global().Register("display", 2, 2, [](const ScenarioCommand& c, bool) {
+    RenderSystem* render = CurrentRenderSystem();
+    if (!render) return StepResult::Failed("a render system", "none");
+    if (c.words[1] != "desktop") return StepResult::Failed("display desktop WxH", c.words[1]);
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(c.words[2].c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 || h <= 0)
+      return StepResult::Failed("a desktop size WxH", c.words[2]);
+    render->SetDesktopSize(w, h);
+    return StepResult::Ok();
   });
   // expect display window WxH | shadows on|off | scale PERCENT | fullscreen on|off:
   // what the renderer was told; shadows also asks the last gathered frame.

@@ -32,7 +32,9 @@ void CatSelection::OnEnable() {
 }
 
 void CatSelection::OnFrame() {
-  SetText(totalEarningTxt, std::to_string(PrefsKeys::coin.Get()) + "$");
+  // The balance as the shop tab writes it, beside the same coin icon: "$"
+  // marks prices only, on both tabs.
+  SetText(totalEarningTxt, std::to_string(PrefsKeys::coin.Get()));
   setLeftRightButtons(activeObjectIdx, 0, static_cast<int>(catList.size()) - 1);
   setLocks();
   if (!isLocked) SetText(catpricetxt, "Unlocked");
@@ -155,7 +157,10 @@ void CatSelection::CashOKBtnFun() {
 
 void CatSelection::DoLoadingAnimation(SceneObject* panel) { StartSequence(WaitForLoading(Ref<SceneObject>(panel))); }
 
-void CatSelection::GiveReward() { PrefsKeys::coin.Set(PrefsKeys::coin.Get() + 50); }
+void CatSelection::GiveReward() {
+  PrefsKeys::coin.Set(PrefsKeys::coin.Get() + 50);
+  PrefsKeys::TotalEarning.Add(50);
+}
 
 Sequence CatSelection::WaitForLoading(Ref<SceneObject> objectToActivate) {
   ProgressBar* bar = loadingbar.Get();

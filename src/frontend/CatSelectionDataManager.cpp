@@ -109,6 +109,7 @@ void CatSelectionDataManager::Showadd() {
 
 void CatSelectionDataManager::GiveReward() {
   PrefsKeys::coin.Set(PrefsKeys::coin.Get() + 100);
+  PrefsKeys::TotalEarning.Add(100);
   SetText(totalCash, std::to_string(PrefsKeys::coin.Get()));
 }
 

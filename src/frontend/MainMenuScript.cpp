@@ -15,7 +15,7 @@ using namespace frontend;
 void MainMenuScript::OnStart() {
   if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->RequestBanner(AdsPluginScript::AdPosition::TopRight);
   Time::SetTimeScale(1);
-  SetText(totalEarningTxt, std::to_string(PrefsKeys::TotalEarning.Get()) + " ");
+  ShowEarnings();
   // The switches' change operations run when their state is set here; they
   // write back what was read, so a stored 0 or 1 stays as it was.
   if (PrefsKeys::sound.Get() == 1) {
@@ -28,7 +28,18 @@ void MainMenuScript::OnStart() {
     if (Toggle* t = Vibs.Get()) t->SetIsOn(true);
 }
 
-void MainMenuScript::OnEnable() { enabledFrame_ = Time::FrameCount(); }
+void MainMenuScript::ShowEarnings() {
+  // Lifetime earnings are never less than what the player holds: a save from
+  // before they were counted starts from the balance.
+  if (PrefsKeys::TotalEarning.Get() < PrefsKeys::coin.Get()) PrefsKeys::TotalEarning.Set(PrefsKeys::coin.Get());
+  SetText(totalEarningTxt, std::to_string(PrefsKeys::TotalEarning.Get()) + " ");
+}
+
+void MainMenuScript::OnEnable() {
+  enabledFrame_ = Time::FrameCount();
+  // Back from the cat screens, a video's coins count at once.
+  ShowEarnings();
+}
 
 void MainMenuScript::OnFrame() {
   // Held, not pressed: each frame of a held back key opens the question again.

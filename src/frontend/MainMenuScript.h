@@ -60,6 +60,8 @@ class MainMenuScript : public Behaviour {
 
  private:
   Sequence WaitForLoading(Ref<SceneObject> objectToActivate);
+  // The earnings label: the stored TotalEarning and one space.
+  void ShowEarnings();
   void OpenLink(const std::string& url);
   Tween barFill_;
   int64_t enabledFrame_ = -1;

@@ -88,6 +88,21 @@ void PlayerSettings::Save() const {
   for (size_t i = 0; i < kKeyActionCount; ++i) StoredSettings::SetString(K::keyBindings[i], KeyName(keys[i]));
 }
 
+std::vector<std::pair<int, int>> WindowSizesFor(std::pair<int, int> desktop) {
+  std::vector<std::pair<int, int>> sizes;
+  for (const auto& size : kWindowSizes)
+    if (desktop.first <= 0 || desktop.second <= 0 || (size[0] <= desktop.first && size[1] <= desktop.second))
+      sizes.emplace_back(size[0], size[1]);
+  if (sizes.empty()) sizes.emplace_back(kWindowSizes[0][0], kWindowSizes[0][1]);
+  return sizes;
+}
+
+std::pair<int, int> PlayerSettings::WindowSizeOn(std::pair<int, int> desktop) const {
+  const auto sizes = WindowSizesFor(desktop);
+  const std::pair<int, int> mine{windowWidth, windowHeight};
+  return std::find(sizes.begin(), sizes.end(), mine) != sizes.end() ? mine : sizes.back();
+}
+
 void ApplyPlayerSettings(Engine& engine, bool display) {
   const PlayerSettings s = PlayerSettings::Load();
   if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetMix({s.masterVolume, s.musicVolume, s.effectsVolume});
@@ -116,8 +131,8 @@ void ApplyPlayerSettings(Engine& engine, bool display) {
     render->SetShadows(s.shadows);
     render->SetRenderScale(static_cast<float>(s.renderScale) / 100.0f);
     if (display && render->IsFullscreen() != s.fullscreen) render->SetFullscreen(s.fullscreen);
-    if (display && render->WindowSize() != std::pair(s.windowWidth, s.windowHeight))
-      render->SetWindowSize(s.windowWidth, s.windowHeight);
+    if (const auto size = s.WindowSizeOn(render->DesktopSize()); display && render->WindowSize() != size)
+      render->SetWindowSize(size.first, size.second);
   }
 }
 

@@ -6,6 +6,8 @@
 // restart. The sound switch of the main menu and the HUD still mutes
 // everything through the master volume; these multiply under it.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/input/InputState.h"
 
@@ -17,6 +19,11 @@ class Engine;
 // the game's own. A stored size that is not one of them reads as 1280x720.
 inline constexpr int kWindowSizes[][2] = {{800, 600}, {1024, 768}, {1280, 720}, {1366, 768},
                                           {1600, 900}, {1920, 1080}, {2560, 1440}};
+
+// The entries of kWindowSizes that fit a usable desktop of that size (screen
+// coordinates), smallest first: all of them while the desktop is unknown
+// ({0, 0}), and at least the smallest, which the window then fits itself.
+std::vector<std::pair<int, int>> WindowSizesFor(std::pair<int, int> desktop);
 
 struct PlayerSettings {
   float masterVolume = 1;       // 0..1
@@ -44,6 +51,10 @@ struct PlayerSettings {
   // damaged store cannot hand the engine a NaN volume or an unknown mode).
   static PlayerSettings Load();
   void Save() const;
+  // The window size to use on that desktop: the player's where it fits, else
+  // the largest offered one (a size kept from a larger desktop comes back in;
+  // the stored choice stays for when it fits again).
+  std::pair<int, int> WindowSizeOn(std::pair<int, int> desktop) const;
 };
 
 // Hands the stored settings to `engine`'s systems: the sound mix, the camera

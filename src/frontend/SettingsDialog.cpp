@@ -123,18 +123,29 @@ void SettingsDialog::NextFrameCap() {
   Refresh();
 }
 
+namespace {
+RenderSystem* Render() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
+std::pair<int, int> Desktop() {
+  const RenderSystem* render = Render();
+  return render ? render->DesktopSize() : std::pair(0, 0);
+}
+}  // namespace
+
 void SettingsDialog::NextWindowSize() {
   Click();
   PlayerSettings s = PlayerSettings::Load();
-  size_t next = 0;
-  for (size_t i = 0; i < std::size(kWindowSizes); ++i)
-    if (kWindowSizes[i][0] == s.windowWidth && kWindowSizes[i][1] == s.windowHeight) next = (i + 1) % std::size(kWindowSizes);
-  s.windowWidth = kWindowSizes[next][0];
-  s.windowHeight = kWindowSizes[next][1];
+  // Only the sizes this desktop can show, going round.
+  const auto sizes = WindowSizesFor(Desktop());
+  const auto at = std::find(sizes.begin(), sizes.end(), s.WindowSizeOn(Desktop()));
+  const auto next = at == sizes.end() || at + 1 == sizes.end() ? sizes.front() : *(at + 1);
+  s.windowWidth = next.first;
+  s.windowHeight = next.second;
   s.Save();
   // Only the size: a fullscreen window (F11) stays so and takes it on leaving.
-  if (Engine* e = Engine::CurrentOrNull())
-    if (auto* render = e->GetSystem<RenderSystem>()) render->SetWindowSize(s.windowWidth, s.windowHeight);
+  if (RenderSystem* render = Render()) render->SetWindowSize(s.windowWidth, s.windowHeight);
   Refresh();
 }
 
@@ -195,7 +206,8 @@ void SettingsDialog::Refresh() {
   SetText(touchText, kTouch[s.touchControls]);
   SetText(runText, s.toggleRun ? "TOGGLE" : "HOLD");
   SetText(frameCapText, s.frameCap == 0 ? std::string("NONE") : std::to_string(s.frameCap));
-  SetText(windowSizeText, std::to_string(s.windowWidth) + "\u00d7" + std::to_string(s.windowHeight));
+  const auto size = s.WindowSizeOn(Desktop());
+  SetText(windowSizeText, std::to_string(size.first) + "\u00d7" + std::to_string(size.second));
   toggle(shadows, s.shadows);
   toggle(swingBehind, s.swingBehind);
   SetText(hudTextText, s.largeHudText ? "LARGE" : "NORMAL");

@@ -84,6 +84,7 @@ void GameManager::displayCoins(int c) {
   PrefsKeys::coin.Set(static_cast<std::int32_t>(
       std::clamp<std::int64_t>(balance, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
   SetText(coins, std::to_string(PrefsKeys::coin.Get()));
+  if (c > 0) PrefsKeys::TotalEarning.Add(c);  // the main menu's lifetime earnings
   score += c;
   obtaintCoin = c;
 }

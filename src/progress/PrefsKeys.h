@@ -8,7 +8,9 @@
 //   PrefsKeys::coin.Set(balance + 5)
 //   PrefsKeys::SoundOn()             exactly 1 means on; 0, 2 or -1 mean muted
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,12 @@ struct IntPref {
   std::int32_t defaultValue;
   std::int32_t Get() const { return StoredSettings::GetInt(name, defaultValue); }
   void Set(std::int32_t value) const { StoredSettings::SetInt(name, value); }
+  // Adds `amount`, staying at the ends of the range instead of wrapping.
+  void Add(std::int64_t amount) const {
+    const std::int64_t sum = std::int64_t{Get()} + amount;
+    Set(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max())));
+  }
 };
 // An integer key that is written and never read.
 struct WriteOnlyPref {
@@ -47,7 +55,9 @@ inline constexpr WriteOnlyPref RateUs{"RateUs"};            // 1 once the store 
 inline constexpr IntPref UnlockedLevel{"UnlockedLevel", 0}; // the level menu controller's own count
 inline constexpr WriteOnlyPref Level{"Level"};              // last level number chosen there
 inline constexpr WriteOnlyPref unlockleveladd{"unlockleveladd"};
-inline constexpr IntPref TotalEarning{"TotalEarning", 0};   // never written: reads as 0
+// Coins earned over the player's whole time with the game (pickups and video
+// rewards; spending leaves it); the main menu shows it. Never below `coin`.
+inline constexpr IntPref TotalEarning{"TotalEarning", 0};
 inline constexpr FloatPref cash{"cash", 0.0f};              // never written: reads as 0
 inline constexpr IntPref RemoveAds{"RemoveAds", 0};         // exactly 1 turns ad requests off
 

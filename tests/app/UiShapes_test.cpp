@@ -1,16 +1,21 @@
 // The real scenes laid out headless at window shapes from 4:3 to ultrawide
 // and portrait: every visible widget of the HUD in play, the pause panel, the
 // settings dialog and its display and keys pages, the outcome, rating and
-// loading panels, and the main menu stays inside the
-// window, and no two of them overlap (a widget over its own parts is fine: a
-// pill over its text).
+// loading panels, and the main menu, the cat shop and adoption views and the
+// level grid with the menu's banner showing, stays inside the window, and no
+// two of them overlap, the banner included (a widget over its own parts is
+// fine: a pill over its text). The full-screen ad keeps its texts and buttons
+// apart and inside it in every shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "ads/AdsPluginScript.h"
 #include "frontend/PlayerSettings.h"
+#include "platform/ads/AdsSystem.h"
+#include "platform/ads/backend/AdPresenter.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneData.h"
 #include "platform/storage/DataDirectory.h"
@@ -113,9 +118,18 @@ class UiShapes : public test::HeadlessEngine {
     ASSERT_EQ(ui->Press(path), "") << path;
     Frames(2);
   }
-  // The widgets under `root` at each shape, plus `extra`.
+  // Frames until `done` holds, at most `seconds` of game time.
+  template <class F>
+  bool FramesUntil(F done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frames(1);
+    return done();
+  }
+  SimulatedAdService& Ads() { return engine.GetSystem<AdsSystem>()->Service(); }
+  static constexpr Vec2 kShapes[] = {Vec2(800, 600), Vec2(1280, 720), Vec2(1440, 1080), Vec2(2560, 1080),
+                                     Vec2(720, 1280)};
+  // The widgets under `root` at each shape, plus `extra`, plus the banners shown.
   void CheckAtEveryShape(const char* root, const std::vector<const char*>& extra, bool jump) {
-    for (Vec2 size : {Vec2(800, 600), Vec2(1280, 720), Vec2(2560, 1080), Vec2(720, 1280)}) {
+    for (Vec2 size : kShapes) {
       input->SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
       Frames(1);
       const std::string where = std::string(root) + " at " + std::to_string(int(size.x)) + "x" +
@@ -130,6 +144,7 @@ class UiShapes : public test::HeadlessEngine {
                            {v.jumpCenter.x - v.jumpRadius, v.jumpCenter.y - v.jumpRadius, 2 * v.jumpRadius,
                             2 * v.jumpRadius}});
       }
+      for (const auto& b : Ads().Banners()) widgets.push_back({"the banner", PlaceBanner(b.size, b.position, size)});
       ASSERT_GE(widgets.size(), 3u) << where;
       ExpectFitsApart(widgets, size, where);
     }
@@ -221,9 +236,56 @@ TEST_F(UiShapes, TheOutcomeRatingAndLoadingPanelsFitEveryShape) {
   }
 }
 
-TEST_F(UiShapes, TheMainMenuFitsEveryShape) {
+// The front end with the banner the main menu asks for: the menu, both cat
+// views and the level grid leave it its strip in every shape.
+TEST_F(UiShapes, TheMenuCatViewsAndLevelGridFitEveryShapeBesideTheBanner) {
   Load("Home");
+  ASSERT_TRUE(FramesUntil([&] { return Ads().Banners().size() == 1; }, 3)) << "the menu's banner never showed";
   CheckAtEveryShape("Canvas/MainMenuPanel", {}, false);
+  struct Case {
+    const char* show;
+    const char* hide;
+    std::vector<const char*> extra;
+  } cases[] = {
+      {"Canvas/CatSelectionPanel", "Canvas/MainMenuPanel", {}},
+      {"Canvas/CatSelectionPanel/AdoptView", "Canvas/CatSelectionPanel/ShopView", {}},
+      {"Canvas/LevelSelectionPanel", "Canvas/CatSelectionPanel", {}},
+  };
+  for (const Case& c : cases) {
+    engine.FindByPath(c.show)->SetActive(true);
+    engine.FindByPath(c.hide)->SetActive(false);
+    Frames(2);
+    // A panel's own widgets and the shared ones above it (the cat tabs and arrows).
+    const char* root = std::string(c.show).find("AdoptView") != std::string::npos ? "Canvas/CatSelectionPanel" : c.show;
+    CheckAtEveryShape(root, c.extra, false);
+  }
+}
+
+// The full-screen ad the menu's first Play shows, in every shape: card,
+// picture, texts and buttons inside the window, the texts and buttons apart
+// and on the card, the close box off it.
+TEST_F(UiShapes, TheFullscreenAdFitsEveryShape) {
+  Load("Home");
+  AdsPluginScript* ads = AdsPluginScript::Instance();
+  ASSERT_NE(ads, nullptr);
+  ads->RequestInterstitial();
+  ASSERT_TRUE(FramesUntil([&] { return ads->isinterstitailaAvailable(); }, 3));
+  ads->ShowInterstitial();
+  ASSERT_TRUE(FramesUntil([&] { return Ads().Fullscreen().active; }, 1));
+  for (Vec2 size : kShapes) {
+    input->SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    Frames(1);
+    const std::string where = "the full-screen ad at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+    const FullscreenLayout l = PlaceFullscreen(Ads(), size);
+    ExpectFitsApart({{"the card", l.card}, {"the close box", l.close}}, size, where);
+    ExpectFitsApart({{"the picture", l.picture}, {"the headline", l.headline}, {"the description", l.body},
+                     {"the install button", l.action}, {"the advertiser", l.advertiser}},
+                    size, where);
+    for (const Rect2D& r : {l.picture, l.headline, l.body, l.action, l.advertiser})
+      EXPECT_TRUE(r.x >= l.card.x - 0.5f && r.y >= l.card.y - 0.5f && r.x + r.w <= l.card.x + l.card.w + 0.5f &&
+                  r.y + r.h <= l.card.y + l.card.h + 0.5f)
+          << where << ": a part sticks out of the card";
+  }
 }
 
 }  // namespace

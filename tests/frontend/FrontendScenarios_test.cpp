@@ -143,7 +143,7 @@ TEST(CatSelection, LockedCatsAreBoughtWithAtLeastTheirPrice) {
   for (const Case& c : cases) {
     const std::string script = ToAdoption(c.coins) + Right(c.position) +
                                "expect active Canvas/CatSelectionPanel/AdoptView/Lock true\n"
-                               "press Canvas/CatSelectionPanel/AdoptView/NextButton\nframes 1\n" + c.expect;
+                               "press Canvas/CatSelectionPanel/AdoptView/Buttons/NextButton\nframes 1\n" + c.expect;
     EXPECT_PASSES(RunHome(script), "position " + std::to_string(c.position) + ", coins " + std::to_string(c.coins));
   }
 }
@@ -153,11 +153,11 @@ TEST(CatSelection, BrowsingShowsPricesLocksAndTheArrowsAtTheEnds) {
                         "expect pref cat1 1\nexpect active Canvas/CatSelectionPanel/LeftButton false\n"
                         "expect text Canvas/CatSelectionPanel/AdoptView/PricePill/Price \"Unlocked\"\n" + Right(1) +
                         "expect log \"0\"\nexpect text Canvas/CatSelectionPanel/AdoptView/PricePill/Price \"500$\"\n"
-                        "expect active Canvas/CatSelectionPanel/AdoptView/UnlockButton true\n" + Right(6) +
+                        "expect active Canvas/CatSelectionPanel/AdoptView/Buttons/UnlockButton true\n" + Right(6) +
                         "expect field CatSelection.activeObjectIdx 7\nexpect active Canvas/CatSelectionPanel/RightButton false\n"
                         "expect active Canvas/CatSelectionPanel/LeftButton true\n"
                         // Unlocked everywhere: next goes straight on, and logs its index.
-                        "set-pref cat8 1\nframes 1\npress Canvas/CatSelectionPanel/AdoptView/NextButton\n"
+                        "set-pref cat8 1\nframes 1\npress Canvas/CatSelectionPanel/AdoptView/Buttons/NextButton\n"
                         "expect log \"active index7\"\nwait-until Canvas/LevelSelectionPanel active 3\n"
                         "expect text Canvas/LoadingPanel/LoadingPercentage \"Loading ... 100 %\"\n"),
                 "browse");
@@ -176,7 +176,9 @@ TEST(CatShop, BuyingNeedsMoreThanThePriceAndIsSaved) {
             "expect text Canvas/CatSelectionPanel/ShopView/PricePill/Price \"Owned\"\n"
             "expect text Canvas/CatSelectionPanel/ShopView/CoinPill/Coins \"1\"\n"
             // The adoption view keeps its own lock: still locked there.
-            "press Canvas/CatSelectionPanel/AdoptTab\nframes 1\nexpect active Canvas/CatSelectionPanel/AdoptView/Lock true\n"},
+            "press Canvas/CatSelectionPanel/AdoptTab\nframes 1\nexpect active Canvas/CatSelectionPanel/AdoptView/Lock true\n"
+            // Both tabs write the balance alike; spending leaves the lifetime earnings.
+            "expect text Canvas/CatSelectionPanel/AdoptView/CoinPill/Coins \"1\"\nexpect pref TotalEarning 501\n"},
   };
   for (const Case& c : cases) {
     const std::string script = "set-pref coin " + std::to_string(c.coins) +
@@ -194,7 +196,10 @@ TEST(CatShop, TheVideoRewardReachesTheShopOnlyWhileItIsShown) {
   EXPECT_PASSES(RunHome(open +
                         "press Canvas/CatSelectionPanel/ShopView/VideoButton\nframes 2\nexpect ad fullscreen rewarded\n"
                         "ad main rewarded earned 10 coins\nframes 2\nad main rewarded closed\nframes 2\n"
-                        "expect pref coin 100\nexpect text Canvas/CatSelectionPanel/ShopView/CoinPill/Coins \"100\"\n"),
+                        "expect pref coin 100\nexpect text Canvas/CatSelectionPanel/ShopView/CoinPill/Coins \"100\"\n"
+                        // Earned coins count in the lifetime earnings the menu shows on return.
+                        "expect pref TotalEarning 100\npress Canvas/CatSelectionPanel/ShopView/BackButton\nframes 1\n"
+                        "expect text Canvas/MainMenuPanel/EarningsPill/Earnings \"100 \"\n"),
                 "shop shown");
   // With the adoption tab up the shop is disabled: the reward goes nowhere.
   EXPECT_PASSES(RunHome(open +
@@ -262,14 +267,14 @@ TEST(LevelSelection, PressingLevels) {
 TEST(LevelSelection, TheControllersOwnLockCount) {
   EXPECT_PASSES(RunHome("set-pref UnlockedLevel 25\nload Home\n" + ToGrid() +
                         "expect pref UnlockedLevel 20\nexpect field LevelSelectionMenu.unlockLevelNum 20\n"
-                        // Level 21 lies beyond the count: the notice; one unlock later it loads.
-                        "press Canvas/LevelSelectionPanel/BonusButton\nexpect log \"21\"\nexpect pref Level 21\n"
+                        // Level 21 lies beyond the count: the notice; its UNLOCK raises the
+                        // count and closes it, and the same choice then loads.
+                        "call LevelSelectionMenu LoadLevel 21\nexpect log \"21\"\nexpect pref Level 21\n"
                         "expect active Canvas/LevelSelectionPanel/LockNotice true\n"
                         "press Canvas/LevelSelectionPanel/LockNotice/Card/UnlockButton\n"
                         "expect pref UnlockedLevel 21\nexpect pref unlockleveladd 1\n"
-                        "press Canvas/LevelSelectionPanel/LockNotice/Card/OkButton\n"
                         "expect active Canvas/LevelSelectionPanel/LockNotice false\n"
-                        "press Canvas/LevelSelectionPanel/BonusButton\nexpect active Canvas/LoadingPanel true\n"
+                        "call LevelSelectionMenu LoadLevel 21\nexpect active Canvas/LoadingPanel true\n"
                         "wait-scene GamePlay 10\n"),
                 "count");
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
@@ -84,6 +85,44 @@ TEST_F(PlayerSettingsTest, WhatIsSavedSurvivesARestartAndReachesTheEngine) {
   render->SetFullscreen(false);
   ApplyPlayerSettings(engine, false);
   EXPECT_FALSE(render->IsFullscreen());
+}
+
+// The window on a desktop smaller than the player's choice: only the sizes
+// that fit are offered, a size kept from a larger desktop comes back in (the
+// largest that fits, the choice kept for a larger desktop again), and the
+// window is never made larger than the desktop or smaller than the minimum.
+TEST_F(PlayerSettingsTest, TheWindowSizeFitsTheDesktop) {
+  using Size = std::pair<int, int>;
+  EXPECT_EQ(WindowSizesFor({0, 0}).size(), std::size(kWindowSizes));  // unknown: every size
+  EXPECT_EQ(WindowSizesFor({1366, 728}), (std::vector<Size>{{800, 600}, {1280, 720}}));
+  EXPECT_EQ(WindowSizesFor({640, 480}), (std::vector<Size>{{800, 600}}));  // the smallest, fitted by the window
+  PlayerSettings s;
+  s.windowWidth = 1920;
+  s.windowHeight = 1080;
+  EXPECT_EQ(s.WindowSizeOn({1366, 728}), Size(1280, 720));
+  EXPECT_EQ(s.WindowSizeOn({2560, 1400}), Size(1920, 1080));
+  struct Case {
+    Size asked, desktop, got;
+  } cases[] = {
+      {{1920, 1080}, {1280, 680}, {1280, 680}},  // larger than the desktop
+      {{420, 680}, {1920, 1040}, {720, 680}},    // too narrow to read
+      {{420, 300}, {0, 0}, {720, 540}},          // no desktop known: the minimum still holds
+      {{1920, 1080}, {640, 400}, {640, 400}},    // a desktop below the minimum: all of it
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RenderSystem::FitWindowSize(c.asked.first, c.asked.second, c.desktop), c.got)
+        << c.asked.first << "x" << c.asked.second << " on " << c.desktop.first << "x" << c.desktop.second;
+  // The twin told of a desktop fits what it is asked, and the stored choice
+  // reaches it brought in.
+  StoredSettings::Open(dir);
+  s.Save();
+  auto* render = engine.GetSystem<RenderSystem>();
+  render->SetDesktopSize(1366, 728);
+  ApplyPlayerSettings(engine, true);
+  EXPECT_EQ(render->WindowSize(), Size(1280, 720));
+  render->SetWindowSize(2560, 1440);
+  EXPECT_EQ(render->WindowSize(), Size(1366, 728));
+  EXPECT_EQ(PlayerSettings::Load().windowWidth, 1920);  // the choice is kept
 }
 
 TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeAreBroughtIntoIt) {

@@ -12,6 +12,9 @@ def R(amin, amax, pos, size, pivot=(0, 0)):
             "position": list(pos), "size": list(size)}
 def FILL(pos=(0, 0), size=(0, 0)):
     return R((0, 0), (1, 1), pos, size)
+def BLEED():
+    # A full-window backdrop: its picture runs under a banner's strip too.
+    r = FILL(); r["bleed"] = True; return r
 def IMG(color, radius=0, ray=True, **kw):
     c = {"type": "UiImage", "color": color, "cornerRadius": radius}
     if not ray: c["raycastTarget"] = False
@@ -45,13 +48,16 @@ BLUE, BLUE_D = "#5B8DEF", "#23418A"
 GREEN, GREEN_D = "#5CC469", "#23672C"
 RED, RED_D = "#E5534B", "#7A1E19"
 PURPLE = "#7B5CD6"
-CARD = "#2B2140F2"
+# Opaque: a dialog over another (the keys page over the settings over the
+# pause panel) hides the labels of the one under it.
+CARD = "#2B2140"
 CARD_EDGE = "#FFE9A8"
 GOLD = "#FFC83D"
 PILL = "#1E1630B8"
 
 def overlay(name, children, active=False, dim="#0E0A18A6"):
-    return O(name, [FILL(), IMG(dim), {"type": "UiGroup"}], children, active=active)
+    # The dimming reaches the window's edges and darkens a banner alike.
+    return O(name, [BLEED(), IMG(dim, dimsOverlay=True), {"type": "UiGroup"}], children, active=active)
 
 def card(w, h, title, children, title_color=None, pos=(0, 0)):
     ribbon, edge = (RED, RED_D) if title_color == RED else (ORANGE, ORANGE_D)
@@ -539,13 +545,16 @@ main_menu = O("MainMenuPanel", [FILL(),
     scope([CALL("MainMenuScript.Exitbtn")], MM + "PlayButton", escape=False)], [
     # Kept clear of the top-right corner, where the banner shows.
     O("Glow", [R((0.5, 0.5), (0.5, 0.5), (0, 10), (1200, 700), (0.5, 0.5)), IMG("#2B2140B0", 90, False)]),
-    O("Title", [R((0.5, 0), (0.5, 0), (0, 215), (1100, 160), (0.5, 0)), TXT("Housecat Havoc", 124, GOLD, 1, 6, "#B5650D", (0, 8))]),
-    O("Subtitle", [R((0.5, 0), (0.5, 0), (0, 375), (1100, 60), (0.5, 0)), TXT("One cat. One house. One task before the clock runs out.", 36, "#E8E0F5", 1)]),
+    # Placed from the middle like the panel behind them, so they stay on it
+    # in every window shape.
+    O("Title", [R((0.5, 0.5), (0.5, 0.5), (0, -325), (1100, 160), (0.5, 0)), TXT("Housecat Havoc", 124, GOLD, 1, 6, "#B5650D", (0, 8))]),
+    O("Subtitle", [R((0.5, 0.5), (0.5, 0.5), (0, -165), (1100, 60), (0.5, 0)), TXT("One cat. One house. One task before the clock runs out.", 36, "#E8E0F5", 1)]),
     BUTTON("PlayButton", "PLAY", [CALL("MainMenuScript.PlayButton")], (0.5, 0.5), (0, 70), (460, 150), GREEN, GREEN_D, 80),
     pill("EarningsPill", (0, 0), (36, 30), (380, 96), (0, 0), [
         coin_icon(),
         # Caption and figure one above the other, their boxes apart.
-        O("Caption", [R((0, 0), (1, 0), (92, 4), (-100, 30)), TXT("EARNINGS", 24, "#CFC3E8", 0)]),
+        # Coins earned over all play, not the balance (the cat screens show that).
+        O("Caption", [R((0, 0), (1, 0), (92, 4), (-100, 30)), TXT("COINS EARNED", 24, "#CFC3E8", 0)]),
         O("Earnings", [R((0, 0), (1, 1), (92, 34), (-110, -38)), TXT("0 ", 44, "#FFFFFF", 0, 3, "#2B2140", (0, 3))])]),
     O("Switches", [R((0, 1), (0, 1), (60, -120), (320, 160), (0, 1))], [
         switch("SoundSwitch", "\u266a", "SOUND", "soundCheck", (0, 0.5), (70, 0)),
@@ -652,8 +661,10 @@ adopt_view = O("AdoptView", [FILL(), {"type": "PanelSwitch"}, scope([CALL("CatSe
         O("Price", [FILL(), TXT("Unlocked", 50, GOLD, 1, 3, "#2B2140", (0, 3))])]),
     O("Info", [R((1, 0.5), (1, 0.5), (-50, 0), (400, 330), (1, 0.5)), IMG("#1B1429C0", 30, False)], [
         O("Text", [FILL((24, 20), (-48, -40)), TXT("Adopted cats are kept apart from shop cats: a cat adopted here does not count as bought in the shop.", 32, "#E8E0F5", 0)])]),
-    BUTTON("UnlockButton", "UNLOCK", [CALL("CatSelection.NextBtnFun")], (0.5, 1), (-220, -30), (400, 110), ORANGE, ORANGE_D, 52, (0.5, 1)),
-    BUTTON("NextButton", "NEXT \u25b6", [CALL("CatSelection.NextBtnFun")], (0.5, 1), (220, -30), (400, 110), GREEN, GREEN_D, 52, (0.5, 1)),
+    # One row: with UNLOCK hidden (an unlocked cat) NEXT sits in the middle.
+    O("Buttons", [R((0.5, 1), (0.5, 1), (0, -30), (840, 110), (0.5, 1)), {"type": "UiRow", "spacing": 40}], [
+        BUTTON("UnlockButton", "UNLOCK", [CALL("CatSelection.NextBtnFun")], (0.5, 0.5), (0, 0), (400, 110), ORANGE, ORANGE_D, 52),
+        BUTTON("NextButton", "NEXT \u25b6", [CALL("CatSelection.NextBtnFun")], (0.5, 0.5), (0, 0), (400, 110), GREEN, GREEN_D, 52)]),
     BUTTON("BackButton", "\u25c0 BACK", [CALL("CatSelection.BackButtonFun")], (0, 1), (50, -50), (280, 100), "#4A3D63", "#2B2140", 40, (0, 1)),
     dialog("UnlockDialog", 860, 520, "Unlock this cat?", [
         text("Ask", "Spend your coins to adopt this cat?", (0.5, 0), (0, 130), (720, 120)),
@@ -665,7 +676,7 @@ adopt_view = O("AdoptView", [FILL(), {"type": "PanelSwitch"}, scope([CALL("CatSe
         BUTTON("OkButton", "OK", [CALL("CatSelection.CashOKBtnFun")], (0.5, 1), (0, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
     ], [CALL("CatSelection.CashOKBtnFun")], AV + "InsufficientCashDialog/Card/OkButton", title_color=RED),
 ], active=False)
-cat_panel = O("CatSelectionPanel", [FILL(), IMG("#1B1429D0"),
+cat_panel = O("CatSelectionPanel", [BLEED(), IMG("#1B1429D0"),
     {"type": "CatSelection", "lockedImage": {"ref": AV + "Lock"}, "rightButton": {"ref": CS + "RightButton"},
      "leftButton": {"ref": CS + "LeftButton"}, "unlockDialog": {"ref": AV + "UnlockDialog"},
      "insuficientCash": {"ref": AV + "InsufficientCashDialog"}, "catSelectionPanel": {"ref": H + "CatSelectionPanel"},
@@ -676,7 +687,7 @@ cat_panel = O("CatSelectionPanel", [FILL(), IMG("#1B1429D0"),
      "catprice": PRICES,
      "cat2Price": PRICES[1], "cat3Price": PRICES[2], "cat4Price": PRICES[3], "cat5Price": PRICES[4],
      "cat6Price": PRICES[5], "cat7Price": PRICES[6], "cat8Price": PRICES[7],
-     "buyBtn": {"ref": AV + "UnlockButton"}, "backbutton": {"ref": AV + "BackButton"},
+     "buyBtn": {"ref": AV + "Buttons/UnlockButton"}, "backbutton": {"ref": AV + "BackButton"},
      "wCam": {"ref": CS + "PreviewRig/PreviewCamera"}, "mCam": {"ref": "MainCamera"},
      "totalEarningTxt": {"ref": AV + "CoinPill/Coins"}, "catpricetxt": {"ref": AV + "PricePill/Price"},
      "loadingPercentageText": {"ref": LOAD + "/LoadingPercentage"}, "loadingbar": {"ref": LOAD + "/LoadingBar"},
@@ -686,7 +697,8 @@ cat_panel = O("CatSelectionPanel", [FILL(), IMG("#1B1429D0"),
     tab("ShopTab", "SHOP", "ShopView", "AdoptView", -160),
     tab("AdoptTab", "ADOPT", "AdoptView", "ShopView", 160),
     O("PreviewFrame", [R((0.5, 0.5), (0.5, 0.5), (0, 20), (560, 560), (0.5, 0.5)), IMG("#FFE9A8", 64, False)], [
-        O("Preview", [FILL((10, 10), (-20, -20)), IMG("#FFFFFF", 0, False, picture="Textures/CatPreview")])]),
+        # Rounded like the frame round it, less the frame's width.
+        O("Preview", [FILL((10, 10), (-20, -20)), IMG("#FFFFFF", 54, False, picture="Textures/CatPreview")])]),
     name_plates,
     # The arrows browse both views together, so the two always show the same cat.
     arrow("LeftButton", "\u25c0", [CALL("CatSelection.LeftFun"), CALL("CatsDisplayManager.previousBtn")], -380),
@@ -709,7 +721,8 @@ def level_button(i):
                     {"type": "ProgressBar", "minValue": 0, "maxValue": 3, "wholeNumbers": True, "fill": {"ref": path + "/Stars/Fill"}}], [
             O("Fill", [FILL(), IMG(GOLD, 0, False, picture="Textures/Stars3", fillMethod=1, fillAmount=0)])]),
         # Fourth child: the lock image, over the whole button.
-        O("Lock", [FILL(), IMG("#2B2140D8", 34, False)], [
+        # Opaque, so no part of the number shows round the padlock.
+        O("Lock", [FILL(), IMG("#3A2D57", 34, False)], [
             O("Shackle", [R((0.5, 0.5), (0.5, 0.5), (0, -22), (64, 70), (0.5, 0.5)), IMG("#B9AED0", 32, False)], [
                 O("Hole", [R((0.5, 0.5), (0.5, 0.5), (0, 6), (36, 58), (0.5, 0.5)), IMG("#2B2140", 18, False)])]),
             O("Body", [R((0.5, 0.5), (0.5, 0.5), (0, 22), (96, 70), (0.5, 0.5)), IMG("#B9AED0", 14, False)])]),
@@ -719,7 +732,7 @@ grid = O("Grid", [FILL(),
      "loading": {"ref": LOAD}, "errormsg": {"ref": LS + "LockedMessage"},
      "loadingbar": {"ref": LOAD + "/LoadingBar"}, "loadingPercentageText": {"ref": LOAD + "/LoadingPercentage"}}],
     [level_button(i) for i in range(20)])
-level_panel = O("LevelSelectionPanel", [FILL(), IMG("#1B1429D0"),
+level_panel = O("LevelSelectionPanel", [BLEED(), IMG("#1B1429D0"),
     # The controller clears the first 20 lock images when it is enabled; the
     # grid, a child enabled after it, then draws them from the save file.
     {"type": "LevelSelectionMenu", "levelButton": [{"ref": LS + "Grid/Level%d" % (i + 1)} for i in range(20)],
@@ -732,19 +745,22 @@ level_panel = O("LevelSelectionPanel", [FILL(), IMG("#1B1429D0"),
     grid,
     BUTTON("BackButton", "\u25c0 BACK", [CALL("LevelSelectionMenu.BackButton")], (0, 1), (50, -40), (280, 100), "#4A3D63", "#2B2140", 40, (0, 1)),
     BUTTON("ContinueButton", "CONTINUE \u25b6", [CALL("LevelSelectionMenu.Selectlevel")], (1, 1), (-50, -40), (380, 100), GREEN, GREEN_D, 40, (1, 1)),
-    BUTTON("BonusButton", "BONUS \u2605 21", [CALL("LevelSelectionMenu.LoadLevel", arg="21")], (1, 1), (-450, -40), (340, 100), PURPLE, "#3B2A78", 40, (1, 1)),
     dialog("LockedMessage", 860, 520, "Locked", [
         text("Ask", "Finish the level before this one to unlock it.", (0.5, 0), (0, 130), (720, 120)),
         BUTTON("OkButton", "OK", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", LS + "LockedMessage")], (0.5, 1), (0, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
     ], [CALL("PanelSwitch.Hide", LS + "LockedMessage")], LS + "LockedMessage/Card/OkButton", title_color=RED),
-    dialog("LockNotice", 900, 560, "Bonus level", [
-        text("Ask", "Bonus level 21 is still locked. Unlock one more level?", (0.5, 0), (0, 130), (760, 120)),
-        BUTTON("UnlockButton", "UNLOCK", [CALL("LevelSelectionMenu.Unlocklevelbutton")], (0.5, 1), (-170, -40), (300, 100), ORANGE, ORANGE_D, 44, (0.5, 1)),
+    # The level menu's own unlock count (20 each time the menu loads): no
+    # control of this grid asks for a level beyond it, so a player meets this
+    # notice only through a control that names such a level. UNLOCK raises
+    # the count by one and closes the notice.
+    dialog("LockNotice", 900, 560, "Locked", [
+        text("Ask", "That level is beyond the levels unlocked here. Unlock one more?", (0.5, 0), (0, 130), (760, 120)),
+        BUTTON("UnlockButton", "UNLOCK", [CALL("LevelSelectionMenu.Unlocklevelbutton"), CALL("PanelSwitch.Hide", LS + "LockNotice")], (0.5, 1), (-170, -40), (300, 100), ORANGE, ORANGE_D, 44, (0.5, 1)),
         BUTTON("OkButton", "OK", [CALL("LevelSelectionMenu.OkButtonClick")], (0.5, 1), (170, -40), (300, 100), GREEN, GREEN_D, 44, (0.5, 1)),
     ], [CALL("LevelSelectionMenu.OkButtonClick")], LS + "LockNotice/Card/OkButton"),
 ], active=False)
 
-home_loading = O("LoadingPanel", [FILL(), IMG("#1B1429"), {"type": "UiGroup"}], [
+home_loading = O("LoadingPanel", [BLEED(), IMG("#1B1429"), {"type": "UiGroup"}], [
     O("Title", [R((0.5, 0.5), (0.5, 0.5), (0, -140), (1200, 120), (0.5, 0.5)), TXT("Housecat Havoc", 96, GOLD, 1, 5, "#B5650D", (0, 6))]),
     O("LoadingBar", [R((0.5, 0.5), (0.5, 0.5), (0, 40), (1000, 56), (0.5, 0.5)), IMG("#3A2F52", 28),
                      {"type": "ProgressBar", "minValue": 0, "maxValue": 100, "wholeNumbers": True,
@@ -756,7 +772,7 @@ home_loading["components"].append({"type": "FocusScope"})  # nothing under it ta
 
 home_canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5, "fit": True}], [
     # The house turns behind the menu, so the backdrop only tints it.
-    O("Backdrop", [FILL(), IMG("#2B214059", ray=False)]),
+    O("Backdrop", [BLEED(), IMG("#2B214059", ray=False)]),
     main_menu, cat_panel, level_panel, home_loading,
 ])
 home = [

@@ -5,6 +5,10 @@
 # at 800x600, 1280x720, 2560x1080 and 720x1280, into docs/screenshots/ as
 # ui-<what>-<W>x<H>.png (what: menu, hud, hud-large, pause, settings,
 # display, keys, complete, failed, rate, loading), with the on-screen controls shown.
+# Then the front end as a player meets it, with the menu's banner up, at
+# 720x1280, 800x600, 1440x1080 and 2560x1080: front-<what>-<W>x<H>.png (what:
+# menu, exit (a dialog over the dimmed banner), ad (the first Play's
+# interstitial), shop, adopt, levels).
 # Run from the repository root after a build: sh tools/scenes/ui-shapes.sh [BINARY]
 set -e
 bin=${1:-build/debug/src/app/housecat}
@@ -74,4 +78,39 @@ frames 2
 screenshot $out/ui-loading-$size.png
 SCRIPT
   run "$size" "$tmp/shots.scenario"
+done
+for size in 720x1280 800x600 1440x1080 2560x1080; do
+  cat > "$tmp/front.scenario" <<SCRIPT
+set-pref coin 730
+load Home
+wait-scene Home
+call Ads RequestInterstitial
+wait 1.5
+screenshot $out/front-menu-$size.png
+press Canvas/MainMenuPanel/ExitButton
+wait 0.5
+screenshot $out/front-exit-$size.png
+press Canvas/MainMenuPanel/ExitDialog/Card/NoButton
+frames 2
+press Canvas/MainMenuPanel/PlayButton
+wait 0.5
+screenshot $out/front-ad-$size.png
+wait 2
+pad east tap
+wait-until Canvas/CatSelectionPanel active 3
+wait 0.5
+screenshot $out/front-shop-$size.png
+press Canvas/CatSelectionPanel/AdoptTab
+press Canvas/CatSelectionPanel/RightButton
+wait 0.5
+screenshot $out/front-adopt-$size.png
+press Canvas/CatSelectionPanel/ShopTab
+press Canvas/CatSelectionPanel/LeftButton
+frames 2
+press Canvas/CatSelectionPanel/ShopView/SelectButton
+wait-until Canvas/LevelSelectionPanel active 3
+wait 0.5
+screenshot $out/front-levels-$size.png
+SCRIPT
+  run "$size" "$tmp/front.scenario"
 done

@@ -44,6 +44,7 @@ void ReadKind(const json& j, const std::string& where, AdKindConfig& k) {
     else throw BadField{field, "expected \"always\", \"never\", \"manual\" or a probability from 0 to 1"};
   }
   k.latency = NumberInOr(j, "latency", where, 0, 60, k.latency);
+  k.minInterval = NumberInOr(j, "minInterval", where, 0, 3600, k.minInterval);
   if (auto f = j.find("failures"); f != j.end()) {
     const std::string field = Join(where, "failures");
     if (Array(*f, field).empty()) throw BadField{field, "expected a non-empty list of strings"};

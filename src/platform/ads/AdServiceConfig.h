@@ -22,6 +22,11 @@ struct AdKindConfig {
   double probability = 1;          // for FillMode::Probability, 0..1
   double latency = 0.5;            // seconds of real time from load to answer
   std::vector<std::string> failures{"No fill"};  // messages of failed loads, used in turn
+  // Seconds that must pass between two showings of this kind (full-screen
+  // kinds of the main network): a show sooner displays nothing and the ad
+  // stays loaded for later, as networks cap how often they serve a player.
+  // 0: no cap. The shipped configuration caps interstitials at one a minute.
+  double minInterval = 0;
 };
 
 struct NativeCreative {

@@ -52,6 +52,14 @@ std::string SimulatedAdService::Report(const std::vector<std::string>& w) {
       }
     return "ad fill always|never|manual";
   }
+  // "min-interval SECONDS": the main interstitial's cap from now on, so a
+  // script can show one ad after another without waiting out a minute.
+  if (!w.empty() && w[0] == "min-interval") {
+    double seconds = 0;
+    if (w.size() != 2 || !ParseDouble(w[1], seconds) || seconds < 0) return "ad min-interval SECONDS";
+    SetMinInterval(AdKind::Interstitial, seconds);
+    return {};
+  }
   if (w.size() < 3) return usage;
   const std::string &net = w[0], &kindWord = w[1], &event = w[2];
   std::vector<std::string> args(w.begin() + 3, w.end());

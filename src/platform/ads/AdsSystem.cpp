@@ -2,8 +2,10 @@
 
 #include "platform/ads/backend/AdPresenter.h"
 #include "platform/ads/MainThreadQueue.h"
-#include "platform/input/InputSystem.h"
 #include "platform/core/Time.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hc {
 namespace {
@@ -28,13 +30,34 @@ void AdsSystem::OnInput() {
   MainThreadQueue::Global().Drain();
   // A full-screen ad covers the app; with the SDK's pause-on-background
   // option the game stands still behind it, as a phone would pause the app.
-  Time::SetBackgrounded(mainads::MobileAds::PauseOnBackground() && service_->Fullscreen().active);
-  // The player's taps on what the service shows (close box, ad, banner).
+  const bool full = service_->Fullscreen().active;
+  Time::SetBackgrounded(mainads::MobileAds::PauseOnBackground() && full);
+  // The device's back key closes a full-screen ad as its X does, and then
+  // means nothing else this frame.
+  if (DeviceServices* device = DeviceServices::Current(); device && full && device->BackKeyPressed()) {
+    service_->CloseFullscreen();
+    device->TakeBackKey();
+  }
+  // The player's taps on what the service shows (close box, ad, banner); a
+  // banner dimmed behind a dialog is not clicked.
+  const UiSystem* ui = UiSystem::Current();
   if (InputSystem* in = InputSystem::Current())
-    if (in->State().PointerButton(0).up) TapAdPresentations(*service_, in->State().PointerPosition(), in->ScreenSize());
+    if (in->State().PointerButton(0).up)
+      TapAdPresentations(*service_, in->State().PointerPosition(), in->ScreenSize(), ui ? ui->OverlayDim() : 0);
 }
 
-void AdsSystem::Paint(DrawList2D& layer, Vec2 screen) const { PaintAdPresentations(*service_, layer, screen); }
+void AdsSystem::TakeBackPresses(InputState& input) {
+  if (!service_->Fullscreen().active) return;
+  const bool back = input.KeyState(Key::Escape).down || input.PadButtonState(PadButton::East).down;
+  if (back) service_->CloseFullscreen();
+  input.Take(Key::Escape);
+  input.Take(PadButton::East);
+}
+
+void AdsSystem::Paint(DrawList2D& layer, Vec2 screen, float dim) const {
+  PaintAdPresentations(*service_, layer, screen, dim);
+}
 bool AdsSystem::Covers(Vec2 p, Vec2 screen) const { return AdPresentationsCover(*service_, p, screen); }
+Vec2 AdsSystem::BannerEdges(Vec2 screen) const { return hc::BannerEdges(*service_, screen); }
 
 }  // namespace hc

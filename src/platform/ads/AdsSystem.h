@@ -12,6 +12,7 @@
 #include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/core/Math.h"
 #include "platform/core/System.h"
+#include "platform/input/InputState.h"
 #include "platform/render/DrawList2D.h"
 
 namespace hc {
@@ -25,10 +26,18 @@ class AdsSystem : public System {
 
   void OnInput() override;
   // Draws what the service shows into `layer` (window pixels); call it after
-  // everything else was drawn, so the ads lie on top.
-  void Paint(DrawList2D& layer, Vec2 screen) const;
+  // everything else was drawn, so the ads lie on top. `dim` (0..1): how much
+  // a dialog's dimming darkens the screen, the banners included.
+  void Paint(DrawList2D& layer, Vec2 screen, float dim = 0) const;
   // Whether a shown ad covers `p` (window pixels) on a screen of that size.
   bool Covers(Vec2 p, Vec2 screen) const;
+  // The strips along the screen's top and bottom (x, y, pixels) that the
+  // shown banners take, for the UI to keep free.
+  Vec2 BannerEdges(Vec2 screen) const;
+  // Run on the frame's input before anyone reads it: while a full-screen ad
+  // is up, Escape and the gamepad's east button are its close box (honoured
+  // once the close delay has passed, as the X is) and reach nothing under it.
+  void TakeBackPresses(InputState& input);
 
  private:
   std::unique_ptr<SimulatedAdService> service_;

@@ -55,6 +55,8 @@ class DeviceServices : public System {
   bool BackKeyPressed() const { return backThisFrame_; }
   // Stands in for the back key (scenarios, tests); seen during the next frame.
   void PressBack() { backPending_ = true; }
+  // Something over the game (a full-screen ad) answered this frame's press.
+  void TakeBackKey() { backThisFrame_ = false; }
   // A long toast: shown 3.5 s at the bottom of the screen over everything.
   void ShowToast(std::string text);
   // The toast on screen now, or empty.

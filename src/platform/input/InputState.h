@@ -178,6 +178,10 @@ class InputState {
   Key Remap(Key key) const;
   // The left stick with the dead zone applied; y up.
   Vec2 PadLeftStick() const;
+  // Something over the game (a full-screen ad) took this key or button: it
+  // reads as up, with no edge, until it is pressed again.
+  void Take(Key k) { keys_[static_cast<size_t>(k)] = {}; }
+  void Take(PadButton b) { padButtons_[static_cast<size_t>(b)] = {}; }
 
   // --- named axes and buttons ----------------------------------------------
   // "Horizontal", "Vertical" (keys and left stick), "Mouse X", "Mouse Y".

@@ -90,6 +90,7 @@ void InputSystem::Step(float dt) {
   nextFrame_.clear();
   for (const auto& ev : events) state_.Apply(ev);
   state_.Update(dt);
+  if (taker_) taker_(state_);
 }
 
 std::string InputSystem::Command(std::string_view line) {

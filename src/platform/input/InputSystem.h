@@ -48,6 +48,10 @@ class InputSystem : public System {
   // Runs one input frame with an explicit real-time step (tests, tools).
   void Step(float dt);
 
+  // Runs after each frame's events are applied, before anyone reads them:
+  // what lies over the game (a full-screen ad) takes the presses meant for it.
+  void SetTaker(std::function<void(InputState&)> taker) { taker_ = std::move(taker); }
+
   InputState& State() { return state_; }
   const InputState& State() const { return state_; }
   Vec2 ScreenSize() const { return state_.ScreenSize(); }
@@ -61,6 +65,7 @@ class InputSystem : public System {
   InputState state_;
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> nextFrame_;  // the "up" halves of taps
+  std::function<void(InputState&)> taker_;
 };
 
 // How the SDL backend (backend/SdlInputSystem.h) takes its events.

@@ -111,6 +111,15 @@ void RenderSystem::OnPresent() {
   frame2D_.Clear();
 }
 
+std::pair<int, int> RenderSystem::FitWindowSize(int width, int height, std::pair<int, int> desktop) {
+  auto fit = [](int v, int least, int most) {
+    if (most > 0) least = std::min(least, most);
+    v = std::max(v, least);
+    return most > 0 ? std::min(v, most) : v;
+  };
+  return {fit(width, kMinWindowWidth, desktop.first), fit(height, kMinWindowHeight, desktop.second)};
+}
+
 std::unique_ptr<RenderSystem> CreateRenderSystem(const RenderConfig& config, std::string* error) {
   if (config.mode != RenderMode::Headless) {
     std::string why;

@@ -8,6 +8,7 @@
 // Two backends share this interface: OpenGL 3.3 in a window or offscreen,
 // and a headless twin that draws nothing but keeps every getter truthful.
 // CreateRenderSystem picks one at start-up.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,12 +62,25 @@ class RenderSystem : public System {
   // the app's loop sleeps away the rest of each frame.
   void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
   int FrameCap() const { return frameCap_; }
-  // The window's size in screen coordinates when it is not fullscreen. A
-  // desktop window takes it at once (a fullscreen one on leaving fullscreen);
-  // offscreen keeps the picture size it was made with and the headless twin
-  // its screen, both remembering what was asked.
-  virtual void SetWindowSize(int width, int height) { windowSize_ = {width, height}; }
+  // The window's size in screen coordinates when it is not fullscreen, brought
+  // inside the usable desktop (FitToDesktop). A desktop window takes it at once
+  // (a fullscreen one on leaving fullscreen) and is kept on screen; offscreen
+  // keeps the picture size it was made with and the headless twin its screen,
+  // both remembering what was asked.
+  virtual void SetWindowSize(int width, int height) { windowSize_ = FitToDesktop(width, height); }
   std::pair<int, int> WindowSize() const { return windowSize_; }
+  // The smallest window in which the UI's smallest labels (24 reference units
+  // at 1920x1080) stay about 9 pixels tall, in screen coordinates.
+  static constexpr int kMinWindowWidth = 720, kMinWindowHeight = 540;
+  // The usable desktop of the window's display (screen coordinates, less task
+  // bars and docks), or {0, 0} while unknown. The headless and offscreen
+  // twins know none until told.
+  virtual std::pair<int, int> DesktopSize() const { return desktop_; }
+  void SetDesktopSize(int width, int height) { desktop_ = {std::max(width, 0), std::max(height, 0)}; }
+  // A window size no larger than the usable desktop and no smaller than the
+  // minimum (or the whole desktop, where that is smaller still).
+  std::pair<int, int> FitToDesktop(int width, int height) const { return FitWindowSize(width, height, DesktopSize()); }
+  static std::pair<int, int> FitWindowSize(int width, int height, std::pair<int, int> desktop);
   // Quality for software drawing: the sun's shadows on or off, and the share
   // of the window's pixels (0.25..1 a side) the 3D views are drawn at before
   // they are stretched to the window; the 2D layer always gets every pixel.
@@ -129,6 +143,7 @@ class RenderSystem : public System {
   bool vsync_ = true;
   int frameCap_ = 0;
   std::pair<int, int> windowSize_{0, 0};
+  std::pair<int, int> desktop_{0, 0};
   bool shadows_ = true;
   float renderScale_ = 1;
   int64_t presentedFrames_ = 0;

@@ -14,7 +14,8 @@ void UiImage::Describe(TypeBuilder<UiImage>& b) {
   b.Field("picture", &UiImage::picture)
       .Field("fillMethod", &UiImage::fillMethod)
       .Field("fillAmount", &UiImage::fillAmount)
-      .Field("cornerRadius", &UiImage::cornerRadius);
+      .Field("cornerRadius", &UiImage::cornerRadius)
+      .Field("dimsOverlay", &UiImage::dimsOverlay);
 }
 
 void UiImage::Paint(const PaintContext& ctx) {
@@ -32,7 +33,7 @@ void UiImage::Paint(const PaintContext& ctx) {
       return;
     }
     case ImageFill::None:
-      if (!picture && cornerRadius > 0) return ctx.painter->RoundedRect(r, c, cornerRadius * ctx.scale);
+      if (cornerRadius > 0) return ctx.painter->RoundedRect(r, c, cornerRadius * ctx.scale, picture);
       ctx.painter->Rect(r, c, picture);
       return;
   }

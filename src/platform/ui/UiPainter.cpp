@@ -50,19 +50,19 @@ void UiPainter::Rect(const Rect2D& r, Color c, const std::shared_ptr<const Textu
   Quad(base);
 }
 
-void UiPainter::RoundedRect(const Rect2D& r, Color c, float radius) {
+void UiPainter::RoundedRect(const Rect2D& r, Color c, float radius, const std::shared_ptr<const Texture>& picture) {
   radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
-  if (radius < 0.5f) return Rect(r, c);
+  if (radius < 0.5f) return Rect(r, c, picture);
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
   constexpr int kSteps = 6;  // per quarter circle
   uint32_t col = ToRgba(c);
   constexpr uint32_t n = 4 * (kSteps + 1);
-  uint32_t center = Begin(nullptr, false, 1 + n);
+  uint32_t center = Begin(picture, false, 1 + n);
   Vec2 mid = r.Center();
   // Every button and panel is one of these, each a frame: room once, written in place.
   list_.vertices.resize(center + 1 + n);
   Vertex2D* v = list_.vertices.data() + center;
-  v[0] = {mid.x, mid.y, 0, 0, col};
+  v[0] = {mid.x, mid.y, 0.5f, 0.5f, col};
   const Vec2 corners[4] = {{r.x + r.w - radius, r.y + radius}, {r.x + r.w - radius, r.y + r.h - radius},
                            {r.x + radius, r.y + r.h - radius}, {r.x + radius, r.y + radius}};
   // The rim's directions are the same for every rounded rectangle.
@@ -79,7 +79,8 @@ void UiPainter::RoundedRect(const Rect2D& r, Color c, float radius) {
     for (int s = 0; s <= kSteps; ++s) {
       const auto at = static_cast<size_t>(q * (kSteps + 1) + s);
       Vec2 d = rim[at];
-      v[1 + at] = {corners[q].x + d.x * radius, corners[q].y + d.y * radius, 0, 0, col};
+      const float x = corners[q].x + d.x * radius, y = corners[q].y + d.y * radius;
+      v[1 + at] = {x, y, (x - r.x) / r.w, (y - r.y) / r.h, col};
     }
   const size_t i0 = list_.indices.size();
   list_.indices.resize(i0 + 3 * n);

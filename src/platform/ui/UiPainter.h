@@ -58,8 +58,8 @@ class UiPainter {
   // A plain or pictured rectangle; uv spans the picture part to show.
   void Rect(const Rect2D& r, Color c, const std::shared_ptr<const Texture>& picture = nullptr, Vec2 uv0 = Vec2(0),
             Vec2 uv1 = Vec2(1));
-  // Corners rounded by `radius` pixels (plain colour only).
-  void RoundedRect(const Rect2D& r, Color c, float radius);
+  // Corners rounded by `radius` pixels; a picture is cut to the same shape.
+  void RoundedRect(const Rect2D& r, Color c, float radius, const std::shared_ptr<const Texture>& picture = nullptr);
   // A pie of the rectangle, clockwise from twelve o'clock, `amount` 0..1 of a turn.
   void RadialFill(const Rect2D& r, Color c, float amount, const std::shared_ptr<const Texture>& picture = nullptr);
   void Circle(Vec2 center, float radius, Color c);

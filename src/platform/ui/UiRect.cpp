@@ -7,7 +7,8 @@ void UiRect::Describe(TypeBuilder<UiRect>& b) {
       .Field("anchorMax", &UiRect::anchorMax)
       .Field("pivot", &UiRect::pivot)
       .Field("position", &UiRect::position)
-      .Field("size", &UiRect::size);
+      .Field("size", &UiRect::size)
+      .Field("bleed", &UiRect::bleed);
 }
 
 }  // namespace hc

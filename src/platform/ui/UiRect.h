@@ -18,6 +18,10 @@ class UiRect : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 position{0, 0};   // pivot offset from its anchor point, reference units
   Vec2 size{100, 100};   // added to the anchors' span, reference units
+  // A backdrop or a dimming layer: its own picture runs on to the window's
+  // edge where it meets an edge the UI keeps free (a banner's strip, see
+  // UiSystem::SetReservedEdges), while its children stay inside the free area.
+  bool bleed = false;
 
   // Window pixels as of the last layout (zero before the first one).
   Rect2D ScreenRect() const { return rect_; }

@@ -17,8 +17,10 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiRow.h"
 
 namespace hc {
 
@@ -61,7 +63,9 @@ struct Parts {
   Toggle* toggle = nullptr;
   Canvas* canvas = nullptr;
   FocusScope* focusScope = nullptr;
+  UiRow* row = nullptr;
   std::vector<UiGraphic*> graphics;
+  std::vector<UiImage*> images;  // those of `graphics` that are pictures
 };
 
 }  // namespace
@@ -84,6 +88,9 @@ struct UiSystem::State {
   bool paintWhenAsked = false;
   bool blockerInstalled = false;
   std::function<bool(Vec2)> overlay;  // what is drawn over the UI covers this point
+  std::function<Vec2(Vec2)> reservedEdges;  // top and bottom strips kept free, pixels
+  Rect2D safeArea{0, 0, 1920, 1080};
+  float overlayDim = 0;
   bool pointerCovered = false;         // this frame's pointer is on such an overlay
   std::unordered_map<const SceneObject*, Parts> parts;  // nodes: entries stay put
   uint64_t partsVersion = 0;
@@ -102,7 +109,9 @@ struct UiSystem::State {
       p.toggle = o.GetComponent<Toggle>();
       p.canvas = o.GetComponent<Canvas>();
       p.focusScope = o.GetComponent<FocusScope>();
+      p.row = o.GetComponent<UiRow>();
       p.graphics = o.GetComponents<UiGraphic>();
+      p.images = o.GetComponents<UiImage>();
     }
     return it->second;
   }
@@ -229,6 +238,14 @@ void UiSystem::Layout(bool paint) {
   UiPainter painter(s.list);
   std::map<const UiGraphic*, Color> tints;
   const Rect2D screenRect{0, 0, s.screen.x, s.screen.y};
+  s.safeArea = screenRect;
+  if (s.reservedEdges) {
+    const Vec2 e = s.reservedEdges(s.screen);
+    // Never all of the window: a strip taller than half of it is a fault upstream.
+    const float top = std::clamp(e.x, 0.0f, s.screen.y * 0.5f), bottom = std::clamp(e.y, 0.0f, s.screen.y * 0.5f);
+    s.safeArea = {0, top, s.screen.x, s.screen.y - top - bottom};
+  }
+  s.overlayDim = 0;
 
   struct Walker {
     State& s;
@@ -236,19 +253,38 @@ void UiSystem::Layout(bool paint) {
     std::vector<Handle>& hidden;
     std::map<const UiGraphic*, Color>& tints;
     bool paint;
+    Rect2D screen, safe;
     float scale = 1;
 
-    void Visit(SceneObject& o, const Rect2D& parent, float alpha, bool interactable, bool blocks) {
+    // A bleeding picture touching the free area's top or bottom runs on to the window's edge.
+    Rect2D Bled(Rect2D r) const {
+      constexpr float kTouch = 0.5f;
+      if (r.y <= safe.y + kTouch) {
+        r.h += r.y - screen.y;
+        r.y = screen.y;
+      }
+      if (r.y + r.h >= safe.y + safe.h - kTouch) r.h = screen.y + screen.h - r.y;
+      return r;
+    }
+
+    // `placed`: where a row put the object, instead of its own anchors.
+    void Visit(SceneObject& o, const Rect2D& parent, float alpha, bool interactable, bool blocks,
+               const Rect2D* placed = nullptr) {
       if (!o.ActiveInHierarchy()) return;
       if (std::find(hidden.begin(), hidden.end(), o.GetHandle()) != hidden.end()) return;
       Rect2D rect = parent;
       const Parts& parts = s.PartsOf(o);
+      bool bleed = false;
       if (auto* r = parts.rect; r && r->IsEnabled()) {
-        rect = PlaceRect(parent, r->anchorMin, r->anchorMax, r->pivot, r->position * scale, r->size * scale);
+        rect = placed ? *placed
+                      : PlaceRect(parent, r->anchorMin, r->anchorMax, r->pivot, r->position * scale, r->size * scale);
         Vec3 ls = o.LocalScale();
         if (ls.x != 1 || ls.y != 1) rect = ScaleAbout(rect, rect.Min() + r->pivot * rect.Size(), Vec2(ls.x, ls.y));
         r->rect_ = rect;
+        bleed = r->bleed;
       }
+      // What the object itself shows and catches; its children keep `rect`.
+      const Rect2D own = bleed ? Bled(rect) : rect;
       if (auto* g = parts.group; g && g->IsEnabled()) {
         alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         interactable = interactable && g->interactable;
@@ -268,7 +304,7 @@ void UiSystem::Layout(bool paint) {
       Node n;
       n.object = o.GetHandle();
       n.control = control ? control->GetHandle() : Handle{};
-      n.rect = rect;
+      n.rect = own;
       n.blocks = blocks;
       n.interactable = interactable;
       n.hittable = control != nullptr;
@@ -278,15 +314,20 @@ void UiSystem::Layout(bool paint) {
         if (paint && alpha > 0) {
           PaintContext ctx;
           ctx.painter = &painter;
-          ctx.rect = rect;
+          ctx.rect = own;
           ctx.scale = scale;
           ctx.alpha = alpha;
           if (auto it = tints.find(g); it != tints.end()) ctx.tint = it->second;
           g->Paint(ctx);
         }
       }
+      for (UiImage* image : parts.images)
+        if (image->dimsOverlay && image->IsEnabled())
+          s.overlayDim = std::max(s.overlayDim, std::clamp(image->color.a * alpha, 0.0f, 1.0f));
       s.nodes.push_back(n);
-      for (SceneObject* child : o.Children()) Visit(*child, rect, alpha, interactable, blocks);
+      if (UiRow* row = parts.row; row && row->IsEnabled()) VisitRow(o, *row, rect, alpha, interactable, blocks);
+      else
+        for (SceneObject* child : o.Children()) Visit(*child, rect, alpha, interactable, blocks);
       // The focus ring goes over the control and its label.
       if (paint && control && s.focusVisible && s.focus.Get() == control && alpha > 0) {
         const float t = std::max(3.0f, 7 * scale), g = t;
@@ -298,13 +339,35 @@ void UiSystem::Layout(bool paint) {
         painter.RoundedRect({r.x + r.w - t, r.y, t, r.h}, ring, t / 2);
       }
     }
-  } walker{s, painter, hidden, tints, paint};
 
+    void VisitRow(SceneObject& o, const UiRow& row, const Rect2D& rect, float alpha, bool interactable, bool blocks) {
+      std::vector<std::pair<SceneObject*, Vec2>> shown;
+      float total = 0;
+      for (SceneObject* child : o.Children()) {
+        const UiRect* r = child->ActiveInHierarchy() ? s.PartsOf(*child).rect : nullptr;
+        if (!r || !r->IsEnabled()) continue;
+        shown.emplace_back(child, r->size * scale);
+        total += r->size.x * scale;
+      }
+      if (!shown.empty()) total += row.spacing * scale * static_cast<float>(shown.size() - 1);
+      float x = rect.x + (rect.w - total) * 0.5f;
+      for (auto& [child, size] : shown) {
+        const Rect2D at{x, rect.y + (rect.h - size.y) * 0.5f, size.x, size.y};
+        Visit(*child, rect, alpha, interactable, blocks, &at);
+        x += size.x + row.spacing * scale;
+      }
+      // Children without a rectangle fill the row, as anywhere else.
+      for (SceneObject* child : o.Children())
+        if (const UiRect* r = s.PartsOf(*child).rect; !r || !r->IsEnabled()) Visit(*child, rect, alpha, interactable, blocks);
+    }
+  } walker{s, painter, hidden, tints, paint, screenRect, s.safeArea};
+
+  const Vec2 free = s.safeArea.Size();
   for (Canvas* c : canvases) {
-    c->scale_ = c->fit ? CanvasFitScale(s.screen, c->referenceResolution)
-                       : CanvasScale(s.screen, c->referenceResolution, c->match);
+    c->scale_ = c->fit ? CanvasFitScale(free, c->referenceResolution)
+                       : CanvasScale(free, c->referenceResolution, c->match);
     walker.scale = c->scale_;
-    walker.Visit(c->Owner(), screenRect, 1, true, true);
+    walker.Visit(c->Owner(), s.safeArea, 1, true, true);
   }
 
   if (!paint) return;
@@ -359,6 +422,9 @@ UiSystem::Hit UiSystem::HitLaidOut(Vec2 p) const {
 }
 
 void UiSystem::SetOverlay(std::function<bool(Vec2)> covers) { s_->overlay = std::move(covers); }
+void UiSystem::SetReservedEdges(std::function<Vec2(Vec2)> edges) { s_->reservedEdges = std::move(edges); }
+Rect2D UiSystem::SafeArea() const { return s_->safeArea; }
+float UiSystem::OverlayDim() const { return s_->overlayDim; }
 
 bool UiSystem::IsOverUi(Vec2 p) const {
   if (s_->overlay && s_->overlay(p)) return true;

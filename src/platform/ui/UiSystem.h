@@ -71,6 +71,18 @@ class UiSystem : public System {
   // `covers` says so: nothing under it hovers or presses there, scripted
   // presses included, and touches there do not reach the on-screen controls.
   void SetOverlay(std::function<bool(Vec2)> covers);
+  // The strips along the window's top and bottom edges that something drawn
+  // over the UI keeps for itself (a banner ad): `edges(screen)` gives their
+  // heights in window pixels (x the top, y the bottom). Every canvas is laid
+  // out and scaled in the window less those strips, so no widget sits under
+  // them in any window shape; `bleed` pictures still reach the edge.
+  void SetReservedEdges(std::function<Vec2(Vec2 screen)> edges);
+  // Where the canvases were laid out last: the window less the reserved strips.
+  Rect2D SafeArea() const;
+  // How much the strongest shown dimming picture (UiImage::dimsOverlay)
+  // darkens what lies under it, 0 to 1, as of the last layout: the overlay is
+  // dimmed as much, so a banner sits behind a dialog like the rest of the screen.
+  float OverlayDim() const;
 
   // The scenario's press: clicks the Button or Toggle of `target` (a path
   // from a scene root, or an object name) at its center, through hit testing.

@@ -8,6 +8,7 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiRow.h"
 #include "platform/ui/UiText.h"
 
 namespace hc {
@@ -23,6 +24,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Add<Button>();
   registry.Add<UiGroup>();
   registry.Add<FocusScope>();
+  registry.Add<UiRow>();
 }
 
 }  // namespace hc

@@ -149,6 +149,42 @@ TEST(SimulatedAdService, ARewardedVideoEarnsAtTheEndAndClosesOnlyAfterItsDelay) 
   EXPECT_FALSE(ad.IsLoaded());
 }
 
+// The network's cap: an interstitial shown within a minute of the last one
+// shows nothing and stays loaded, and the same show after the minute works.
+// A scenario can lift the cap.
+TEST(SimulatedAdService, InterstitialsAreCappedAtTheConfiguredInterval) {
+  AdServiceConfig c;
+  std::string error;
+  ASSERT_TRUE(ParseAdServiceConfig(
+      R"({"minLatency": 0, "main": {"closeDelay": 0, "interstitial": {"latency": 0, "minInterval": 60}}})", c, error));
+  EXPECT_EQ(c.Kind(AdKind::Interstitial).minInterval, 60);
+  EXPECT_EQ(c.Kind(AdKind::Rewarded).minInterval, 0);
+  SimulatedAdService s(c);
+  mainads::InterstitialAd ad("unit");
+  int opened = 0;
+  ad.OnAdOpening().Add([&] { ++opened; });
+  auto showAndClose = [&](double at) {
+    ad.LoadAd(mainads::AdRequest::Builder().Build());
+    s.AdvanceTo(at);
+    ad.Show();
+    s.AdvanceTo(at + 0.1);
+    const bool shown = s.Fullscreen().active;
+    s.CloseFullscreen();
+    s.AdvanceTo(at + 0.2);
+    return shown;
+  };
+  EXPECT_TRUE(showAndClose(0));
+  EXPECT_FALSE(showAndClose(10));  // an alt-tab and resume soon after costs none
+  EXPECT_TRUE(ad.IsLoaded());      // and the ad keeps for later
+  EXPECT_FALSE(showAndClose(59.8));
+  EXPECT_TRUE(showAndClose(60.5));
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(s.GetRecord().capped[static_cast<int>(AdKind::Interstitial)], 2);
+  EXPECT_EQ(s.Report({"min-interval", "0"}), "");
+  EXPECT_TRUE(showAndClose(61));
+  EXPECT_EQ(s.Report({"min-interval", "-1"}), "ad min-interval SECONDS");
+}
+
 TEST(SimulatedAdService, ReportedEventsNeedAKnownKindAndAnObject) {
   SimulatedAdService s(AdServiceConfig{});
   EXPECT_EQ(s.Report({"main", "interstitial", "loaded"}), "no main-network interstitial exists to report 'loaded'");

@@ -9,6 +9,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRow.h"
 #include "platform/ui/UiText.h"
 
 namespace hc {
@@ -332,6 +333,63 @@ TEST_F(UiSystemTest, AnOverlayTakesThePointerFromButtonsAndImmediateButtons) {
   EXPECT_FALSE(ui->IsOverUi(Vec2(5, 1075)));
 }
 
+
+// A banner's strip is kept free: the canvas is laid out and scaled in the
+// rest of the window, so a widget at the top edge moves below the strip; a
+// bleeding backdrop still reaches the window's edges (drawn and hit there)
+// while its own children stay in the free area.
+TEST_F(UiSystemTest, ReservedEdgesKeepWidgetsOutOfTheStripButBackdropsBleed) {
+  SceneObject* backdrop = engine.CreateObject("Backdrop", &CanvasObject());
+  auto* br = backdrop->AddComponent<UiRect>();
+  br->anchorMin = Vec2(0);
+  br->anchorMax = Vec2(1);
+  br->size = Vec2(0);
+  br->bleed = true;
+  auto* dim = backdrop->AddComponent<UiImage>();
+  SceneObject* title = Element("Title", *backdrop, Vec2(960, 50), Vec2(400, 100));  // touches the top edge
+  Vec2 edges{0, 0};
+  ui->SetReservedEdges([&](Vec2) { return edges; });
+  Frame();
+  EXPECT_EQ(title->GetComponent<UiRect>()->ScreenRect(), (Rect2D{760, 0, 400, 100}));
+
+  canvas->fit = true;
+  edges = {108, 54};  // a tenth of the height at the top, a twentieth at the bottom
+  Frame();
+  EXPECT_EQ(ui->SafeArea(), (Rect2D{0, 108, 1920, 918}));
+  EXPECT_FLOAT_EQ(canvas->Scale(), 918.0f / 1080.0f);
+  const Rect2D t = title->GetComponent<UiRect>()->ScreenRect();
+  EXPECT_GE(t.y, 108 - 0.01f);
+  EXPECT_EQ(br->ScreenRect(), ui->SafeArea());
+  // The backdrop's picture covers the whole window, strips included.
+  float top = 1e9f, bottom = -1e9f;
+  for (const Vertex2D& v : ui->DrawList().vertices) top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+  EXPECT_FLOAT_EQ(top, 0);
+  EXPECT_FLOAT_EQ(bottom, 1080);
+  EXPECT_EQ(ui->HitTest(Vec2(10, 20)).object, backdrop);
+  // No dimming picture is up until one says it dims the overlay too.
+  EXPECT_EQ(ui->OverlayDim(), 0);
+  dim->color = Color{0, 0, 0, 0.6f};
+  dim->dimsOverlay = true;
+  Frame();
+  EXPECT_FLOAT_EQ(ui->OverlayDim(), 0.6f);
+  backdrop->SetActive(false);
+  Frame();
+  EXPECT_EQ(ui->OverlayDim(), 0);
+}
+
+// A row centres its shown children and closes up when one hides.
+TEST_F(UiSystemTest, ARowCentresItsShownChildren) {
+  SceneObject* row = Element("Row", CanvasObject(), Vec2(960, 900), Vec2(840, 110));
+  row->AddComponent<UiRow>()->spacing = 40;
+  SceneObject* a = Element("Unlock", *row, Vec2(0), Vec2(400, 110));
+  SceneObject* b = Element("Next", *row, Vec2(0), Vec2(400, 110));
+  Frame();
+  EXPECT_EQ(a->GetComponent<UiRect>()->ScreenRect(), (Rect2D{540, 845, 400, 110}));
+  EXPECT_EQ(b->GetComponent<UiRect>()->ScreenRect(), (Rect2D{980, 845, 400, 110}));
+  a->SetActive(false);
+  Frame();
+  EXPECT_EQ(b->GetComponent<UiRect>()->ScreenRect().Center(), Vec2(960, 900));
+}
 
 // Headless nothing draws the 2D layer, so it is painted only when asked for;
 // what it holds then is what a drawing frame's layer held: the retained UI

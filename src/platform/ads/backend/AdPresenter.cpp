@@ -44,10 +44,10 @@ void Badge(UiPainter& p, Font& font, Vec2 at, float d) {
   p.Text(font, "Ad", r, Style(10 * d, Color{0.2f, 0.15f, 0.05f, 1}, TextAlign::Center));
 }
 
-void PaintBanner(UiPainter& p, Font& font, const SimulatedAdService& s, const SimulatedAdService::BannerOnScreen& b,
-                 Vec2 screen) {
-  float d = AdDensity(screen);
-  Rect2D r = PlaceBanner(b.size, b.position, screen);
+void PaintBannerView(UiPainter& p, Font& font, const SimulatedAdService& s, const SimulatedAdService::BannerOnScreen& b,
+                     const Rect2D& r) {
+  // Everything inside scales with the view, which a narrow window shrinks.
+  const float d = b.size.width > 0 ? r.w / static_cast<float>(b.size.width) : 1;
   const NativeCreative& c = CreativeOf(s, b.creative);
   Color brand = FromRgba(c.color);
   p.Rect(r, Color{0.99f, 0.97f, 0.93f, 1});
@@ -84,6 +84,14 @@ void PaintBanner(UiPainter& p, Font& font, const SimulatedAdService& s, const Si
          Style(10 * d, Color{0.45f, 0.42f, 0.4f, 1}));
 }
 
+void PaintBanner(UiPainter& p, Font& font, const SimulatedAdService& s, const SimulatedAdService::BannerOnScreen& b,
+                 Vec2 screen, float dim) {
+  const Rect2D r = PlaceBanner(b.size, b.position, screen);
+  PaintBannerView(p, font, s, b, r);
+  // Under a dialog's dimming, like the rest of the screen.
+  if (dim > 0) p.Rect(r, Color{0.055f, 0.04f, 0.094f, dim});
+}
+
 // The close box: a ring with the seconds left until it may be pressed, then an X.
 void PaintClose(UiPainter& p, Font& font, const Rect2D& box, double elapsed, double delay, float d) {
   Vec2 c = box.Center();
@@ -102,16 +110,19 @@ void PaintClose(UiPainter& p, Font& font, const Rect2D& box, double elapsed, dou
 void PaintFullscreen(UiPainter& p, Font& font, const SimulatedAdService& s, const SimulatedAdService::FullscreenOnScreen& f,
                      Vec2 screen) {
   float d = AdDensity(screen);
-  FullscreenLayout l = PlaceFullscreen(screen);
   const NativeCreative& c = CreativeOf(s, f.creative);
+  FullscreenLayout l = PlaceFullscreen(screen, c);
   Color brand = FromRgba(c.color);
   bool second = f.kind == AdKind::SecondInterstitial;
   bool rewarded = f.kind == AdKind::Rewarded;
   // The backdrop hides the game entirely: a full-screen ad owns the screen.
   p.Rect({0, 0, screen.x, screen.y}, second ? Color{0.1f, 0.12f, 0.2f, 1} : Color{0.08f, 0.07f, 0.07f, 1});
   p.RoundedRect(l.card, second ? Color{0.93f, 0.95f, 1, 1} : Color{0.99f, 0.97f, 0.93f, 1}, 10 * d);
-  Rect2D head{l.card.x, l.card.y, l.card.w, l.card.h * 0.55f};
-  p.Rect(head, rewarded ? Mix(brand, Color{0, 0, 0, 1}, 0.35f) : Mix(brand, Color{1, 1, 1, 1}, 0.55f));
+  const Rect2D& head = l.picture;
+  // Rounded at the top like the card, square where the texts begin.
+  const Color headColor = rewarded ? Mix(brand, Color{0, 0, 0, 1}, 0.35f) : Mix(brand, Color{1, 1, 1, 1}, 0.55f);
+  p.RoundedRect(head, headColor, 10 * d);
+  p.Rect({head.x, head.y + head.h * 0.5f, head.w, head.h * 0.5f}, headColor);
   float t = static_cast<float>(f.elapsed);
   float icon = std::min(head.h * 0.7f, head.w * 0.4f);
   // The video "plays": the icon bobs and a light sweeps across the picture.
@@ -125,15 +136,16 @@ void PaintFullscreen(UiPainter& p, Font& font, const SimulatedAdService& s, cons
   Badge(p, font, {l.card.x + 8 * d, l.card.y + 8 * d}, d);
   if (second) p.Text(font, "Sponsored", {l.card.x + 36 * d, l.card.y + 6 * d, 120 * d, 16 * d},
                      Style(11 * d, Color{0.15f, 0.2f, 0.4f, 1}));
-  float y = head.y + head.h + 10 * d;
-  p.Text(font, c.headline, {l.card.x + 16 * d, y, l.card.w - 32 * d, 30 * d},
-         Style(24 * d, Color{0.15f, 0.12f, 0.1f, 1}, TextAlign::Center));
-  p.Text(font, c.body, {l.card.x + 16 * d, y + 32 * d, l.card.w - 32 * d, 24 * d},
-         Style(14 * d, Color{0.35f, 0.32f, 0.3f, 1}, TextAlign::Center));
+  auto wrapped = [](float size, Color color) {
+    TextStyle st = Style(size, color, TextAlign::Center, TextVerticalAlign::Top);
+    st.size = size;  // the layout measured at exactly this size
+    return st;
+  };
+  p.Text(font, c.headline, l.headline, wrapped(l.headlineSize, Color{0.15f, 0.12f, 0.1f, 1}));
+  p.Text(font, c.body, l.body, wrapped(l.bodySize, Color{0.35f, 0.32f, 0.3f, 1}));
   p.RoundedRect(l.action, second ? Color{0.25f, 0.4f, 0.85f, 1} : brand, 8 * d);
   p.Text(font, "Install", l.action, Style(16 * d, Color{1, 1, 1, 1}, TextAlign::Center));
-  p.Text(font, c.advertiser, {l.card.x + 16 * d, l.action.y + l.action.h + 4 * d, l.card.w - 32 * d, 16 * d},
-         Style(11 * d, Color{0.45f, 0.42f, 0.4f, 1}, TextAlign::Center));
+  p.Text(font, c.advertiser, l.advertiser, wrapped(l.advertiserSize, Color{0.45f, 0.42f, 0.4f, 1}));
 
   if (rewarded) {
     // Progress along the bottom of the picture and the time still to watch.
@@ -144,7 +156,7 @@ void PaintFullscreen(UiPainter& p, Font& font, const SimulatedAdService& s, cons
     p.Rect({bar.x, bar.y, bar.w * done, bar.h}, Color{0.98f, 0.8f, 0.2f, 1});
     std::string note = f.earned ? "Reward earned!"
                                 : "Reward in " + std::to_string(static_cast<int>(std::ceil(f.duration - f.elapsed))) + " s";
-    Rect2D pill{head.x + 10 * d, head.y + head.h - 34 * d, 130 * d, 22 * d};
+    Rect2D pill{head.x + 10 * d, head.y + head.h - 34 * d, std::min(130 * d, head.w - 20 * d), 22 * d};
     p.RoundedRect(pill, Color{0, 0, 0, 0.6f}, 11 * d);
     p.Text(font, note, pill, Style(12 * d, Color{1, 1, 1, 1}, TextAlign::Center));
   }
@@ -153,10 +165,11 @@ void PaintFullscreen(UiPainter& p, Font& font, const SimulatedAdService& s, cons
 
 }  // namespace
 
-float AdDensity(Vec2 screen) { return std::max(1.0f, screen.y / 400.0f); }
+float AdDensity(Vec2 screen) { return std::max(1.0f, std::min(screen.x, screen.y) / 400.0f); }
 
 Rect2D PlaceBanner(AdSize size, AdPosition position, Vec2 screen) {
   float d = AdDensity(screen);
+  if (size.width > 0 && size.width * d > screen.x) d = screen.x / static_cast<float>(size.width);
   float w = size.width * d, h = size.height * d;
   float left = 0, centerX = (screen.x - w) * 0.5f, right = screen.x - w;
   float top = 0, centerY = (screen.y - h) * 0.5f, bottom = screen.y - h;
@@ -172,32 +185,78 @@ Rect2D PlaceBanner(AdSize size, AdPosition position, Vec2 screen) {
   return {centerX, centerY, w, h};
 }
 
-FullscreenLayout PlaceFullscreen(Vec2 screen) {
-  float d = AdDensity(screen);
+Vec2 BannerEdges(const SimulatedAdService& service, Vec2 screen) {
+  Vec2 edges{0, 0};
+  if (!(screen.x > 0) || !(screen.y > 0)) return edges;
+  for (const auto& b : service.Banners()) {
+    if (b.kind != AdKind::Banner) continue;
+    const Rect2D r = PlaceBanner(b.size, b.position, screen);
+    switch (b.position) {
+      case AdPosition::Top: case AdPosition::TopLeft: case AdPosition::TopRight: edges.x = std::max(edges.x, r.h); break;
+      case AdPosition::Bottom: case AdPosition::BottomLeft: case AdPosition::BottomRight:
+        edges.y = std::max(edges.y, r.h);
+        break;
+      case AdPosition::Center: break;
+    }
+  }
+  return edges;
+}
+
+FullscreenLayout PlaceFullscreen(Vec2 screen, const NativeCreative& creative) {
+  const float d = AdDensity(screen);
   FullscreenLayout l;
-  float w = std::min(screen.x - 40 * d, 520 * d), h = std::min(screen.y - 40 * d, 340 * d);
-  l.card = {(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
-  l.action = {l.card.x + (w - 160 * d) * 0.5f, l.card.y + h - 70 * d, 160 * d, 40 * d};
+  l.headlineSize = std::max(4.0f, std::round(24 * d));
+  l.bodySize = std::max(4.0f, std::round(14 * d));
+  l.advertiserSize = std::max(4.0f, std::round(11 * d));
+  const float w = std::max(0.0f, std::min(screen.x - 40 * d, 520 * d));
+  const float inner = std::max(1.0f, w - 32 * d);
+  // The texts' real heights at this width: a narrow card wraps them.
+  std::shared_ptr<Font> font = Font::Default();
+  auto height = [&](const std::string& text, float size) {
+    return font ? std::max(font->Measure(text, size, inner).y, font->LineHeight(size)) : size * 1.25f;
+  };
+  const float hh = height(creative.headline, l.headlineSize), bh = height(creative.body, l.bodySize),
+              ah = height(creative.advertiser, l.advertiserSize);
+  const float below = 10 * d + hh + 6 * d + bh + 14 * d + 40 * d + 4 * d + ah + 10 * d;
   float box = 32 * d;
   l.close = {screen.x - box - 12 * d, 12 * d, box, box};
+  // The picture takes what is left, at most its landscape height; a card as
+  // wide as the close box's corner stays below (and above) its row.
+  const bool underClose = (screen.x + w) * 0.5f > l.close.x;
+  const float maxH = std::max(0.0f, screen.y - 2 * (underClose ? l.close.y + l.close.h + 8 * d : 20 * d));
+  const float picture = std::clamp(maxH - below, 0.0f, 187 * d);
+  const float h = std::min(picture + below, maxH);
+  l.card = {(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
+  l.picture = {l.card.x, l.card.y, w, picture};
+  float y = l.card.y + picture + 10 * d;
+  l.headline = {l.card.x + 16 * d, y, inner, hh};
+  y += hh + 6 * d;
+  l.body = {l.card.x + 16 * d, y, inner, bh};
+  y += bh + 14 * d;
+  l.action = {l.card.x + (w - 160 * d) * 0.5f, y, 160 * d, 40 * d};
+  l.advertiser = {l.card.x + 16 * d, y + 44 * d, inner, ah};
   return l;
 }
 
-void PaintAdPresentations(const SimulatedAdService& service, DrawList2D& layer, Vec2 screen) {
+FullscreenLayout PlaceFullscreen(const SimulatedAdService& service, Vec2 screen) {
+  return PlaceFullscreen(screen, CreativeOf(service, service.Fullscreen().creative));
+}
+
+void PaintAdPresentations(const SimulatedAdService& service, DrawList2D& layer, Vec2 screen, float dim) {
   if (!(screen.x > 0) || !(screen.y > 0)) return;
   std::shared_ptr<Font> font = Font::Default();
   if (!font) return;
   UiPainter painter(layer);
   auto full = service.Fullscreen();
   if (!full.active)
-    for (auto& b : service.Banners()) PaintBanner(painter, *font, service, b, screen);
+    for (auto& b : service.Banners()) PaintBanner(painter, *font, service, b, screen, std::clamp(dim, 0.0f, 1.0f));
   if (full.active) PaintFullscreen(painter, *font, service, full, screen);
 }
 
-bool TapAdPresentations(SimulatedAdService& service, Vec2 p, Vec2 screen) {
+bool TapAdPresentations(SimulatedAdService& service, Vec2 p, Vec2 screen, float dim) {
   auto full = service.Fullscreen();
   if (full.active) {
-    FullscreenLayout l = PlaceFullscreen(screen);
+    FullscreenLayout l = PlaceFullscreen(service, screen);
     if (l.close.Contains(p)) service.CloseFullscreen();  // the service ignores it before the delay
     else if (l.action.Contains(p)) service.ClickFullscreen();
     return true;
@@ -206,7 +265,7 @@ bool TapAdPresentations(SimulatedAdService& service, Vec2 p, Vec2 screen) {
   auto banners = service.Banners();
   for (auto it = banners.rbegin(); it != banners.rend(); ++it)
     if (PlaceBanner(it->size, it->position, screen).Contains(p)) {
-      service.ClickBanner(it->id);
+      if (!(dim > 0)) service.ClickBanner(it->id);
       return true;
     }
   return false;

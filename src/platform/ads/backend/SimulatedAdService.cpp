@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <optional>
 
 #include "platform/ads/AdPictures.h"
@@ -21,6 +22,7 @@ bool Later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due
 }  // namespace
 
 SimulatedAdService::SimulatedAdService(AdServiceConfig config) : config_(std::move(config)), rng_(config_.seed) {
+  for (double& t : lastShown_) t = -std::numeric_limits<double>::infinity();
   if (config_.catalogue.empty()) config_.catalogue.push_back({"Housecat Havoc", "Play now!", "Housecat", "Free"});
   for (auto& c : config_.catalogue) icons_.push_back(MakeAdIcon(c.color));
   adChoices_ = MakeAdChoicesLogo();
@@ -213,6 +215,11 @@ SimulatedAdService::Record SimulatedAdService::GetRecord() const {
 
 // --- full-screen ads ---------------------------------------------------------
 
+void SimulatedAdService::SetMinInterval(AdKind kind, double seconds) {
+  std::lock_guard lock(m_);
+  config_.Kind(kind).minInterval = seconds;
+}
+
 void SimulatedAdService::Show(const std::shared_ptr<AdState>& ad) {
   {
     std::lock_guard lock(m_);
@@ -223,9 +230,15 @@ void SimulatedAdService::Show(const std::shared_ptr<AdState>& ad) {
     {
       std::lock_guard lock(m_);
       if (ad->destroyed) return;
+      const int k = static_cast<int>(ad->kind);
       if (full_.view.active) refusal = "Another ad is already on screen";
       else if (!ad->loaded) refusal = "The ad has not loaded";
-      else {
+      else if (Clock() - lastShown_[k] + 1e-9 < config_.kinds[k].minInterval) {
+        // Capped: nothing is shown and the ad keeps for a later show.
+        ++record_.capped[k];
+        refusal = "Too many ads in a short time";
+      } else {
+        lastShown_[k] = Clock();
         ad->loaded = false;  // a full-screen ad is shown once
         if (ad->kind == AdKind::Rewarded) lastShownRewarded_ = ad;
         full_ = {};

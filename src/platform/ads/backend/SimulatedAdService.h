@@ -121,6 +121,7 @@ class SimulatedAdService {
   struct Record {
     int loads[kAdKindCount] = {};        // load requests per kind
     int shows[kAdKindCount] = {};        // show requests per kind
+    int capped[kAdKindCount] = {};       // of those, shows refused by the kind's minInterval
     std::vector<std::string> lastTestDevices;  // of the last main-network request
     int secondCacheRequests = 0;
     int secondShowRequests = 0;
@@ -128,6 +129,8 @@ class SimulatedAdService {
     secondads::DataUseConsent secondConsent = secondads::DataUseConsent::Unknown;
   };
   Record GetRecord() const;
+  // Sets a kind's minInterval (seconds between two showings) from now on.
+  void SetMinInterval(AdKind kind, double seconds);
   // Live main-network objects of a kind (not destroyed).
   int LiveCount(AdKind kind) const;
 
@@ -160,6 +163,7 @@ class SimulatedAdService {
   std::mt19937_64 rng_;
   uint64_t nextId_ = 1;
   int failureTurn_[kAdKindCount] = {};
+  double lastShown_[kAdKindCount];  // service-clock seconds of each kind's last showing
   int nextCreative_ = 0;
   std::vector<std::weak_ptr<mainads::AdState>> ads_;     // every main-network object, creation order
   std::deque<std::weak_ptr<mainads::AdState>> manual_[kAdKindCount];  // loads waiting for a scenario

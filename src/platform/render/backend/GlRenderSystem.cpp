@@ -35,7 +35,13 @@ void GlRenderSystem::SetVsync(bool vsync) {
 void GlRenderSystem::SetWindowSize(int width, int height) {
   RenderSystem::SetWindowSize(width, height);
   // Offscreen the picture keeps the size it was asked for on the command line.
-  if (!offscreen_) window_.SetSize(width, height);
+  if (!offscreen_) window_.SetSize(WindowSize().first, WindowSize().second);
+}
+
+std::pair<int, int> GlRenderSystem::DesktopSize() const {
+  const auto told = RenderSystem::DesktopSize();
+  if (told.first > 0 || offscreen_) return told;
+  return window_.UsableDesktop();
 }
 
 GlRenderSystem::~GlRenderSystem() {

@@ -24,6 +24,8 @@ class GlRenderSystem final : public RenderSystem {
   bool IsFullscreen() const override { return window_.IsFullscreen(); }
   void SetVsync(bool vsync) override;
   void SetWindowSize(int width, int height) override;
+  // What the window's display says, unless a size was told (offscreen runs).
+  std::pair<int, int> DesktopSize() const override;
   bool ReadPixels(Texture& out) override { return renderer_.ReadPixels(out); }
   RenderStats Stats() const override { return renderer_.Stats(); }
   void WaitForGpu() override { renderer_.Finish(); }

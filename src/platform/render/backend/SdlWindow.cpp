@@ -4,10 +4,25 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
+
+#include "platform/render/RenderSystem.h"
 
 namespace hc {
 namespace {
+
+// The usable bounds of a display; false when SDL cannot tell.
+bool UsableBounds(int display, SDL_Rect& r) {
+  return display >= 0 && SDL_GetDisplayUsableBounds(display, &r) == 0 && r.w > 0 && r.h > 0;
+}
+
+// Where a window of w x h goes so that all of it lies on `r`: centred, and
+// at its top-left corner where it is as large as the area.
+SDL_Point CentredOn(const SDL_Rect& r, int w, int h) {
+  return {r.x + std::max(0, (r.w - w) / 2), r.y + std::max(0, (r.h - h) / 2)};
+}
 
 // Once loaded, the GL driver stack stays mapped for the rest of the run.
 // Loading it again for every window (each test opens one) costs a tenth of a
@@ -73,9 +88,25 @@ bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                config.width, config.height, flags);
+  // A stored size from a larger desktop is brought inside this one, and the
+  // window opens wholly on it (offscreen the picture is the size asked for).
+  int width = config.width, height = config.height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect usable{};
+  const bool known = !config.offscreen && UsableBounds(0, usable);
+  if (known) {
+    std::tie(width, height) = RenderSystem::FitWindowSize(width, height, {usable.w, usable.h});
+    const SDL_Point at = CentredOn(usable, width, height);
+    x = at.x;
+    y = at.y;
+  }
+  s_->window = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags);
   if (!s_->window) return fail("cannot open a window");
+  if (!config.offscreen) {
+    // Smaller than this, the UI's labels are too small to read.
+    const auto [minW, minH] = RenderSystem::FitWindowSize(0, 0, known ? std::pair(usable.w, usable.h) : std::pair(0, 0));
+    SDL_SetWindowMinimumSize(s_->window, minW, minH);
+  }
   s_->context = SDL_GL_CreateContext(s_->window);
   if (!s_->context) return fail("cannot create an OpenGL 3.3 core context");
   SDL_GL_MakeCurrent(s_->window, s_->context);
@@ -142,9 +173,25 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 
 void SdlWindow::SetSize(int width, int height) {
   if (!s_->window || width <= 0 || height <= 0) return;
+  SDL_Rect usable{};
+  const bool known = UsableBounds(SDL_GetWindowDisplayIndex(s_->window), usable);
+  if (known) std::tie(width, height) = RenderSystem::FitWindowSize(width, height, {usable.w, usable.h});
   SDL_SetWindowSize(s_->window, width, height);
-  // Grown past the desktop's edge it would hang off screen: centre it again.
-  if (!IsFullscreen()) SDL_SetWindowPosition(s_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  // Grown past the desktop's edge it would hang off screen: all of it goes
+  // back on the usable desktop, centred.
+  if (IsFullscreen()) return;
+  if (known) {
+    const SDL_Point at = CentredOn(usable, width, height);
+    SDL_SetWindowPosition(s_->window, at.x, at.y);
+  } else {
+    SDL_SetWindowPosition(s_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+std::pair<int, int> SdlWindow::UsableDesktop() const {
+  SDL_Rect usable{};
+  if (!UsableBounds(s_->window ? SDL_GetWindowDisplayIndex(s_->window) : 0, usable)) return {0, 0};
+  return {usable.w, usable.h};
 }
 
 bool SdlWindow::IsFullscreen() const {

@@ -9,6 +9,7 @@
 // SDL is only included by SdlWindow.cpp; this header forward-declares.
 #include <memory>
 #include <string>
+#include <utility>
 
 union SDL_Event;
 
@@ -49,8 +50,13 @@ class SdlWindow {
   // Drawable pixels per window coordinate (2 on a typical high-DPI screen).
   float PixelScale() const;
   void SetFullscreen(bool fullscreen);
-  // The windowed size in screen coordinates (kept for later while fullscreen).
+  // The windowed size in screen coordinates (kept for later while fullscreen),
+  // brought inside the usable desktop of the window's display and placed
+  // wholly on it, centred.
   void SetSize(int width, int height);
+  // The usable area (less task bars and docks) of the window's display, in
+  // screen coordinates; {0, 0} when SDL cannot tell.
+  std::pair<int, int> UsableDesktop() const;
   bool IsFullscreen() const;
   // The user asked to close the window since the last call.
   bool TakeCloseRequest();
