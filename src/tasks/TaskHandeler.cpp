@@ -77,6 +77,7 @@ void TaskHandeler::InstantiateMoue() { StartSequence(InstantiateMoueSequence());
 
 void TaskHandeler::OnContactBegin(const Contact& contact) {
   tofind = Keyword();
+  if (!LevelManager::InPlay()) return;
   SceneObject* other = contact.other;
   // Something already on its way out has been dealt with: it counts once.
   if (!other || other->IsRemoving()) return;
@@ -103,6 +104,7 @@ void TaskHandeler::CatchMouse(SceneObject& caught) {
 
 void TaskHandeler::OnContactStay(const Contact& contact) {
   SceneObject* other = contact.other;
+  if (!LevelManager::InPlay()) return;
   if (!other || other->IsRemoving() || !other->CompareTag("milk") || !IsTarget(*other, tofind)) return;
   Drink(*other);
 }
@@ -136,7 +138,7 @@ void TaskHandeler::OnContactEnd(const Contact& contact) {
 // --- trigger volumes ----------------------------------------------------------
 
 void TaskHandeler::OnTriggerEnter(SceneObject& other) {
-  if (other.IsRemoving()) return;
+  if (other.IsRemoving() || !LevelManager::InPlay()) return;
   if (other.CompareTag("coin")) {
     PickUpCoin(other);
   } else if (other.CompareTag("key")) {
@@ -185,7 +187,7 @@ void TaskHandeler::PickUpKey(SceneObject& key) {
 }
 
 void TaskHandeler::OnTriggerStay(SceneObject& other) {
-  if (other.IsRemoving() || !other.CompareTag("bath")) return;
+  if (other.IsRemoving() || !other.CompareTag("bath") || !LevelManager::InPlay()) return;
   TakeBath(other);
 }
 
@@ -208,11 +210,12 @@ Sequence TaskHandeler::DisplayAllSequence() {
   GameManager* game = Game();
   if (game) game->GamePanelshow();
   if (auto* cat = GetComponent<AnimalController>()) cat->DrinkingStop();
+  if (game) game->StopDoing();
+  // An action the clock ran out on (or one still going when another ended
+  // the level) finishes on screen but counts for nothing.
+  if (!LevelManager::InPlay()) co_return;
   ++collectedItem;
-  if (game) {
-    game->DisplayCurrentCollectedItems(collectedItem);
-    game->StopDoing();
-  }
+  if (game) game->DisplayCurrentCollectedItems(collectedItem);
   CheckLevelComplete(collectedItem);
 }
 
