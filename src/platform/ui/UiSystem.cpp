@@ -19,6 +19,7 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace hc {
 
@@ -31,6 +32,7 @@ struct Node {
   Handle control;  // Button or Toggle on the object
   Rect2D rect;
   bool hittable = false;
+  bool drawn = false;  // it painted something a player sees (not an empty label)
   bool blocks = true;
   bool interactable = true;  // every group above allows it
 };
@@ -275,6 +277,10 @@ void UiSystem::Layout(bool paint) {
       for (UiGraphic* g : parts.graphics) {
         if (!g->IsEnabled()) continue;
         n.hittable = n.hittable || g->raycastTarget;
+        if (alpha > 0 && g->color.a > 0) {
+          auto* text = dynamic_cast<UiText*>(g);
+          n.drawn = n.drawn || !text || !text->text.empty();
+        }
         if (paint && alpha > 0) {
           PaintContext ctx;
           ctx.painter = &painter;
@@ -366,6 +372,20 @@ bool UiSystem::IsOverUi(Vec2 p) const {
     if (g.rect.Contains(p)) return true;
   for (const auto& n : s_->nodes)
     if (n.hittable && n.blocks && n.rect.Contains(p)) return true;
+  return false;
+}
+
+bool UiSystem::IsOverDrawnUi(const Rect2D& box) const {
+  const auto overlaps = [&](const Rect2D& r) {
+    return box.x < r.x + r.w && r.x < box.x + box.w && box.y < r.y + r.h && r.y < box.y + box.h;
+  };
+  if (s_->overlay)
+    for (Vec2 p : {box.Center(), box.Min(), box.Max(), Vec2(box.x + box.w, box.y), Vec2(box.x, box.y + box.h)})
+      if (s_->overlay(p)) return true;
+  for (const auto& g : s_->guiDone)
+    if (overlaps(g.rect)) return true;
+  for (const auto& n : s_->nodes)
+    if (n.drawn && overlaps(n.rect)) return true;
   return false;
 }
 
