@@ -39,6 +39,23 @@ void HideMarker(SceneObject& o) {
   if (auto* marker = o.GetComponent<OffscreenMarker>()) marker->SetEnabled(false);
 }
 
+// The gate's pointers, on while the key rides on the cat and off once it is
+// through: the arrow over the gate (its first child) and its screen-edge
+// marker. The gate belongs to the running level's content.
+void ShowWayToGate(bool show) {
+  LevelManager* levels = LevelManager::instance.Get();
+  SceneObject* content = levels ? levels->LevelContent() : nullptr;
+  if (!content) return;
+  const auto visit = [show](auto& self, SceneObject& o) -> void {
+    if (o.CompareTag("gate") && !o.IsRemoving()) {
+      if (SceneObject* arrow = o.Child(0)) arrow->SetActive(show);
+      if (auto* marker = o.GetComponent<OffscreenMarker>()) marker->SetEnabled(show);
+    }
+    for (SceneObject* child : o.Children()) self(self, *child);
+  };
+  visit(visit, *content);
+}
+
 // Rotation whose forward is `forward`, upright towards world up.
 Quat LookRotation(Vec3 forward) {
   const Vec3 up{0, 1, 0};
@@ -145,6 +162,7 @@ void TaskHandeler::OnTriggerEnter(SceneObject& other) {
     PickUpKey(other);
   } else if (isKeyCollect && other.CompareTag("gate")) {
     isKeyCollect = false;
+    ShowWayToGate(false);
     if (GameManager* game = Game()) game->LevelCompleted();
   } else if (other.CompareTag("gate")) {
     if (GameManager* game = Game()) game->DisplayMessage("Find Key First");
@@ -184,6 +202,7 @@ void TaskHandeler::PickUpKey(SceneObject& key) {
   CancelInvoke("HideMsg");
   if (game) game->DisplayMessage("Now open the gate");
   HideMarker(key);
+  ShowWayToGate(true);
 }
 
 void TaskHandeler::OnTriggerStay(SceneObject& other) {

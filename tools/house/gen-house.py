@@ -940,7 +940,14 @@ def key():
 
 
 def gate_trigger():
-    return node("GateTrigger", [0, 0.6, -11.45], tag="gate", comps=[box_col([2.2, 1.2, 0.8], trigger=True)])
+    # The way on once the key rides on the cat (the task rules switch both on
+    # at the pickup): an arrow bobbing over the gate, and the key's picture at
+    # the screen edge while the gate is out of view.
+    arrow = marker(0.9)
+    arrow["active"] = False
+    way = dict(offscreen("key"), enabled=False)
+    return node("GateTrigger", [0, 0.6, -11.45], tag="gate", comps=[box_col([2.2, 1.2, 0.8], trigger=True), way],
+                kids=[arrow])
 
 
 def trash(kind):

@@ -230,7 +230,10 @@ sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-52, 150), (68, 68), (1, 0)), IM
     O("SoundOffLine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 8), (0.5, 0.5)), IMG(RED, 4, False)],
       rotation=[0, 0, 45]),
 ])
-message = O("MsgDisplay", [R((0.5, 0), (0.5, 0), (0, 300), (1200, 90), (0.5, 0)),
+# Right under the level banner and no wider: the camera keeps the cat low in
+# the picture, so a message there stays clear of it for as long as it shows,
+# and of the corner pills at any window shape.
+message = O("MsgDisplay", [R((0.5, 0), (0.5, 0), (0, 166), (680, 90), (0.5, 0)),
                            TXT("", 54, "#FFFFFF", 1, 4, "#2B2140", (0, 4)), LARGE], active=False)
 # The doing indicator: while the cat keeps touching the milk or the bath, a
 # ring fills round the task picture for a second and then confirms the action
