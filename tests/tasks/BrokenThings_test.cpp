@@ -61,6 +61,17 @@ class Breakables : public ::testing::Test {
     return o;
   }
 
+  // The mat by the front door: a trigger box at x 5 that counts what lands in it.
+  void GarbageArea() {
+    SceneObject* area = engine->CreateObject("Area");
+    area->tag = "garbgeArea";
+    area->SetPosition({5, 0.3f, 0});
+    auto* box = area->AddComponent<BoxCollider>();
+    box->size = Vec3(1, 0.6f, 1);
+    box->isTrigger = true;
+    area->AddComponent<BrokenThings>();
+  }
+
   void Seconds(float s) {
     for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) engine->Frame(0.02f);
   }
@@ -116,13 +127,7 @@ TEST_F(Breakables, NothingBreaksOrCountsWhileTheLevelIsNotInPlay) {
   EXPECT_TRUE(vase->GetComponent<BrokenThings>()->IsEnabled());
 
   level->taskKeyword = "trash";
-  SceneObject* area = engine->CreateObject("Area");
-  area->tag = "garbgeArea";
-  area->SetPosition({5, 0.3f, 0});
-  auto* box = area->AddComponent<BoxCollider>();
-  box->size = Vec3(1, 0.6f, 1);
-  box->isTrigger = true;
-  area->AddComponent<BrokenThings>();
+  GarbageArea();
   SceneObject* trash = Loose("trash", {5, 0.1f, 0});
   trash->GetComponent<PhysicsBody>()->isKinematic = true;
   Seconds(0.1f);
@@ -154,13 +159,7 @@ TEST_F(Breakables, TheTvWakesTheResidentAndNeverCountsEvenAsTheKeyword) {
 
 TEST_F(Breakables, TheGarbageAreaCountsTaskObjectsInsideItInOutAndInAgainButNeverTheKey) {
   level->taskKeyword = "trash";
-  SceneObject* area = engine->CreateObject("Area");
-  area->tag = "garbgeArea";
-  area->SetPosition({5, 0.3f, 0});
-  auto* box = area->AddComponent<BoxCollider>();
-  box->size = Vec3(1, 0.6f, 1);
-  box->isTrigger = true;
-  area->AddComponent<BrokenThings>();
+  GarbageArea();
   SceneObject* trash = engine->CreateObject("Trash");
   trash->tag = "trash";
   trash->SetPosition({0, 0.1f, 0});
