@@ -472,7 +472,10 @@ void ScenarioCommands::RegisterCore() {
       Engine::Current().LoadScene(c.words[1]);
       return R::Waiting();  // the switch happens at the end of the frame
     }
-    return R::Ok();
+    // A scene that did not load leaves the last one running, where the
+    // checks that follow would read another scene than the script means.
+    const std::string& now = Engine::Current().ActiveScene().name;
+    return now == c.words[1] ? R::Ok() : R::Failed("scene " + c.words[1] + " loaded", "scene " + now + " still running (see the log)");
   });
   r.Register("wait-scene", 1, 2, [w = std::make_shared<Waiter>()](const ScenarioCommand& c, bool first) {
     double timeout = c.words.size() > 2 ? ParseSeconds(c.words[2], 30) : 30;

@@ -165,6 +165,44 @@ TEST_F(ScenarioRun, AFailedExpectationStopsTheScriptWithFileLineExpectedAndActua
   EXPECT_EQ(missing.Report(), "t.scenario:1: expect text Nowhere x\n  expected: text \"x\"\n  actual:   no object at 'Nowhere'");
 }
 
+// A check that could not fail, whatever the game did, fails instead: a value
+// a number cannot be compared with, an argument read as something else, a
+// scene that never loaded.
+TEST_F(ScenarioRun, ChecksThatCouldNotFailAreFailures) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"expect field Box.counter != 5x\n", "expected: a number for Box.counter\n  actual:   5x"},
+      {"wait-field Box.counter != true 1\n", "expected: a number for Box.counter\n  actual:   true"},
+      {"call Probe Add 4x\n", "expected: Add takes a whole number\n  actual:   4x"},
+      {"call Probe Poke now\n", "expected: Poke takes no argument\n  actual:   now"},
+      {"load Nowhere\n", "expected: scene Nowhere loaded"},
+  };
+  for (const auto& [script, report] : cases) {
+    auto r = Run(script);
+    EXPECT_TRUE(r.Failed()) << script;
+    EXPECT_NE(r.Report().find(report), std::string::npos) << r.Report();
+  }
+  EXPECT_EQ(probe->counter, 0);
+}
+
+// The game stopped with lines left (it quit, or a frame limit ended the run):
+// the line it stopped on fails the script; a script that had ended passes.
+TEST_F(ScenarioRun, AGameThatStopsBeforeTheScriptEndsFailsAtTheLineLeft) {
+  std::vector<ScenarioCommand> cmds;
+  std::string error;
+  ASSERT_TRUE(ParseScenario("call Probe Add 1\nframes 5\nexpect field Box.counter 1\n", "t.scenario", cmds, error));
+  ScenarioRunner stopped(cmds);
+  ASSERT_TRUE(stopped.Step());  // the call ran; the frames wait
+  stopped.Stopped("the game quit");
+  EXPECT_TRUE(stopped.Failed());
+  EXPECT_EQ(stopped.Report(),
+            "t.scenario:2: frames 5\n  expected: the game running, to run this line and the 1 after it\n"
+            "  actual:   the game quit while this line ran");
+  ScenarioRunner done(std::vector<ScenarioCommand>(cmds.begin(), cmds.begin() + 1));
+  EXPECT_FALSE(done.Step());
+  done.Stopped("the game quit");
+  EXPECT_FALSE(done.Failed()) << done.Report();
+}
+
 TEST_F(ScenarioRun, LogExpectations) {
   Log::Info("File Created");
   auto r = Run("expect log \"File Created\"\nexpect log-count \"File Created\" 1\nclear-log\nexpect no-log \"File Created\"\n");
