@@ -61,9 +61,10 @@ void OffscreenMarker::OnGui() {
   if (!showing_) return;
   UiSystem* ui = UiSystem::Current();
   if (!ui) return;
-  // Where the HUD, a panel or an ad takes the spot, the marker slides along
-  // the edge to the nearest free one, so it neither covers them nor goes
-  // missing; only a panel over the whole picture puts it away.
+  // Where the HUD, a panel, an ad or another marker takes the spot, the
+  // marker slides along the edge to the nearest free one, so it neither
+  // covers them nor goes missing; only a panel over the whole picture puts
+  // it away.
   const Vec2 layer = ui->ScreenSize();
   const Vec2 k = layer / view.picture;
   const float reach = Reach(layer.y);
@@ -71,12 +72,17 @@ void OffscreenMarker::OnGui() {
     const Vec2 c(at.x * k.x, layer.y - at.y * k.y);
     return Rect2D{c.x - reach, c.y - reach, 2 * reach, 2 * reach};
   };
-  const auto blocked = [&](Vec2 at) { return ui->IsOverDrawnUi(boxAt(at)); };
+  // Markers pointing the same way line up along the edge rather than pile up.
+  const auto blocked = [&](Vec2 at) {
+    const Rect2D box = boxAt(at);
+    return ui->IsOverDrawnUi(box) || ui->IsGuiRoomTaken(box);
+  };
   if (!SlideAlongEdge(placement_, view.picture, edgeMargin * scale, std::max(4.0f, reach * 0.5f), blocked)) {
     showing_ = false;
     return;
   }
   box_ = boxAt(placement_.position);
+  ui->TakeGuiRoom(box_);
   Paint(ui->GuiLayer(), layer, view.picture);
 }
 

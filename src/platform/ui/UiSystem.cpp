@@ -76,6 +76,7 @@ struct UiSystem::State {
   Ref<Button> hovered;
   GuiStyle style;
   std::vector<GuiButtonRecord> guiBuilding, guiDone;
+  std::vector<Rect2D> guiTaken;  // room painters took in this GUI pass
   std::string pendingGuiPress;
   bool pointerDownThisFrame = false, pointerUpThisFrame = false;
   Vec2 pointer{0}, pointerDownAt{-1};
@@ -375,10 +376,20 @@ bool UiSystem::IsOverUi(Vec2 p) const {
   return false;
 }
 
+namespace {
+bool Overlap(const Rect2D& a, const Rect2D& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+void UiSystem::TakeGuiRoom(const Rect2D& r) { s_->guiTaken.push_back(r); }
+
+bool UiSystem::IsGuiRoomTaken(const Rect2D& box) const {
+  return std::any_of(s_->guiTaken.begin(), s_->guiTaken.end(), [&](const Rect2D& r) { return Overlap(box, r); });
+}
+
 bool UiSystem::IsOverDrawnUi(const Rect2D& box) const {
-  const auto overlaps = [&](const Rect2D& r) {
-    return box.x < r.x + r.w && r.x < box.x + box.w && box.y < r.y + r.h && r.y < box.y + box.h;
-  };
+  const auto overlaps = [&](const Rect2D& r) { return Overlap(box, r); };
   if (s_->overlay)
     for (Vec2 p : {box.Center(), box.Min(), box.Max(), Vec2(box.x + box.w, box.y), Vec2(box.x, box.y + box.h)})
       if (s_->overlay(p)) return true;
@@ -558,6 +569,7 @@ void UiSystem::OnRender() {
   s_->paintWhenAsked = later;
   s_->laidOut = true;
   s_->guiBuilding.clear();
+  s_->guiTaken.clear();
 }
 
 void UiSystem::OnPresent() {

@@ -72,6 +72,10 @@ class UiSystem : public System {
   // ads) at its centre or corners. What is painted over the picture (the
   // screen-edge markers) keeps clear of the HUD with it.
   bool IsOverDrawnUi(const Rect2D& box) const;
+  // Room an immediate-GUI painter took in this pass (a screen-edge marker),
+  // so the next one keeps clear of it; forgotten when the next pass begins.
+  void TakeGuiRoom(const Rect2D& r);
+  bool IsGuiRoomTaken(const Rect2D& box) const;
   // Something drawn over the whole UI (the ads) that takes the pointer where
   // `covers` says so: nothing under it hovers or presses there, scripted
   // presses included, and touches there do not reach the on-screen controls.

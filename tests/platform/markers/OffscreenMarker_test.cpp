@@ -100,6 +100,20 @@ TEST_F(OffscreenMarkerTest, SlidesRoundWhatTheHudDrawsOnTheEdge) {
   EXPECT_NEAR(marker->Placement().position.x, 960, 1);
 }
 
+// Two targets the same way round: their markers line up along the edge.
+TEST_F(OffscreenMarkerTest, MarkersPointingTheSameWayLineUpInsteadOfPilingUp) {
+  SceneObject* other = engine.CreateObject("trash");
+  auto* second = other->AddComponent<OffscreenMarker>();
+  target->SetPosition({0, 0, -5});
+  other->SetPosition({0, 0, -6});
+  Frame();
+  ASSERT_TRUE(marker->IsShowing() && second->IsShowing());
+  const Rect2D a = marker->DrawnBox(), b = second->DrawnBox();
+  const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  EXPECT_TRUE(apart) << a.x << "," << a.y << " and " << b.x << "," << b.y;
+  EXPECT_EQ(second->Placement().edge, ScreenEdge::Bottom);
+}
+
 TEST_F(OffscreenMarkerTest, ArrowPointsTowardTheObjectInTheLayer) {
   struct Case {
     Vec3 at;
