@@ -950,6 +950,13 @@ def gate_trigger():
                 kids=[arrow])
 
 
+def bins_pointer():
+    # Where every piece of trash goes: an arrow over the garbage area's mat
+    # and, while the mat is out of view, a green disc at the screen edge.
+    return node("ToTheBins", [1.3, 0, -5.05], comps=[{"type": "OffscreenMarker", "color": "#5BC85B"}],
+                kids=[marker(0.9)])
+
+
 def trash(kind):
     if kind == "paper":
         parts = [part("Ball", "Sphere", [0, 0.1, 0], [0.2] * 3, "#ECEBE4"),
@@ -1307,9 +1314,10 @@ LEVELS = []
 
 
 def level(kind, keyword, count, objective, start, targets, broken_name=None, extra=()):
-    """One level; its clock and coins come from TUNING."""
+    """One level; its clock and coins come from TUNING. Trash levels point to the bins."""
+    extra = list(extra) + ([bins_pointer()] if kind == "trash" else [])
     LEVELS.append(dict(kind=kind, keyword=keyword, count=count, objective=objective,
-                       start=start, targets=targets, broken=broken_name, extra=list(extra)))
+                       start=start, targets=targets, broken=broken_name, extra=extra))
 
 
 def define_levels():
