@@ -135,7 +135,7 @@ bool ParseScenario(const std::string& text, const std::string& file, std::vector
     out.push_back(std::move(c));
   }
   if (out.empty()) {
-    error = file + ": no command in the script";
+    error = file + ":" + std::to_string(std::max(n, 1)) + ": no command in the script";
     return false;
   }
   return true;

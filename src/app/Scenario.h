@@ -32,8 +32,8 @@ bool SplitScenarioLine(const std::string& line, std::vector<std::string>& words,
 bool ParseFloat(const std::string& word, float& out);
 
 // Parses a whole script; false with `error` ("file:line: why") on the first
-// line that cannot be read, or ("file: why") when it holds no command at all:
-// a script that checks nothing would pass whatever the game did.
+// line that cannot be read, or at its last line when it holds no command at
+// all: a script that checks nothing would pass whatever the game did.
 bool ParseScenario(const std::string& text, const std::string& file, std::vector<ScenarioCommand>& out,
                    std::string& error);
 

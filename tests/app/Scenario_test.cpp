@@ -104,7 +104,7 @@ TEST(ScenarioParsing, ArgumentsThatCannotWorkAreParseErrors) {
   std::string error;
   // A script without a command checks nothing.
   EXPECT_FALSE(ParseScenario("# only words\n\n", "s.scenario", out, error));
-  EXPECT_EQ(error, "s.scenario: no command in the script");
+  EXPECT_EQ(error, "s.scenario:2: no command in the script");
   EXPECT_TRUE(ParseScenario("wait 0\nwait 3600\nwait 2.5\nwait-scene Home 10\nframes 0\nrandom-input 600 2024 Cat -4.95 -0.05 "
                             "-3.95 4.95 2.5 3.95\nset-pref coin 2147483647\nset-pref cash 0.5\nset-pref name nan\n"
                             "expect log-count \"x\" 0\n",
