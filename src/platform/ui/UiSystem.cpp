@@ -32,7 +32,6 @@ struct Node {
   Handle control;  // Button or Toggle on the object
   Rect2D rect;
   bool hittable = false;
-  bool drawn = false;  // it painted something a player sees (not an empty label)
   bool blocks = true;
   bool interactable = true;  // every group above allows it
 };
@@ -77,6 +76,7 @@ struct UiSystem::State {
   GuiStyle style;
   std::vector<GuiButtonRecord> guiBuilding, guiDone;
   std::vector<Rect2D> guiTaken;  // room painters took in this GUI pass
+  std::vector<Rect2D> drawnRects;  // of the nodes that painted something a player sees
   std::string pendingGuiPress;
   bool pointerDownThisFrame = false, pointerUpThisFrame = false;
   Vec2 pointer{0}, pointerDownAt{-1};
@@ -207,6 +207,7 @@ void UiSystem::Layout(bool paint) {
   State& s = *s_;
   if (InputSystem* in = InputSystem::Current()) s.screen = in->ScreenSize();
   s.nodes.clear();
+  s.drawnRects.clear();
   if (paint) s.list.Clear();
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return;
@@ -275,12 +276,13 @@ void UiSystem::Layout(bool paint) {
       n.blocks = blocks;
       n.interactable = interactable;
       n.hittable = control != nullptr;
+      bool drawn = false;  // not an empty label, nor a see-through one
       for (UiGraphic* g : parts.graphics) {
         if (!g->IsEnabled()) continue;
         n.hittable = n.hittable || g->raycastTarget;
         if (alpha > 0 && g->color.a > 0) {
           auto* text = dynamic_cast<UiText*>(g);
-          n.drawn = n.drawn || !text || !text->text.empty();
+          drawn = drawn || !text || !text->text.empty();
         }
         if (paint && alpha > 0) {
           PaintContext ctx;
@@ -293,6 +295,7 @@ void UiSystem::Layout(bool paint) {
         }
       }
       s.nodes.push_back(n);
+      if (drawn) s.drawnRects.push_back(rect);
       for (SceneObject* child : o.Children()) Visit(*child, rect, alpha, interactable, blocks);
       // The focus ring goes over the control and its label.
       if (paint && control && s.focusVisible && s.focus.Get() == control && alpha > 0) {
@@ -395,8 +398,8 @@ bool UiSystem::IsOverDrawnUi(const Rect2D& box) const {
       if (s_->overlay(p)) return true;
   for (const auto& g : s_->guiDone)
     if (overlaps(g.rect)) return true;
-  for (const auto& n : s_->nodes)
-    if (n.drawn && overlaps(n.rect)) return true;
+  for (const auto& r : s_->drawnRects)
+    if (overlaps(r)) return true;
   return false;
 }
 
