@@ -65,6 +65,10 @@ void OffscreenMarker::OnGui() {
   // marker slides along the edge to the nearest free one, so it neither
   // covers them nor goes missing; only a panel over the whole picture puts
   // it away.
+  if (ui->IsScreenCovered()) {
+    showing_ = false;
+    return;
+  }
   const Vec2 layer = ui->ScreenSize();
   const Vec2 k = layer / view.picture;
   const float reach = Reach(layer.y);

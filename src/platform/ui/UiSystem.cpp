@@ -385,6 +385,13 @@ bool Overlap(const Rect2D& a, const Rect2D& b) {
 }
 }  // namespace
 
+bool UiSystem::IsScreenCovered() const {
+  const Vec2 screen = s_->screen;
+  return std::any_of(s_->drawnRects.begin(), s_->drawnRects.end(), [&](const Rect2D& r) {
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= screen.x && r.y + r.h >= screen.y;
+  });
+}
+
 void UiSystem::TakeGuiRoom(const Rect2D& r) { s_->guiTaken.push_back(r); }
 
 bool UiSystem::IsGuiRoomTaken(const Rect2D& box) const {

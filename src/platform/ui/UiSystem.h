@@ -72,6 +72,9 @@ class UiSystem : public System {
   // ads) at its centre or corners. What is painted over the picture (the
   // screen-edge markers) keeps clear of the HUD with it.
   bool IsOverDrawnUi(const Rect2D& box) const;
+  // Whether something the last layout drew covers the whole window (a panel
+  // over the picture), so nothing painted over the picture has room.
+  bool IsScreenCovered() const;
   // Room an immediate-GUI painter took in this pass (a screen-edge marker),
   // so the next one keeps clear of it; forgotten when the next pass begins.
   void TakeGuiRoom(const Rect2D& r);
