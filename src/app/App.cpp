@@ -49,8 +49,9 @@ std::string UsageText() {
          "  --scene NAME            start in this scene (default: the first of the build list)\n"
          "  --frame-time SECONDS    seconds per frame when headless (default 1/60)\n"
          "  --seed N                seed of the game's random numbers (default 0)\n"
-         "  --script FILE           run a scenario script; exit 0 when every expectation held,\n"
-         "                          1 at the first that failed, 2 when it cannot be read\n"
+         "  --script FILE           run a scenario script; exit 0 when every line ran and every\n"
+         "                          expectation held, 1 at the first that failed or when the\n"
+         "                          game stopped before the end, 2 when it cannot be read\n"
          "  --frames N              stop after N frames\n"
          "  --size WxH              size of the offscreen picture (default 1920x1080)\n"
          "  --screenshot-at SECONDS FILE\n"
@@ -174,8 +175,10 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
 }
 
 // A directory opens as a stream on Linux and reads as nothing, so the kind
-// of file is checked first and a failed read is a failure.
-bool ReadText(const std::string& path, std::string& text, std::string& why) {
+// of file is checked first and a failed read is a failure. A device or a
+// pipe has no size to check beforehand (/dev/zero never ends): the read
+// stops one byte past `maxBytes` and says so.
+bool ReadText(const std::string& path, std::string& text, std::string& why, size_t maxBytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
@@ -191,13 +194,18 @@ bool ReadText(const std::string& path, std::string& text, std::string& why) {
     why = "cannot be opened";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string read(maxBytes + 1, '\0');
+  in.read(read.data(), static_cast<std::streamsize>(read.size()));
   if (in.bad()) {
     why = "a read failed";
     return false;
   }
-  text = ss.str();
+  read.resize(static_cast<size_t>(in.gcount()));
+  if (read.size() > maxBytes) {
+    why = "larger than " + std::to_string(maxBytes / 1024) + " KiB";
+    return false;
+  }
+  text = std::move(read);
   return true;
 }
 
@@ -358,6 +366,12 @@ int RunApp(const AppOptions& options) {
               << options.screenshotAt << " s\n";
     screenshotFailed = true;
   }
+  // A run that ended with lines left has not checked what they say: it
+  // fails, naming where it stopped, unless what is left only checks what a
+  // quit leaves behind.
+  if (scripted && !runner.Finished())
+    runner.Stopped(engine.QuitRequested() ? "the game quit"
+                                          : "the run stopped at --frames " + std::to_string(options.frames));
   if (scripted && runner.Failed()) {
     std::cerr << runner.Report() << "\n";
     return 1;

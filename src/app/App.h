@@ -80,8 +80,11 @@ class ScratchDataDir {
 // engine its build list, scene source and systems. Each returns false with
 // `error` set when something is missing.
 void RegisterAll();
-// Reads a whole text file; false with `why` ("no such file", "a directory").
-bool ReadText(const std::string& path, std::string& text, std::string& why);
+// The largest script or scene text read whole: scripts are a few KiB.
+inline constexpr size_t kMaxTextBytes = size_t{1} << 20;
+// Reads a whole text file of at most `maxBytes`; false with `why` ("no such
+// file", "a directory", "larger than 1024 KiB").
+bool ReadText(const std::string& path, std::string& text, std::string& why, size_t maxBytes = kMaxTextBytes);
 bool StartServices(const AppOptions& options, std::string& error);
 bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error);
 

@@ -134,6 +134,10 @@ bool ParseScenario(const std::string& text, const std::string& file, std::vector
     }
     out.push_back(std::move(c));
   }
+  if (out.empty()) {
+    error = file + ":" + std::to_string(std::max(n, 1)) + ": no command in the script";
+    return false;
+  }
   return true;
 }
 
@@ -141,7 +145,8 @@ bool ReadScenarioSeconds(const std::string& word, double& out) {
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(word.c_str(), &end);
-  if (end == word.c_str() || *end || errno == ERANGE || !std::isfinite(v) || v < 0) return false;
+  if (end == word.c_str() || *end || errno == ERANGE || !std::isfinite(v) || v < 0 || v > kMaxScenarioSeconds)
+    return false;
   out = v;
   return true;
 }
@@ -157,10 +162,19 @@ bool ReadScenarioWholeNumber(const std::string& word, long long lo, long long hi
   return true;
 }
 
+namespace {
+std::string ShortestSeconds(double s) {
+  std::ostringstream out;
+  out << s;
+  return out.str();
+}
+}  // namespace
+
 std::string CheckScenarioSeconds(const ScenarioCommand& c, size_t from, size_t to) {
   double s = 0;
   for (size_t i = from; i < to && i < c.words.size(); ++i)
-    if (!ReadScenarioSeconds(c.words[i], s)) return "'" + c.words[i] + "' is not a number of seconds";
+    if (!ReadScenarioSeconds(c.words[i], s))
+      return "'" + c.words[i] + "' is not a number of seconds (0 to " + ShortestSeconds(kMaxScenarioSeconds) + ")";
   return {};
 }
 
@@ -383,6 +397,29 @@ bool Compare(const Value& actual, const std::string& op, const Value& expected) 
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+// What a field is compared with, read as the kind it holds: a number for a
+// number, true or false for a flag. A word that reads as neither would make
+// "=" always fail and "!=" always pass, whatever the game did, so it is
+// refused instead; empty when fine, else what was wanted.
+std::string ExpectedFor(const Value& actual, const std::string& want, Value& out) {
+  double number = 0;
+  if (actual.Is<bool>()) return ParseValueFor(actual, want, out) ? std::string() : "true or false";
+  if (actual.AsNumber(number)) {
+    float f = 0;
+    if (ParseValueFor(actual, want, out)) return {};
+    if (!ParseFloat(want, f)) return "a number";
+    out = f;
+    return {};
+  }
+  if (!ParseValueFor(actual, want, out)) out = want;
+  return {};
+}
+
+bool IsComparison(const std::string& op) {
+  static const char* ops[] = {"=", "!=", "<", "<=", ">", ">="};
+  return std::find(std::begin(ops), std::end(ops), op) != std::end(ops);
+}
+
 struct Waiter {
   double elapsed = 0;
   // Scaled game time, or real time while paused or covered by a full-screen ad.
@@ -398,8 +435,6 @@ double ParseSeconds(const std::string& s, double fallback) {
   return v;
 }
 
-// A frame count a script may ask for: about a year and a half at 60 fps.
-constexpr long long kMaxFrames = INT_MAX;
 
 }  // namespace
 
@@ -410,7 +445,7 @@ void ScenarioCommands::RegisterCore() {
   r.Register(
       "frames", 1, 1,
       [remaining = std::make_shared<long long>(0)](const ScenarioCommand& c, bool first) {
-        if (first && !ReadScenarioWholeNumber(c.words[1], 0, kMaxFrames, *remaining))
+        if (first && !ReadScenarioWholeNumber(c.words[1], 0, kMaxScenarioFrames, *remaining))
           return R::Failed("a number of frames", c.words[1]);
         if (*remaining <= 0) return R::Ok();
         --*remaining;
@@ -418,9 +453,9 @@ void ScenarioCommands::RegisterCore() {
       },
       [](const ScenarioCommand& c) {
         long long n = 0;
-        return ReadScenarioWholeNumber(c.words[1], 0, kMaxFrames, n)
+        return ReadScenarioWholeNumber(c.words[1], 0, kMaxScenarioFrames, n)
                    ? std::string()
-                   : "'" + c.words[1] + "' is not a number of frames (0 to " + std::to_string(kMaxFrames) + ")";
+                   : "'" + c.words[1] + "' is not a number of frames (0 to " + std::to_string(kMaxScenarioFrames) + ")";
       });
   r.Register(
       "wait", 1, 1,
@@ -437,7 +472,10 @@ void ScenarioCommands::RegisterCore() {
       Engine::Current().LoadScene(c.words[1]);
       return R::Waiting();  // the switch happens at the end of the frame
     }
-    return R::Ok();
+    // A scene that did not load leaves the last one running, where the
+    // checks that follow would read another scene than the script means.
+    const std::string& now = Engine::Current().ActiveScene().name;
+    return now == c.words[1] ? R::Ok() : R::Failed("scene " + c.words[1] + " loaded", "scene " + now + " still running (see the log)");
   });
   r.Register("wait-scene", 1, 2, [w = std::make_shared<Waiter>()](const ScenarioCommand& c, bool first) {
     double timeout = c.words.size() > 2 ? ParseSeconds(c.words[2], 30) : 30;
@@ -468,9 +506,8 @@ void ScenarioCommands::RegisterCore() {
   // wait-field TARGET.FIELD OP VALUE [TIMEOUT]: lets time pass until a field
   // compares true, so a script can hold a direction until the cat is there.
   r.Register("wait-field", 3, 4, [w = std::make_shared<Waiter>()](const ScenarioCommand& c, bool first) {
-    static const char* ops[] = {"=", "!=", "<", "<=", ">", ">="};
     const std::string& op = c.words[2];
-    if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops)) return R::Failed("= != < <= > or >=", op);
+    if (!IsComparison(op)) return R::Failed("= != < <= > or >=", op);
     double timeout = c.words.size() > 4 ? ParseSeconds(c.words[4], 30) : 30;
     if (first) w->elapsed = 0;
     else w->Tick();
@@ -478,14 +515,17 @@ void ScenarioCommands::RegisterCore() {
     std::string why;
     if (!ResolveField(c.words[1], f, why)) return R::Failed(c.words[1] + " " + op + " " + c.words[3], why);
     Value expected;
-    if (!ParseValueFor(f.value, c.words[3], expected) && !ParseValueFor(Value(0.0f), c.words[3], expected))
-      expected = c.words[3];
+    if (std::string bad = ExpectedFor(f.value, c.words[3], expected); !bad.empty())
+      return R::Failed(bad + " for " + c.words[1], c.words[3]);
     if (Compare(f.value, op, expected)) return R::Ok();
     if (w->elapsed >= timeout)
       return R::Failed(c.words[1] + " " + op + " " + c.words[3] + " within " + std::to_string(static_cast<int>(timeout)) + " s", f.value.ToString());
     return R::Waiting();
+  }, [](const ScenarioCommand& c) {
+    if (!IsComparison(c.words[2])) return "'" + c.words[2] + "' is not one of = != < <= > >=";
+    return CheckScenarioSeconds(c, 4, 5);
   });
-  r.Register("call", 2, -1, [](const ScenarioCommand& c, bool) {
+  r.Register("call", 2, 3, [](const ScenarioCommand& c, bool) {
     std::string why;
     auto t = ResolveTarget(c.words[1], why);
     if (!t) return R::Failed("a target", why);
@@ -503,13 +543,29 @@ void ScenarioCommands::RegisterCore() {
         if (tryOn(x.get())) break;
     if (!op) return R::Failed("an operation " + c.words[2] + " on " + c.words[1], "none");
     Value arg;
+    if (op->arg == ArgKind::None && c.words.size() > 3) return R::Failed(c.words[2] + " takes no argument", c.words[3]);
     if (op->arg != ArgKind::None) {
       if (c.words.size() < 4) return R::Failed(c.words[2] + " takes an argument", "none given");
       const std::string& a = c.words[3];
+      // Read whole, as the operation takes it: "5x" or "yes" would call it
+      // with another value than the script says.
       switch (op->arg) {
-        case ArgKind::Int: arg = static_cast<int>(std::strtol(a.c_str(), nullptr, 10)); break;
-        case ArgKind::Float: arg = std::strtof(a.c_str(), nullptr); break;
-        case ArgKind::Bool: arg = a == "true"; break;
+        case ArgKind::Int: {
+          long long v = 0;
+          if (!ReadScenarioWholeNumber(a, INT_MIN, INT_MAX, v)) return R::Failed(c.words[2] + " takes a whole number", a);
+          arg = static_cast<int>(v);
+          break;
+        }
+        case ArgKind::Float: {
+          float v = 0;
+          if (!ParseFloat(a, v) || !std::isfinite(v)) return R::Failed(c.words[2] + " takes a number", a);
+          arg = v;
+          break;
+        }
+        case ArgKind::Bool:
+          if (a != "true" && a != "false") return R::Failed(c.words[2] + " takes true or false", a);
+          arg = a == "true";
+          break;
         case ArgKind::String: arg = a; break;
         case ArgKind::Object: {
           SceneObject* o = Engine::Current().FindByPath(a);
@@ -570,14 +626,17 @@ void ScenarioCommands::RegisterCore() {
   r.Register("expect field", 2, 3, [](const ScenarioCommand& c, bool) {
     std::string op = c.words.size() == 5 ? c.words[3] : "=";
     const std::string& want = c.words.back();
-    static const char* ops[] = {"=", "!=", "<", "<=", ">", ">="};
-    if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops)) return R::Failed("= != < <= > or >=", op);
+    if (!IsComparison(op)) return R::Failed("= != < <= > or >=", op);
     FieldRef f;
     std::string why;
     if (!ResolveField(c.words[2], f, why)) return R::Failed(c.words[2] + " " + op + " " + want, why);
     Value expected;
-    if (!ParseValueFor(f.value, want, expected) && !ParseValueFor(Value(0.0f), want, expected)) expected = want;
+    if (std::string bad = ExpectedFor(f.value, want, expected); !bad.empty())
+      return R::Failed(bad + " for " + c.words[2], want);
     return Compare(f.value, op, expected) ? R::Ok() : R::Failed(op + " " + want, f.value.ToString());
+  }, [](const ScenarioCommand& c) {
+    if (c.words.size() == 5 && !IsComparison(c.words[3])) return "'" + c.words[3] + "' is not one of = != < <= > >=";
+    return std::string();
   });
   r.Register("expect scene", 1, 1, [](const ScenarioCommand& c, bool) {
     const std::string& actual = Engine::Current().ActiveScene().name;
@@ -628,14 +687,60 @@ void ScenarioCommands::RegisterCore() {
 
 // --- the runner -------------------------------------------------------------
 
+namespace {
+
+std::string CommandName(const ScenarioCommand& c) {
+  std::string name = c.words[0];
+  if (name == "expect" && c.words.size() >= 2) name += " " + c.words[1];
+  return name;
+}
+
+std::string Where(const ScenarioCommand& c) { return c.file + ":" + std::to_string(c.line); }
+
+// What a game that has quit still answers truly: what the device recorded,
+// what went into the save file and the stored settings.
+bool ChecksWhatAQuitLeaves(const std::string& name) {
+  return name == "expect device" || name == "expect save" || name == "expect pref";
+}
+
+}  // namespace
+
 ScenarioRunner::ScenarioRunner(std::vector<ScenarioCommand> commands) : commands_(std::move(commands)) {}
+
+void ScenarioRunner::Stopped(const std::string& why) {
+  auto& cmds = ScenarioCommands::Global();
+  // The line the game stopped at: the one that was waiting, else the last one run.
+  const size_t at = started_ || index_ == 0 ? index_ : index_ - 1;
+  const std::string during = index_ == 0 && !started_ ? "before the first line"
+                             : started_               ? "while this line ran"
+                                                      : "after " + Where(commands_[at]) + " (" + commands_[at].Text() + ")";
+  while (!failed_ && index_ < commands_.size()) {
+    const ScenarioCommand& c = commands_[index_];
+    const ScenarioCommandInfo* info = cmds.Find(CommandName(c));
+    StepResult r;
+    if (started_ || !info || !ChecksWhatAQuitLeaves(CommandName(c))) {
+      const size_t left = commands_.size() - index_ - 1;
+      r = StepResult::Failed("the game running, to run this line" +
+                                 (left ? " and the " + std::to_string(left) + " after it" : std::string()),
+                             why + " " + during);
+    } else {
+      r = info->run(c, true);
+      if (r.kind == StepResult::Kind::Wait) r = StepResult::Failed("a check that needs no frame", why + " " + during);
+    }
+    if (r.kind == StepResult::Kind::Fail) {
+      failed_ = true;
+      report_ = Where(c) + ": " + c.Text() + "\n  expected: " + r.expected + "\n  actual:   " + r.actual;
+      return;
+    }
+    ++index_;
+  }
+}
 
 bool ScenarioRunner::Step() {
   auto& cmds = ScenarioCommands::Global();
   while (index_ < commands_.size() && !failed_) {
     const ScenarioCommand& c = commands_[index_];
-    std::string name = c.words[0];
-    if (name == "expect" && c.words.size() >= 2) name += " " + c.words[1];
+    const std::string name = CommandName(c);
     const ScenarioCommandInfo* info = cmds.Find(name);
     StepResult r = info ? info->run(c, !started_) : StepResult::Failed("a known command", name);
     if (r.kind == StepResult::Kind::Wait) {
@@ -645,8 +750,7 @@ bool ScenarioRunner::Step() {
     started_ = false;
     if (r.kind == StepResult::Kind::Fail) {
       failed_ = true;
-      report_ = c.file + ":" + std::to_string(c.line) + ": " + c.Text() + "\n  expected: " + r.expected +
-                "\n  actual:   " + r.actual;
+      report_ = Where(c) + ": " + c.Text() + "\n  expected: " + r.expected + "\n  actual:   " + r.actual;
       return false;
     }
     ++index_;

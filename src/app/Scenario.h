@@ -32,7 +32,8 @@ bool SplitScenarioLine(const std::string& line, std::vector<std::string>& words,
 bool ParseFloat(const std::string& word, float& out);
 
 // Parses a whole script; false with `error` ("file:line: why") on the first
-// line that cannot be read.
+// line that cannot be read, or at its last line when it holds no command at
+// all: a script that checks nothing would pass whatever the game did.
 bool ParseScenario(const std::string& text, const std::string& file, std::vector<ScenarioCommand>& out,
                    std::string& error);
 
@@ -64,8 +65,15 @@ struct ScenarioCommandInfo {
   ScenarioCheck check;
 };
 
+// The longest any one command may wait: an hour of game time (the longest
+// soak plays ten minutes). A wait that cannot end in reasonable time reads
+// as the mistake it is, not as a run that hangs the suite.
+inline constexpr double kMaxScenarioSeconds = 3600;
+inline constexpr long long kMaxScenarioFrames = 3600LL * 60;  // an hour at 60 frames a second
+
 // Argument readers for checks and handlers alike: true only when the whole
-// word is such a number. Seconds are finite and not negative.
+// word is such a number. Seconds are finite, not negative and at most
+// kMaxScenarioSeconds.
 bool ReadScenarioSeconds(const std::string& word, double& out);
 bool ReadScenarioWholeNumber(const std::string& word, long long lo, long long hi, long long& out);
 // The first of `words` from index `from` on that is not a number of seconds,
@@ -101,6 +109,12 @@ class ScenarioRunner {
   bool Step();
   bool Failed() const { return failed_; }
   bool Finished() const { return index_ >= commands_.size() || failed_; }
+  // The game stopped before the script ended (it quit, or a frame limit
+  // ended the run; `why` says which). The lines left that check what a quit
+  // leaves behind (the device's record, the save file, the stored settings)
+  // still run; the first other line left fails the script, named with the
+  // line the game stopped at, for its checks never happened.
+  void Stopped(const std::string& why);
   // The report of the failed expectation.
   const std::string& Report() const { return report_; }
 

@@ -15,6 +15,8 @@
 #include "platform/core/Handle.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/InputSystem.h"
+#include "platform/markers/OffscreenMarker.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hc {
 namespace {
@@ -258,6 +260,37 @@ void RegisterTaskCommands() {
       return Held(err);
     });
   }
+  // expect marker TARGET shown [left|right|top|bottom] | hidden: the target's
+  // screen-edge marker as the last GUI pass drew it. Shown means drawn inside
+  // the picture and clear of everything the HUD and the ads showed there.
+  ScenarioCommands::Global().Register("expect marker", 2, 3, [](const ScenarioCommand& c, bool) {
+    std::string why;
+    auto t = ResolveTarget(c.words[2], why);
+    if (!t) return R::Failed("a target", why);
+    auto* marker = t->object->GetComponent<OffscreenMarker>();
+    if (!marker) return R::Failed("an off-screen marker on " + c.words[2], "none");
+    const MarkerPlacement& at = marker->Placement();
+    const Rect2D box = marker->DrawnBox();
+    static const char* edges[] = {"none", "left", "right", "bottom", "top"};
+    const std::string edge = edges[static_cast<int>(at.edge)];
+    std::ostringstream where;
+    where << "shown on the " << edge << " edge at (" << box.Center().x << ", " << box.Center().y << ")";
+    if (c.words[3] == "hidden") return marker->IsShowing() ? R::Failed("hidden", where.str()) : R::Ok();
+    if (!marker->IsShowing()) return R::Failed("shown", at.offScreen ? "off screen but not drawn" : "not off screen");
+    UiSystem* ui = UiSystem::Current();
+    const Vec2 screen = ui ? ui->ScreenSize() : Vec2(0);
+    if (box.x < 0 || box.y < 0 || box.x + box.w > screen.x || box.y + box.h > screen.y)
+      return R::Failed("shown inside the picture", where.str());
+    if (ui->IsOverDrawnUi(box)) return R::Failed("shown clear of the HUD", where.str() + ", over it");
+    if (c.words.size() > 4 && c.words[4] != edge) return R::Failed("shown on the " + c.words[4] + " edge", where.str());
+    return R::Ok();
+  }, [](const ScenarioCommand& c) {
+    if (c.words[3] != "shown" && c.words[3] != "hidden") return "'" + c.words[3] + "' is not shown or hidden";
+    if (c.words.size() > 4 && (c.words[3] != "shown" || (c.words[4] != "left" && c.words[4] != "right" &&
+                                                         c.words[4] != "top" && c.words[4] != "bottom")))
+      return std::string("an edge (left, right, top or bottom) follows only shown");
+    return std::string();
+  });
 }
 
 }  // namespace hc

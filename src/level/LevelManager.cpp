@@ -4,6 +4,7 @@
 #include "level/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/rig/OrbitRig.h"
 #include "platform/scene/Template.h"
 #include "progress/PrefsKeys.h"
@@ -23,6 +24,18 @@ std::string LevelManager::KeywordAssign() {
 std::string LevelManager::Objecttive() {
   LevelInfo* level = RunningLevel();
   return level ? level->Objective : std::string();
+}
+
+bool LevelManager::InPlay() {
+  const LevelManager* level = instance.Get();
+  return !level || level->timmerStart;
+}
+
+void LevelManager::OnCreate() {
+  instance = this;
+  // Read through `instance`, which empties with the scene: a later scene
+  // without a level leaves the controls free.
+  TouchInput::holdHook = [] { return !InPlay(); };
 }
 
 void LevelManager::Initialization() {

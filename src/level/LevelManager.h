@@ -38,7 +38,14 @@ class LevelManager : public Behaviour {
   void Initialization();
   void CountDown();
 
-  void OnCreate() override { instance = this; }
+  // Whether the running level is in play: its clock runs, from the play
+  // button until the outcome (a pause only stops the clock's time). Before
+  // and after, the level holds: the cat's controls read idle and no task,
+  // coin or breakable counts, so nothing done behind the start panel or the
+  // outcome panels changes the run. A scene without a level is always in play.
+  static bool InPlay();
+
+  void OnCreate() override;
   void OnStart() override { Initialization(); }
   void OnFrame() override {
     if (timmerStart) CountDown();

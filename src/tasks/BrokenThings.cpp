@@ -81,7 +81,9 @@ void BrokenThings::OnContactBegin(const Contact& contact) {
     return;
   }
   if (!tofind.empty() && self.CompareTag(tofind) && onGround && !isOnce) {
-    Break();
+    // A target only breaks, and counts, in play; the knock and the push
+    // below are the house's physics, which runs behind the panels too.
+    if (LevelManager::InPlay()) Break();
     return;
   }
   if (onGround) {
@@ -124,7 +126,7 @@ void BrokenThings::Report() {
 
 void BrokenThings::OnTriggerEnter(SceneObject& other) {
   tofind = Keyword();
-  if (!CountsInGarbageArea(Owner(), other, tofind)) return;
+  if (!LevelManager::InPlay() || !CountsInGarbageArea(Owner(), other, tofind)) return;
   ++collectedItem;
   Report();
   if (TaskHandeler* cat = TaskHandeler::instance.Get()) cat->CheckLevelComplete(collectedItem);
@@ -133,7 +135,7 @@ void BrokenThings::OnTriggerEnter(SceneObject& other) {
 
 void BrokenThings::OnTriggerExit(SceneObject& other) {
   tofind = Keyword();
-  if (!CountsInGarbageArea(Owner(), other, tofind)) return;
+  if (!LevelManager::InPlay() || !CountsInGarbageArea(Owner(), other, tofind)) return;
   --collectedItem;
   Report();
 }

@@ -39,6 +39,23 @@ void HideMarker(SceneObject& o) {
   if (auto* marker = o.GetComponent<OffscreenMarker>()) marker->SetEnabled(false);
 }
 
+// The gate's pointers, on while the key rides on the cat and off once it is
+// through: the arrow over the gate (its first child) and its screen-edge
+// marker. The gate belongs to the running level's content.
+void ShowWayToGate(bool show) {
+  LevelManager* levels = LevelManager::instance.Get();
+  SceneObject* content = levels ? levels->LevelContent() : nullptr;
+  if (!content) return;
+  const auto visit = [show](auto& self, SceneObject& o) -> void {
+    if (o.CompareTag("gate") && !o.IsRemoving()) {
+      if (SceneObject* arrow = o.Child(0)) arrow->SetActive(show);
+      if (auto* marker = o.GetComponent<OffscreenMarker>()) marker->SetEnabled(show);
+    }
+    for (SceneObject* child : o.Children()) self(self, *child);
+  };
+  visit(visit, *content);
+}
+
 // Rotation whose forward is `forward`, upright towards world up.
 Quat LookRotation(Vec3 forward) {
   const Vec3 up{0, 1, 0};
@@ -77,6 +94,7 @@ void TaskHandeler::InstantiateMoue() { StartSequence(InstantiateMoueSequence());
 
 void TaskHandeler::OnContactBegin(const Contact& contact) {
   tofind = Keyword();
+  if (!LevelManager::InPlay()) return;
   SceneObject* other = contact.other;
   // Something already on its way out has been dealt with: it counts once.
   if (!other || other->IsRemoving()) return;
@@ -103,6 +121,7 @@ void TaskHandeler::CatchMouse(SceneObject& caught) {
 
 void TaskHandeler::OnContactStay(const Contact& contact) {
   SceneObject* other = contact.other;
+  if (!LevelManager::InPlay()) return;
   if (!other || other->IsRemoving() || !other->CompareTag("milk") || !IsTarget(*other, tofind)) return;
   Drink(*other);
 }
@@ -136,13 +155,14 @@ void TaskHandeler::OnContactEnd(const Contact& contact) {
 // --- trigger volumes ----------------------------------------------------------
 
 void TaskHandeler::OnTriggerEnter(SceneObject& other) {
-  if (other.IsRemoving()) return;
+  if (other.IsRemoving() || !LevelManager::InPlay()) return;
   if (other.CompareTag("coin")) {
     PickUpCoin(other);
   } else if (other.CompareTag("key")) {
     PickUpKey(other);
   } else if (isKeyCollect && other.CompareTag("gate")) {
     isKeyCollect = false;
+    ShowWayToGate(false);
     if (GameManager* game = Game()) game->LevelCompleted();
   } else if (other.CompareTag("gate")) {
     if (GameManager* game = Game()) game->DisplayMessage("Find Key First");
@@ -182,10 +202,11 @@ void TaskHandeler::PickUpKey(SceneObject& key) {
   CancelInvoke("HideMsg");
   if (game) game->DisplayMessage("Now open the gate");
   HideMarker(key);
+  ShowWayToGate(true);
 }
 
 void TaskHandeler::OnTriggerStay(SceneObject& other) {
-  if (other.IsRemoving() || !other.CompareTag("bath")) return;
+  if (other.IsRemoving() || !other.CompareTag("bath") || !LevelManager::InPlay()) return;
   TakeBath(other);
 }
 
@@ -208,11 +229,12 @@ Sequence TaskHandeler::DisplayAllSequence() {
   GameManager* game = Game();
   if (game) game->GamePanelshow();
   if (auto* cat = GetComponent<AnimalController>()) cat->DrinkingStop();
+  if (game) game->StopDoing();
+  // An action the clock ran out on (or one still going when another ended
+  // the level) finishes on screen but counts for nothing.
+  if (!LevelManager::InPlay()) co_return;
   ++collectedItem;
-  if (game) {
-    game->DisplayCurrentCollectedItems(collectedItem);
-    game->StopDoing();
-  }
+  if (game) game->DisplayCurrentCollectedItems(collectedItem);
   CheckLevelComplete(collectedItem);
 }
 

@@ -67,24 +67,32 @@ TEST(ScenarioParsing, ArgumentsThatCannotWorkAreParseErrors) {
   RegisterCatCommands();
   RegisterProgressCommands();
   const std::pair<const char*, const char*> bad[] = {
-      {"wait nan", "'wait': 'nan' is not a number of seconds"},
-      {"wait inf", "'wait': 'inf' is not a number of seconds"},
-      {"wait 1e999", "'wait': '1e999' is not a number of seconds"},
-      {"wait -1", "'wait': '-1' is not a number of seconds"},
-      {"wait-scene Home nan", "'wait-scene': 'nan' is not a number of seconds"},
-      {"wait-until Box active soon", "'wait-until': 'soon' is not a number of seconds"},
+      {"wait nan", "'wait': 'nan' is not a number of seconds (0 to 3600)"},
+      {"wait inf", "'wait': 'inf' is not a number of seconds (0 to 3600)"},
+      {"wait 1e999", "'wait': '1e999' is not a number of seconds (0 to 3600)"},
+      {"wait -1", "'wait': '-1' is not a number of seconds (0 to 3600)"},
+      {"wait-scene Home nan", "'wait-scene': 'nan' is not a number of seconds (0 to 3600)"},
+      {"wait-until Box active soon", "'wait-until': 'soon' is not a number of seconds (0 to 3600)"},
       {"wait-until Box awake", "'wait-until': 'awake' is not active or inactive"},
-      {"random-input nan 1", "'random-input': 'nan' is not a number of seconds"},
+      {"random-input nan 1", "'random-input': 'nan' is not a number of seconds (0 to 3600)"},
       {"random-input 1 1.5", "'random-input': '1.5' is not a whole seed (0 to 4294967295)"},
       {"random-input 1 2 Cat 0 0 0 1 1 inf", "'random-input': 'inf' is not a number"},
       {"random-input 1 2 Cat 0 0", "'random-input': a box takes TARGET X0 Y0 Z0 X1 Y1 Z1"},
       {"set-pref coin 99999999999", "'set-pref': '99999999999' is out of range for a stored whole number"},
       {"set-pref cash 1e999", "'set-pref': '1e999' is out of range for a stored number"},
       {"expect pref coin -2147483649", "'expect pref': '-2147483649' is out of range for a stored whole number"},
-      {"frames abc", "'frames': 'abc' is not a number of frames (0 to 2147483647)"},
-      {"frames 1.5", "'frames': '1.5' is not a number of frames (0 to 2147483647)"},
-      {"frames -3", "'frames': '-3' is not a number of frames (0 to 2147483647)"},
+      {"frames abc", "'frames': 'abc' is not a number of frames (0 to 216000)"},
+      {"frames 1.5", "'frames': '1.5' is not a number of frames (0 to 216000)"},
+      {"frames -3", "'frames': '-3' is not a number of frames (0 to 216000)"},
       {"expect log-count \"x\" two", "'expect log-count': 'two' is not a number of lines"},
+      // Waits that could not end in reasonable time.
+      {"wait 1e300", "'wait': '1e300' is not a number of seconds (0 to 3600)"},
+      {"wait 3600.5", "'wait': '3600.5' is not a number of seconds (0 to 3600)"},
+      {"frames 216001", "'frames': '216001' is not a number of frames (0 to 216000)"},
+      {"wait-field Box.counter = 1 1e300", "'wait-field': '1e300' is not a number of seconds (0 to 3600)"},
+      {"wait-field Box.counter =< 1", "'wait-field': '=<' is not one of = != < <= > >="},
+      {"expect field Box.counter => 1", "'expect field': '=>' is not one of = != < <= > >="},
+      {"call Probe Add 1 2", "'call' takes 2 to 3 arguments, got 4"},
   };
   for (const auto& [line, message] : bad) {
     std::vector<ScenarioCommand> out;
@@ -94,7 +102,10 @@ TEST(ScenarioParsing, ArgumentsThatCannotWorkAreParseErrors) {
   }
   std::vector<ScenarioCommand> out;
   std::string error;
-  EXPECT_TRUE(ParseScenario("wait 0\nwait 2.5\nwait-scene Home 10\nframes 0\nrandom-input 600 2024 Cat -4.95 -0.05 "
+  // A script without a command checks nothing.
+  EXPECT_FALSE(ParseScenario("# only words\n\n", "s.scenario", out, error));
+  EXPECT_EQ(error, "s.scenario:2: no command in the script");
+  EXPECT_TRUE(ParseScenario("wait 0\nwait 3600\nwait 2.5\nwait-scene Home 10\nframes 0\nrandom-input 600 2024 Cat -4.95 -0.05 "
                             "-3.95 4.95 2.5 3.95\nset-pref coin 2147483647\nset-pref cash 0.5\nset-pref name nan\n"
                             "expect log-count \"x\" 0\n",
                             "s.scenario", out, error))
@@ -152,6 +163,44 @@ TEST_F(ScenarioRun, AFailedExpectationStopsTheScriptWithFileLineExpectedAndActua
   EXPECT_EQ(probe->counter, 0) << "nothing after the failure runs";
   auto missing = Run("expect text Nowhere \"x\"\n");
   EXPECT_EQ(missing.Report(), "t.scenario:1: expect text Nowhere x\n  expected: text \"x\"\n  actual:   no object at 'Nowhere'");
+}
+
+// A check that could not fail, whatever the game did, fails instead: a value
+// a number cannot be compared with, an argument read as something else, a
+// scene that never loaded.
+TEST_F(ScenarioRun, ChecksThatCouldNotFailAreFailures) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"expect field Box.counter != 5x\n", "expected: a number for Box.counter\n  actual:   5x"},
+      {"wait-field Box.counter != true 1\n", "expected: a number for Box.counter\n  actual:   true"},
+      {"call Probe Add 4x\n", "expected: Add takes a whole number\n  actual:   4x"},
+      {"call Probe Poke now\n", "expected: Poke takes no argument\n  actual:   now"},
+      {"load Nowhere\n", "expected: scene Nowhere loaded"},
+  };
+  for (const auto& [script, report] : cases) {
+    auto r = Run(script);
+    EXPECT_TRUE(r.Failed()) << script;
+    EXPECT_NE(r.Report().find(report), std::string::npos) << r.Report();
+  }
+  EXPECT_EQ(probe->counter, 0);
+}
+
+// The game stopped with lines left (it quit, or a frame limit ended the run):
+// the line it stopped on fails the script; a script that had ended passes.
+TEST_F(ScenarioRun, AGameThatStopsBeforeTheScriptEndsFailsAtTheLineLeft) {
+  std::vector<ScenarioCommand> cmds;
+  std::string error;
+  ASSERT_TRUE(ParseScenario("call Probe Add 1\nframes 5\nexpect field Box.counter 1\n", "t.scenario", cmds, error));
+  ScenarioRunner stopped(cmds);
+  ASSERT_TRUE(stopped.Step());  // the call ran; the frames wait
+  stopped.Stopped("the game quit");
+  EXPECT_TRUE(stopped.Failed());
+  EXPECT_EQ(stopped.Report(),
+            "t.scenario:2: frames 5\n  expected: the game running, to run this line and the 1 after it\n"
+            "  actual:   the game quit while this line ran");
+  ScenarioRunner done(std::vector<ScenarioCommand>(cmds.begin(), cmds.begin() + 1));
+  EXPECT_FALSE(done.Step());
+  done.Stopped("the game quit");
+  EXPECT_FALSE(done.Failed()) << done.Report();
 }
 
 TEST_F(ScenarioRun, LogExpectations) {

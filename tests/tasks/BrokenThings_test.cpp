@@ -19,7 +19,7 @@
 namespace hc {
 namespace {
 
-// A floor, a running level whose task keyword is `keyword` (no broken
+// A floor, a running level in play whose task keyword is `keyword` (no broken
 // template), and loose boxes that fall onto the floor or slide into a
 // garbage area.
 class Breakables : public ::testing::Test {
@@ -47,6 +47,8 @@ class Breakables : public ::testing::Test {
     auto* manager = engine->CreateObject("LevelManager")->AddComponent<LevelManager>();
     manager->SetEnabled(false);  // the level is set by hand; nothing to build
     manager->Levels = {level};
+    manager->timmerStart = true;  // play has begun
+    this->manager = manager;
   }
 
   SceneObject* Loose(const char* tag, Vec3 at) {
@@ -59,12 +61,24 @@ class Breakables : public ::testing::Test {
     return o;
   }
 
+  // The mat by the front door: a trigger box at x 5 that counts what lands in it.
+  void GarbageArea() {
+    SceneObject* area = engine->CreateObject("Area");
+    area->tag = "garbgeArea";
+    area->SetPosition({5, 0.3f, 0});
+    auto* box = area->AddComponent<BoxCollider>();
+    box->size = Vec3(1, 0.6f, 1);
+    box->isTrigger = true;
+    area->AddComponent<BrokenThings>();
+  }
+
   void Seconds(float s) {
     for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) engine->Frame(0.02f);
   }
 
   std::optional<Engine> engine{std::in_place};
   LevelInfo* level = nullptr;
+  LevelManager* manager = nullptr;
 };
 
 TEST_F(Breakables, ATaskObjectBreaksOnceAndStaysUntaggedWithoutABrokenTemplate) {
@@ -101,6 +115,36 @@ TEST_F(Breakables, TheSharedCountSurvivesABreakableStartingMidLevelAndResetsWith
   EXPECT_EQ(BrokenThings::collectedItem, 0);
 }
 
+// Before play and after the outcome the clock stands and the level holds:
+// a target that lands on the floor stays whole and a piece of trash on the
+// mat does not count, in or out.
+TEST_F(Breakables, NothingBreaksOrCountsWhileTheLevelIsNotInPlay) {
+  manager->timmerStart = false;
+  SceneObject* vase = Loose("vase", {0, 0.6f, 0});
+  Seconds(1);
+  EXPECT_EQ(BrokenThings::collectedItem, 0);
+  EXPECT_EQ(vase->tag, "vase");
+  EXPECT_TRUE(vase->GetComponent<BrokenThings>()->IsEnabled());
+
+  level->taskKeyword = "trash";
+  GarbageArea();
+  SceneObject* trash = Loose("trash", {5, 0.1f, 0});
+  trash->GetComponent<PhysicsBody>()->isKinematic = true;
+  Seconds(0.1f);
+  EXPECT_EQ(BrokenThings::collectedItem, 0);
+  // Counted in play, taken out after the outcome: the count stands.
+  trash->SetPosition({0, 0.1f, 0});
+  Seconds(0.1f);
+  manager->timmerStart = true;
+  trash->SetPosition({5, 0.1f, 0});
+  Seconds(0.1f);
+  EXPECT_EQ(BrokenThings::collectedItem, 1);
+  manager->timmerStart = false;
+  trash->SetPosition({0, 0.1f, 0});
+  Seconds(0.1f);
+  EXPECT_EQ(BrokenThings::collectedItem, 1);
+}
+
 TEST_F(Breakables, TheTvWakesTheResidentAndNeverCountsEvenAsTheKeyword) {
   level->taskKeyword = "TV";
   auto* resident = engine->CreateObject("Resident")->AddComponent<CharacterAnimation>();
@@ -115,13 +159,7 @@ TEST_F(Breakables, TheTvWakesTheResidentAndNeverCountsEvenAsTheKeyword) {
 
 TEST_F(Breakables, TheGarbageAreaCountsTaskObjectsInsideItInOutAndInAgainButNeverTheKey) {
   level->taskKeyword = "trash";
-  SceneObject* area = engine->CreateObject("Area");
-  area->tag = "garbgeArea";
-  area->SetPosition({5, 0.3f, 0});
-  auto* box = area->AddComponent<BoxCollider>();
-  box->size = Vec3(1, 0.6f, 1);
-  box->isTrigger = true;
-  area->AddComponent<BrokenThings>();
+  GarbageArea();
   SceneObject* trash = engine->CreateObject("Trash");
   trash->tag = "trash";
   trash->SetPosition({0, 0.1f, 0});

@@ -940,7 +940,21 @@ def key():
 
 
 def gate_trigger():
-    return node("GateTrigger", [0, 0.6, -11.45], tag="gate", comps=[box_col([2.2, 1.2, 0.8], trigger=True)])
+    # The way on once the key rides on the cat (the task rules switch both on
+    # at the pickup): an arrow bobbing over the gate, and the key's picture at
+    # the screen edge while the gate is out of view.
+    arrow = marker(0.9)
+    arrow["active"] = False
+    way = dict(offscreen("key"), enabled=False)
+    return node("GateTrigger", [0, 0.6, -11.45], tag="gate", comps=[box_col([2.2, 1.2, 0.8], trigger=True), way],
+                kids=[arrow])
+
+
+def bins_pointer():
+    # Where every piece of trash goes: an arrow over the garbage area's mat
+    # and, while the mat is out of view, a green disc at the screen edge.
+    return node("ToTheBins", [1.3, 0, -5.05], comps=[{"type": "OffscreenMarker", "color": "#5BC85B"}],
+                kids=[marker(0.9)])
 
 
 def trash(kind):
@@ -1300,9 +1314,10 @@ LEVELS = []
 
 
 def level(kind, keyword, count, objective, start, targets, broken_name=None, extra=()):
-    """One level; its clock and coins come from TUNING."""
+    """One level; its clock and coins come from TUNING. Trash levels point to the bins."""
+    extra = list(extra) + ([bins_pointer()] if kind == "trash" else [])
     LEVELS.append(dict(kind=kind, keyword=keyword, count=count, objective=objective,
-                       start=start, targets=targets, broken=broken_name, extra=list(extra)))
+                       start=start, targets=targets, broken=broken_name, extra=extra))
 
 
 def define_levels():

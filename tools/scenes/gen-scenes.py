@@ -240,12 +240,16 @@ sound_icon = O("SoundIcon", [R((1, 0), (1, 0), (-52, 150), (68, 68), (1, 0)), IM
     O("SoundOffLine", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 8), (0.5, 0.5)), IMG(RED, 4, False)],
       rotation=[0, 0, 45]),
 ])
-message = O("MsgDisplay", [R((0.5, 0), (0.5, 0), (0, 300), (1200, 90), (0.5, 0)),
+# Right under the level banner and no wider: the camera keeps the cat low in
+# the picture, so a message there stays clear of it for as long as it shows,
+# and of the corner pills at any window shape.
+message = O("MsgDisplay", [R((0.5, 0), (0.5, 0), (0, 166), (680, 90), (0.5, 0)),
                            TXT("", 54, "#FFFFFF", 1, 4, "#2B2140", (0, 4)), LARGE], active=False)
 # The doing indicator: while the cat keeps touching the milk or the bath, a
 # ring fills round the task picture for a second and then confirms the action
-# (GameManager.doingTrue). Its first child shows the task picture.
-doing = O("DotingSomething", [R((0.5, 1), (0.5, 1), (0, -330), (170, 170), (0.5, 0.5)),
+# (GameManager.doingTrue). Its first child shows the task picture. It and
+# the bar under it keep low, below the cat and the bowl it drinks from.
+doing = O("DotingSomething", [R((0.5, 1), (0.5, 1), (0, -250), (170, 170), (0.5, 0.5)),
                               IMG("#7FD36B", 85, False, fillMethod=2, fillAmount=0),
                               {"type": "DoingIndicator", "duration": 1.0, "onFilled": [CALL("GameManager.doingTrue")]}, LARGE], [
     O("DoingImage", [R((0.5, 0.5), (0.5, 0.5), (0, 0), (124, 124), (0.5, 0.5)), IMG("#FFFFFF", 62, False)]),
@@ -254,7 +258,7 @@ doing = O("DotingSomething", [R((0.5, 1), (0.5, 1), (0, -330), (170, 170), (0.5,
 ], active=False)
 # The progress fill of an eat, drink or bath action: a rounded bar under the
 # doing indicator (the radial fill wants a ring picture, which the HUD has none of).
-ring = O("ProgressRing", [R((0.5, 1), (0.5, 1), (0, -200), (300, 34), (0.5, 0.5)), IMG("#1E1630C0", 17, False),
+ring = O("ProgressRing", [R((0.5, 1), (0.5, 1), (0, -125), (300, 34), (0.5, 0.5)), IMG("#1E1630C0", 17, False),
                           {"type": "ProgressBar", "minValue": 0, "maxValue": 100, "wholeNumbers": True,
                            "fill": {"ref": P + "GamePanel/ProgressRing/Fill"}}], [
     O("Fill", [FILL((5, 5), (-10, -10)), IMG("#7FD36B", 12, False, fillMethod=1, fillAmount=0)]),

@@ -3,7 +3,6 @@
 #include "platform/ads/backend/AdPresenter.h"
 #include "platform/ads/MainThreadQueue.h"
 #include "platform/core/Time.h"
-#include "platform/device/DeviceServices.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/UiSystem.h"
 
@@ -32,12 +31,6 @@ void AdsSystem::OnInput() {
   // option the game stands still behind it, as a phone would pause the app.
   const bool full = service_->Fullscreen().active;
   Time::SetBackgrounded(mainads::MobileAds::PauseOnBackground() && full);
-  // The device's back key closes a full-screen ad as its X does, and then
-  // means nothing else this frame.
-  if (DeviceServices* device = DeviceServices::Current(); device && full && device->BackKeyPressed()) {
-    service_->CloseFullscreen();
-    device->TakeBackKey();
-  }
   // The player's taps on what the service shows (close box, ad, banner); a
   // banner dimmed behind a dialog is not clicked.
   const UiSystem* ui = UiSystem::Current();

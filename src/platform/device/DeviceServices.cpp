@@ -8,6 +8,8 @@
 #include "platform/core/JsonRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 
 namespace hc {
 namespace {
@@ -91,9 +93,10 @@ void DeviceServices::ShowToast(std::string text) {
   toastRemaining_ = kLongToastSeconds;
 }
 
-void DeviceServices::OnInput() {
-  backThisFrame_ = PollBackKey() || backPending_;
-  backPending_ = false;
+bool DeviceServices::BackKeyPressed() { return Input::GetKeyDown(Key::Escape); }
+
+void DeviceServices::PressBack() {
+  if (InputSystem* input = InputSystem::Current()) input->Command("key Escape tap");
 }
 
 void DeviceServices::OnAnimate(float) {

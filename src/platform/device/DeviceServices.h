@@ -51,12 +51,13 @@ class DeviceServices : public System {
   bool OpenUrl(std::string_view url);
   // Ends the app at the end of this frame.
   void Quit();
-  // True during the frame in which the device back key went down.
-  bool BackKeyPressed() const { return backThisFrame_; }
-  // Stands in for the back key (scenarios, tests); seen during the next frame.
-  void PressBack() { backPending_ = true; }
-  // Something over the game (a full-screen ad) answered this frame's press.
-  void TakeBackKey() { backThisFrame_ = false; }
+  // The back key went down this frame: a phone's back key, or Escape, which
+  // is the same key code (the window's input reports both as Escape). The one
+  // question every "back" asks: menus, pause and full-screen ads alike.
+  static bool BackKeyPressed();
+  // Stands in for the back key (scenarios, tests): an Escape tap through the
+  // input system, seen during the next frame by everything that reads Escape.
+  void PressBack();
   // A long toast: shown 3.5 s at the bottom of the screen over everything.
   void ShowToast(std::string text);
   // The toast on screen now, or empty.
@@ -74,7 +75,6 @@ class DeviceServices : public System {
   const std::vector<std::string>& Toasts() const { return toasts_; }  // every toast ever shown
   bool QuitAsked() const { return quitAsked_; }
 
-  void OnInput() override;
   void OnAnimate(float dt) override;
 
  protected:
@@ -82,16 +82,12 @@ class DeviceServices : public System {
   virtual void DoVibrate() {}
   virtual void DoSleepNever() {}
   virtual void DoOpenUrl(const std::string&) {}
-  // Called once a frame: true when the device's back key went down since the last call.
-  virtual bool PollBackKey() { return false; }
 
  private:
   DeviceConfig config_;
   int vibrations_ = 0;
   bool sleepNever_ = false;
   bool quitAsked_ = false;
-  bool backPending_ = false;
-  bool backThisFrame_ = false;
   std::vector<std::string> opened_, refused_, toasts_;
   std::string toast_;
   float toastRemaining_ = 0;

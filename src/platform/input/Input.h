@@ -47,6 +47,14 @@ class Input {
 // as through Input.
 class TouchInput {
  public:
+  // Whether the cat's controls are held: every read below is idle then (no
+  // axis, no press, no held key), as if the player had let go. The game
+  // holds them while a level has not begun or has ended, so nothing the
+  // player does behind a panel moves the cat or the camera. nullptr: never.
+  using HoldHook = bool (*)();
+  static inline HoldHook holdHook = nullptr;
+  static bool Held() { return holdHook && holdHook(); }
+
   static float GetAxis(std::string_view name);
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
@@ -54,9 +62,9 @@ class TouchInput {
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);
-  static bool GetMouseButton(int b) { return Input::GetMouseButton(b); }
+  static bool GetMouseButton(int b) { return !Held() && Input::GetMouseButton(b); }
   static bool GetMouseButtonDown(int b);
-  static bool GetMouseButtonUp(int b) { return Input::GetMouseButtonUp(b); }
+  static bool GetMouseButtonUp(int b) { return !Held() && Input::GetMouseButtonUp(b); }
 };
 
 }  // namespace hc

@@ -7,6 +7,8 @@
 // projects mirrored (and one level with the camera does not project at all),
 // while its offset still says which way to turn to bring it into view. For an
 // object in front the two agree, since the projection only scales the offset.
+#include <functional>
+
 #include "platform/core/Math.h"
 
 namespace hc {
@@ -26,5 +28,15 @@ struct MarkerPlacement {
 // picture, pixels. `margin`: pixels kept between the marker's center and the
 // picture's edge.
 MarkerPlacement PlaceOffscreenMarker(Vec3 view, float fieldOfView, Vec2 screen, float margin);
+
+// Moves a placed marker along the screen edge, its centre kept `margin` from
+// it, to the nearest spot round the edge where `blocked` (given a centre, in
+// the placement's pixels) is false, trying one every `step` pixels each way;
+// of two spots equally far, the one nearer the object's direction wins. The
+// arrow keeps pointing at the object. False, and the placement unchanged,
+// when the marker is not off screen or no spot round the edge is free (a
+// panel over the whole picture).
+bool SlideAlongEdge(MarkerPlacement& m, Vec2 screen, float margin, float step,
+                    const std::function<bool(Vec2)>& blocked);
 
 }  // namespace hc

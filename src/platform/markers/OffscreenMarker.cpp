@@ -42,11 +42,13 @@ void OffscreenMarker::Describe(TypeBuilder<OffscreenMarker>& t) {
 void OffscreenMarker::OnDisable() {
   showing_ = false;
   placement_ = {};
+  box_ = {};
 }
 
 void OffscreenMarker::OnGui() {
   showing_ = false;
   placement_ = {};
+  box_ = {};
   MainView view;
   if (!visible || !FindMainView(view)) return;
   // The camera's frame without its scale: a scaled camera object must not
@@ -59,13 +61,38 @@ void OffscreenMarker::OnGui() {
   if (!showing_) return;
   UiSystem* ui = UiSystem::Current();
   if (!ui) return;
-  // Under a panel, the HUD or an ad the marker would be painted over them;
-  // it steps aside until its spot is clear again.
-  if (ui->IsOverUi(LayerCenter(ui->ScreenSize(), view.picture))) {
+  // Where the HUD, a panel, an ad or another marker takes the spot, the
+  // marker slides along the edge to the nearest free one, so it neither
+  // covers them nor goes missing; only a panel over the whole picture puts
+  // it away.
+  if (ui->IsScreenCovered()) {
     showing_ = false;
     return;
   }
-  Paint(ui->GuiLayer(), ui->ScreenSize(), view.picture);
+  const Vec2 layer = ui->ScreenSize();
+  const Vec2 k = layer / view.picture;
+  const float reach = Reach(layer.y);
+  const auto boxAt = [&](Vec2 at) {
+    const Vec2 c(at.x * k.x, layer.y - at.y * k.y);
+    return Rect2D{c.x - reach, c.y - reach, 2 * reach, 2 * reach};
+  };
+  // Markers pointing the same way line up along the edge rather than pile up.
+  const auto blocked = [&](Vec2 at) {
+    const Rect2D box = boxAt(at);
+    return ui->IsOverDrawnUi(box) || ui->IsGuiRoomTaken(box);
+  };
+  if (!SlideAlongEdge(placement_, view.picture, edgeMargin * scale, std::max(4.0f, reach * 0.5f), blocked)) {
+    showing_ = false;
+    return;
+  }
+  box_ = boxAt(placement_.position);
+  ui->TakeGuiRoom(box_);
+  Paint(ui->GuiLayer(), layer, view.picture);
+}
+
+float OffscreenMarker::Reach(float layerHeight) const {
+  // The arrow's tip lies furthest out, 0.95 of the icon's size from its centre.
+  return std::max(0.0f, size) * layerHeight / kReferenceLines * 0.95f;
 }
 
 Vec2 OffscreenMarker::LayerCenter(Vec2 layerSize, Vec2 pictureSize) const {

@@ -1,6 +1,7 @@
 #pragma once
 // An off-screen target marker: while its object is outside the main camera's
-// view, an icon with an arrow sits at the screen edge pointing toward it.
+// view, an icon with an arrow sits at the screen edge pointing toward it,
+// slid along the edge round whatever the HUD or an ad shows there.
 // Disabling the component, or clearing `visible`, hides this object's marker
 // (a task target that has been dealt with).
 //
@@ -14,6 +15,7 @@
 #include "platform/markers/MarkerPlacement.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/UiLayout.h"
 
 namespace hc {
 
@@ -30,12 +32,15 @@ class OffscreenMarker : public Component {
 
   static void Describe(TypeBuilder<OffscreenMarker>& t);
 
-  // The marker was drawn in the last GUI pass (not while the UI or an ad
-  // covers the spot it would take).
+  // The marker was drawn in the last GUI pass: off screen, and with a free
+  // spot round the edge (only a panel over the whole picture leaves none).
   bool IsShowing() const { return showing_ && visible && IsActiveAndEnabled(); }
   // Where it was drawn, in the main camera's picture (pixels from the
   // bottom-left corner, y up); `offScreen` false when it was not.
   const MarkerPlacement& Placement() const { return placement_; }
+  // What the icon and its arrow may cover in the UI's layer (window pixels,
+  // top-left origin) when it was drawn; empty otherwise.
+  const Rect2D& DrawnBox() const { return box_; }
 
   // Adds the icon and arrow to `layer`, whose pixels span `layerSize` (top-left
   // origin, y down), scaling from a picture of `pictureSize`.
@@ -47,7 +52,10 @@ class OffscreenMarker : public Component {
  private:
   // The placement's center in a layer of `layerSize` (top-left origin, y down).
   Vec2 LayerCenter(Vec2 layerSize, Vec2 pictureSize) const;
+  // How far the icon and its arrow reach from the centre, in layer pixels.
+  float Reach(float layerHeight) const;
   MarkerPlacement placement_;
+  Rect2D box_;
   bool showing_ = false;
 };
 

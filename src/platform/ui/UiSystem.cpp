@@ -21,6 +21,7 @@
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRow.h"
+#include "platform/ui/UiText.h"
 
 namespace hc {
 
@@ -78,6 +79,8 @@ struct UiSystem::State {
   Ref<Button> hovered;
   GuiStyle style;
   std::vector<GuiButtonRecord> guiBuilding, guiDone;
+  std::vector<Rect2D> guiTaken;  // room painters took in this GUI pass
+  std::vector<Rect2D> drawnRects;  // of the nodes that painted something a player sees
   std::string pendingGuiPress;
   bool pointerDownThisFrame = false, pointerUpThisFrame = false;
   Vec2 pointer{0}, pointerDownAt{-1};
@@ -213,6 +216,7 @@ void UiSystem::Layout(bool paint) {
   State& s = *s_;
   if (InputSystem* in = InputSystem::Current()) s.screen = in->ScreenSize();
   s.nodes.clear();
+  s.drawnRects.clear();
   if (paint) s.list.Clear();
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return;
@@ -308,9 +312,14 @@ void UiSystem::Layout(bool paint) {
       n.blocks = blocks;
       n.interactable = interactable;
       n.hittable = control != nullptr;
+      bool drawn = false;  // not an empty label, nor a see-through one
       for (UiGraphic* g : parts.graphics) {
         if (!g->IsEnabled()) continue;
         n.hittable = n.hittable || g->raycastTarget;
+        if (alpha > 0 && g->color.a > 0) {
+          auto* text = dynamic_cast<UiText*>(g);
+          drawn = drawn || !text || !text->text.empty();
+        }
         if (paint && alpha > 0) {
           PaintContext ctx;
           ctx.painter = &painter;
@@ -325,6 +334,7 @@ void UiSystem::Layout(bool paint) {
         if (image->dimsOverlay && image->IsEnabled())
           s.overlayDim = std::max(s.overlayDim, std::clamp(image->color.a * alpha, 0.0f, 1.0f));
       s.nodes.push_back(n);
+      if (drawn) s.drawnRects.push_back(rect);
       if (UiRow* row = parts.row; row && row->IsEnabled()) VisitRow(o, *row, rect, alpha, interactable, blocks);
       else
         for (SceneObject* child : o.Children()) Visit(*child, rect, alpha, interactable, blocks);
@@ -432,6 +442,37 @@ bool UiSystem::IsOverUi(Vec2 p) const {
     if (g.rect.Contains(p)) return true;
   for (const auto& n : s_->nodes)
     if (n.hittable && n.blocks && n.rect.Contains(p)) return true;
+  return false;
+}
+
+namespace {
+bool Overlap(const Rect2D& a, const Rect2D& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+bool UiSystem::IsScreenCovered() const {
+  const Vec2 screen = s_->screen;
+  return std::any_of(s_->drawnRects.begin(), s_->drawnRects.end(), [&](const Rect2D& r) {
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= screen.x && r.y + r.h >= screen.y;
+  });
+}
+
+void UiSystem::TakeGuiRoom(const Rect2D& r) { s_->guiTaken.push_back(r); }
+
+bool UiSystem::IsGuiRoomTaken(const Rect2D& box) const {
+  return std::any_of(s_->guiTaken.begin(), s_->guiTaken.end(), [&](const Rect2D& r) { return Overlap(box, r); });
+}
+
+bool UiSystem::IsOverDrawnUi(const Rect2D& box) const {
+  const auto overlaps = [&](const Rect2D& r) { return Overlap(box, r); };
+  if (s_->overlay)
+    for (Vec2 p : {box.Center(), box.Min(), box.Max(), Vec2(box.x + box.w, box.y), Vec2(box.x, box.y + box.h)})
+      if (s_->overlay(p)) return true;
+  for (const auto& g : s_->guiDone)
+    if (overlaps(g.rect)) return true;
+  for (const auto& r : s_->drawnRects)
+    if (overlaps(r)) return true;
   return false;
 }
 
@@ -604,6 +645,7 @@ void UiSystem::OnRender() {
   s_->paintWhenAsked = later;
   s_->laidOut = true;
   s_->guiBuilding.clear();
+  s_->guiTaken.clear();
 }
 
 void UiSystem::OnPresent() {

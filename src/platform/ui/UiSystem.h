@@ -67,6 +67,18 @@ class UiSystem : public System {
   Hit HitLaidOut(Vec2 p) const;
   // Whether a retained element or immediate button catches `p` (last layout).
   bool IsOverUi(Vec2 p) const;
+  // Whether `box` (window pixels) overlaps anything the last layout drew: a
+  // picture or a label with text, an immediate button, or an overlay (the
+  // ads) at its centre or corners. What is painted over the picture (the
+  // screen-edge markers) keeps clear of the HUD with it.
+  bool IsOverDrawnUi(const Rect2D& box) const;
+  // Whether something the last layout drew covers the whole window (a panel
+  // over the picture), so nothing painted over the picture has room.
+  bool IsScreenCovered() const;
+  // Room an immediate-GUI painter took in this pass (a screen-edge marker),
+  // so the next one keeps clear of it; forgotten when the next pass begins.
+  void TakeGuiRoom(const Rect2D& r);
+  bool IsGuiRoomTaken(const Rect2D& box) const;
   // Something drawn over the whole UI (the ads) that takes the pointer where
   // `covers` says so: nothing under it hovers or presses there, scripted
   // presses included, and touches there do not reach the on-screen controls.

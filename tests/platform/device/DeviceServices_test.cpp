@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 
 namespace hc {
 namespace {
@@ -24,6 +26,7 @@ TEST(UrlPolicy, OnlyWebLinksAndTheStoreSchemeOpen) {
 TEST(DeviceTwin, RecordsCallsRefusesBadLinksAndKeepsToastsOnRealTime) {
   Log::SetEcho(false);
   Engine engine;
+  engine.AddSystem(CreateInputSystem(true));
   auto* d = engine.AddSystem(CreateDeviceServices(true, DeviceConfig{}));
   d->Vibrate();
   d->Vibrate();
@@ -40,9 +43,12 @@ TEST(DeviceTwin, RecordsCallsRefusesBadLinksAndKeepsToastsOnRealTime) {
   EXPECT_EQ(d->CurrentToast(), "");
   d->PressBack();
   engine.Frame(0.016f);
+  // The back key is Escape to everything that reads it, for one frame.
   EXPECT_TRUE(d->BackKeyPressed());
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
   engine.Frame(0.016f);
   EXPECT_FALSE(d->BackKeyPressed());
+  EXPECT_FALSE(Input::GetKey(Key::Escape));
   d->Quit();
   EXPECT_TRUE(d->QuitAsked());
   EXPECT_TRUE(engine.QuitRequested());

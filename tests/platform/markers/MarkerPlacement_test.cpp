@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace hc {
 namespace {
@@ -75,6 +77,52 @@ TEST(MarkerPlacement, ArrowSitsOnTheEdgeTowardTheObjectAndPointsAtIt) {
     EXPECT_GE(m.position.y, margin - 1e-2f);
     EXPECT_LE(m.position.y, kScreen.y - margin + 1e-2f);
   }
+}
+
+// The HUD as boxes in the placement's pixels (y up): a marker centre is
+// blocked within `reach` of one.
+struct Hud {
+  std::vector<std::pair<Vec2, Vec2>> boxes;  // min, max
+  float reach = 50;
+  bool operator()(Vec2 p) const {
+    for (auto& [lo, hi] : boxes)
+      if (p.x + reach > lo.x && p.x - reach < hi.x && p.y + reach > lo.y && p.y - reach < hi.y) return true;
+    return false;
+  }
+};
+
+TEST(MarkerPlacement, SlidesAlongTheEdgeToTheNearestSpotClearOfTheHud) {
+  const float margin = 64;
+  // Up and to the left: its spot falls on the timer in the top-left corner.
+  MarkerPlacement m = PlaceOffscreenMarker({-3, 2, 1}, kFov, kScreen, margin);
+  ASSERT_TRUE(m.offScreen);
+  const Vec2 ideal = m.position, direction = m.direction;
+  const Hud corner{{{{0, 880}, {340, 1080}}}};
+  ASSERT_TRUE(corner(ideal));
+  ASSERT_TRUE(SlideAlongEdge(m, kScreen, margin, 8, corner));
+  EXPECT_FALSE(corner(m.position));
+  EXPECT_EQ(m.direction, direction) << "the arrow still points at the object";
+  // Still on the edge, and only as far round it as the box makes it go.
+  const bool onSide = std::abs(m.position.x - margin) < 1e-3f, onTop = std::abs(m.position.y - (1080 - margin)) < 1e-3f;
+  EXPECT_TRUE(onSide || onTop) << m.position.x << ", " << m.position.y;
+  EXPECT_LT(glm::distance(m.position, ideal), 400.0f);
+  EXPECT_EQ(m.edge, onTop ? ScreenEdge::Top : ScreenEdge::Left);
+
+  // A clear spot stays; the HUD everywhere (a panel over the picture) leaves none.
+  MarkerPlacement clear = PlaceOffscreenMarker({-3, 2, 1}, kFov, kScreen, margin);
+  EXPECT_TRUE(SlideAlongEdge(clear, kScreen, margin, 8, Hud{}));
+  EXPECT_EQ(clear.position, ideal);
+  MarkerPlacement covered = clear;
+  EXPECT_FALSE(SlideAlongEdge(covered, kScreen, margin, 8, Hud{{{{0, 0}, {1920, 1080}}}}));
+  EXPECT_EQ(covered.position, ideal);
+
+  // A line across the foot of the screen: a target behind and a little to
+  // the right goes the shorter way round, to the right of it.
+  const Hud footLine{{{{400, 0}, {1520, 60}}}};
+  MarkerPlacement right = PlaceOffscreenMarker({0.3f, -1, -5}, kFov, kScreen, margin);
+  ASSERT_TRUE(SlideAlongEdge(right, kScreen, margin, 8, footLine));
+  EXPECT_GT(right.position.x, 1520.0f);
+  EXPECT_EQ(right.edge, ScreenEdge::Bottom);
 }
 
 TEST(MarkerPlacement, UnusableInputGivesNoMarker) {

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 
 namespace hc {
 namespace {
@@ -66,6 +71,47 @@ TEST_F(OffscreenMarkerTest, StepsAsideWhileTheUiCoversItsSpot) {
   Frame();
   EXPECT_TRUE(marker->IsShowing());
   EXPECT_FALSE(ui->DrawList().commands.empty());
+}
+
+// A line of text across the foot of the HUD, where a target straight behind
+// would put its marker: the marker slides along the edge clear of it rather
+// than go missing, and an empty label takes no room.
+TEST_F(OffscreenMarkerTest, SlidesRoundWhatTheHudDrawsOnTheEdge) {
+  SceneObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* hint = engine.CreateObject("KeysHint", canvas);
+  auto* rect = hint->AddComponent<UiRect>();
+  rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(0.5f, 1);
+  rect->size = Vec2(1100, 44);
+  auto* text = hint->AddComponent<UiText>();
+  text->text = "Space jump";
+  target->SetPosition({0, 0, -5});
+  Frame();
+  Frame();
+  ASSERT_TRUE(marker->IsShowing());
+  EXPECT_FALSE(ui->IsOverDrawnUi(marker->DrawnBox()));
+  EXPECT_EQ(marker->Placement().edge, ScreenEdge::Bottom);
+  EXPECT_GT(std::abs(marker->Placement().position.x - 960), 550.0f) << "beside the line, not on it";
+
+  text->text.clear();
+  Frame();
+  Frame();
+  ASSERT_TRUE(marker->IsShowing());
+  EXPECT_NEAR(marker->Placement().position.x, 960, 1);
+}
+
+// Two targets the same way round: their markers line up along the edge.
+TEST_F(OffscreenMarkerTest, MarkersPointingTheSameWayLineUpInsteadOfPilingUp) {
+  SceneObject* other = engine.CreateObject("trash");
+  auto* second = other->AddComponent<OffscreenMarker>();
+  target->SetPosition({0, 0, -5});
+  other->SetPosition({0, 0, -6});
+  Frame();
+  ASSERT_TRUE(marker->IsShowing() && second->IsShowing());
+  const Rect2D a = marker->DrawnBox(), b = second->DrawnBox();
+  const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  EXPECT_TRUE(apart) << a.x << "," << a.y << " and " << b.x << "," << b.y;
+  EXPECT_EQ(second->Placement().edge, ScreenEdge::Bottom);
 }
 
 TEST_F(OffscreenMarkerTest, ArrowPointsTowardTheObjectInTheLayer) {

@@ -1,10 +1,8 @@
 // The SDL backend of the device services: rumble on attached game
 // controllers, the screen saver inhibited, links handed to the desktop's URL
-// handler (SDL_OpenURL, never a shell), and Escape or the AC Back key as the
-// device back key.
+// handler (SDL_OpenURL, never a shell). The back key (Escape, or a phone's
+// AC Back) arrives through the input backend, which reports both as Escape.
 #include <SDL.h>
-
-#include <atomic>
 
 #include "platform/core/Log.h"
 #include "platform/device/DeviceServices.h"
@@ -16,10 +14,8 @@ class SdlDeviceServices final : public DeviceServices {
  public:
   explicit SdlDeviceServices(DeviceConfig config) : DeviceServices(std::move(config)) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_AddEventWatch(&SdlDeviceServices::Watch, this);
   }
   ~SdlDeviceServices() override {
-    SDL_DelEventWatch(&SdlDeviceServices::Watch, this);
     for (auto* c : controllers_) SDL_GameControllerClose(c);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
@@ -33,15 +29,8 @@ class SdlDeviceServices final : public DeviceServices {
   void DoOpenUrl(const std::string& url) override {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("could not open '" + url + "': " + SDL_GetError());
   }
-  bool PollBackKey() override { return back_.exchange(false); }
 
  private:
-  static int Watch(void* self, SDL_Event* e) {
-    if (e->type == SDL_KEYDOWN && !e->key.repeat &&
-        (e->key.keysym.sym == SDLK_ESCAPE || e->key.keysym.sym == SDLK_AC_BACK))
-      static_cast<SdlDeviceServices*>(self)->back_ = true;
-    return 0;
-  }
   void OpenControllers() {
     for (auto* c : controllers_) SDL_GameControllerClose(c);
     controllers_.clear();
@@ -51,7 +40,6 @@ class SdlDeviceServices final : public DeviceServices {
   }
 
   std::vector<SDL_GameController*> controllers_;
-  std::atomic<bool> back_{false};  // the event watch may run on another thread
 };
 
 }  // namespace
