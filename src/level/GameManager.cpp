@@ -323,24 +323,18 @@ void GameManager::ResumeButton() {
   resumedFrame_ = Time::FrameCount();
 }
 
-void GameManager::RestartButton() {
-  ApplySoundSwitch(soundOffLine);
-  ShowInterstitialAd();
-  Show(loadingPanel, true);
-  isgamePaused = false;
-  Click();
-  Show(pausePanel, false);
-  StartLoading("GamePlay", PercentStyle::Loading);
-}
+void GameManager::RestartButton() { LeaveLevelFor("GamePlay", PercentStyle::Loading); }
 
-void GameManager::HomeButton() {
+void GameManager::HomeButton() { LeaveLevelFor("Home", PercentStyle::Bare); }
+
+void GameManager::LeaveLevelFor(std::string_view scene, PercentStyle style) {
   ApplySoundSwitch(soundOffLine);
   ShowInterstitialAd();
   Show(loadingPanel, true);
   isgamePaused = false;
   Click();
   Show(pausePanel, false);
-  StartLoading("Home", PercentStyle::Bare);
+  StartLoading(scene, style);
 }
 
 void GameManager::NextButton() {

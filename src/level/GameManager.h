@@ -120,6 +120,8 @@ class GameManager : public Behaviour {
   Sequence LoadingSequence(std::shared_ptr<SceneLoad> load, PercentStyle style);
   void StartLoading(std::string_view scene, PercentStyle style);
   void StartLoading(int buildIndex, PercentStyle style);
+  // Restart and Home: the pause panel down, the loading panel up, then `scene`.
+  void LeaveLevelFor(std::string_view scene, PercentStyle style);
   // The save record of the selected level, or nullptr (logged) when the
   // loaded record has none there.
   LevelsData* SelectedRecord();
