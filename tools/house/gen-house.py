@@ -194,10 +194,27 @@ def wall_z(name, x, z0, z1, doors=(), color=C["wall"]):
     return out
 
 
+FLOOR_DEPTH = 1.0  # metres of solid under a floor's top
+FLOOR_BOXES = []   # each floor's footprint, for the solid under it
+
+
 def floor(name, x0, x1, z0, z1, color):
     # Nothing lies under a floor, so it casts no shadow.
+    FLOOR_BOXES.append((name, x0, x1, z0, z1))
     return part(name, "Box", [(x0 + x1) / 2, -0.05, (z0 + z1) / 2], [x1 - x0, 0.1, z1 - z0], color, solid=True,
                 cast=False, tag="Ground")
+
+
+def under_floors():
+    """The floors are 10 cm thick; a block under each makes it solid a metre
+    down, so a cat pressed hard into something (a slot, a crowd of
+    furniture) is pushed out upwards, never out through a floor's underside.
+    They come last in the house: the cat and everything that falls meet only
+    the floors' tops, and the physics meets the rest in the order it did."""
+    deep = FLOOR_DEPTH - 0.1
+    return group("UnderFloors", [0, 0, 0], kids=[
+        node(name + "Under", [(x0 + x1) / 2, -0.1 - deep / 2, (z0 + z1) / 2], None, [x1 - x0, deep, z1 - z0], None,
+             [box_col()]) for name, x0, x1, z0, z1 in FLOOR_BOXES])
 
 
 def walls():
@@ -245,6 +262,7 @@ def trims():
 
 
 def floors():
+    FLOOR_BOXES.clear()  # the house may be built more than once a run
     k = [
         floor("FloorLiving", -8, 0, 0, 6, C["livingFloor"]),
         floor("FloorKitchen", 0, 8, 0, 6, C["kitchenFloor"]),
@@ -837,7 +855,7 @@ def environment():
                                                   "shadows": True, "shadowStrength": 0.5, "shadowDistance": 22,
                                                   "ambientColor": "#E2DCD2", "ambientIntensity": 0.8}])
     return node("MainEnviornment", kids=[sun, floors(), walls(), trims(), skirting(), living_room(), kitchen(),
-                                          bathroom(), bedroom(), hallway(), garden()])
+                                          bathroom(), bedroom(), hallway(), garden(), under_floors()])
 
 
 # ---------------------------------------------------------------- task targets
