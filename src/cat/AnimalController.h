@@ -18,6 +18,8 @@
 
 namespace hc {
 
+struct RaycastHit;
+
 class AnimalController : public Behaviour, public RootMotionHandler {
   HC_COMPONENT(AnimalController)
  public:
@@ -53,7 +55,18 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   static constexpr float kRayStartHeight = 0.4f;  // metres above the cat's feet
   static constexpr float kNudgeAfter = 3;         // seconds of airborne time
   static constexpr float kNudgeDistance = 0.5f;   // metres along the cat's forward
-  static constexpr float kRunMultiplier = 5;      // Left Shift
+  // Left Shift runs: the clips play this much faster, so the legs and the
+  // ground speed still agree, and the stick stays analogue (a light push
+  // with the run key held is a brisk walk, not a sprint).
+  static constexpr float kRunSpeedUp = 1.45f;
+  // Forgiving controls: a jump pressed a moment before landing is kept and
+  // taken on the landing; one pressed just after walking off an edge still
+  // takes off.
+  static constexpr float kJumpKeep = 0.18f;   // seconds a press waits for the ground
+  static constexpr float kEdgeGrace = 0.12f;  // seconds after walking off an edge
+  // Ledges this high (a flower bed, the cat bed's frame) are stepped up at
+  // a walk rather than met as a wall.
+  static constexpr float kStepUp = 0.18f;     // metres above the feet
   static constexpr float kRestingRise = 0.001f;   // metres a second upwards that still count as at rest
   // Steering in the air: the stick bends the flight by at most this much
   // speed a second and can carry a standing cat up to a walk, but it never
@@ -107,6 +120,9 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // on the first top ahead that the arc can reach; false when there is
   // none, or when the arc cannot clear its edge.
   bool AimLanding(Vec3 dir, float speed, float& aimed) const;
+  // Lifts the cat onto a ledge up to kStepUp high that the body's sweep
+  // along `dir` met at `hit`; false when it is higher, or there is no room.
+  bool StepUp(Vec3 dir, float travel, const RaycastHit& hit);
   Sequence WaitForAttackFinish();
   static SceneObject* FindMainCamera();
   void InstallRigAxisSource();
@@ -133,6 +149,24 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   float takeOffY_ = std::numeric_limits<float>::quiet_NaN();
   // The body's configured grip, kept for the ground; in the air it is 0.
   float groundFriction_ = 0.6f;
+  // Stepping up a ledge: seconds left, the ledge's top, and how far ahead
+  // of the feet the front stands on it.
+  float stepFor_ = 0;
+  float stepTop_ = 0;
+  float stepReach_ = 0;
+  // The run key held in this step.
+  bool running_ = false;
+  // Seconds a jump press still waits for the ground; the press took off.
+  float jumpKeptFor_ = 0;
+  bool tookOff_ = false;
+  // Walking off an edge: seconds since the cat last stood, whether it stood
+  // free to jump then (in "Grounded"), and the height of its feet there.
+  float sinceStood_ = 0;
+  bool couldJump_ = false;
+  float stoodY_ = 0;
+  // Seconds since the last escape began: wedged again soon after with the
+  // same stick (or in a corner), the escape's heading is held for good.
+  float sinceEscape_ = 1e9f;
 };
 
 }  // namespace hc
