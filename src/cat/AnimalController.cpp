@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/rig/OrbitRig.h"
@@ -74,6 +76,7 @@ void AnimalController::Describe(TypeBuilder<AnimalController>& t) {
       .Field("moveDirection", &AnimalController::moveDirection)
       .Field("groundNormal", &AnimalController::groundNormal)
       .Field("attackHappense", &AnimalController::attackHappense)
+      .Field("putBacks", &AnimalController::putBacks)
       .Operation("DrinkingAnimation", &AnimalController::DrinkingAnimation)
       .Operation("DrinkingStop", &AnimalController::DrinkingStop);
 }
@@ -157,6 +160,7 @@ void AnimalController::OnPhysicsStep() {
   Move(moveDirection);
   jumpKeptFor_ = tookOff_ ? 0 : std::max(jumpKeptFor_ - Time::DeltaTime(), 0.0f);
   jump = false;
+  KeepOnTheFloors();
 
   Animator* a = animator.Get();
   bool attack = std::exchange(attackPressed_, false);
@@ -244,11 +248,13 @@ void AnimalController::CheckGroundStatus() {
     stoodY_ = o.Position().y;
     Animator* a = animator.Get();
     couldJump_ = a && a->IsName("Grounded");
+    stoodOnFloor_ = hit.object && hit.object->CompareTag("Ground");
     o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
   } else {
     isGrounded = false;
     groundNormal = kUp;
     sinceStood_ += dt;
+    stoodOnFloor_ = false;
   }
   // A cat coming down from the counter meets the floor at several metres a
   // second: the contact alone would let its feet sink into the floor for a
@@ -633,6 +639,84 @@ bool AnimalController::StepUp(Vec3 dir, float travel, const RaycastHit& hit) {
   Vec3 f(o.Forward().x, 0, o.Forward().z);
   stepReach_ = glm::length(f) > 1e-3f ? glm::dot(probe - feet, glm::normalize(f)) : 0;
   return true;
+}
+
+// The floors are what the cat may be on: the world boxes of the objects
+// tagged "Ground". Looked up at the start, and again (at most once a
+// second) when the cat seems to be off all of them, in case a floor came
+// after the cat.
+void AnimalController::FindFloors() {
+  floorsFoundAt_ = Time::Now();
+  floors_.clear();
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+  for (SceneObject* f : engine->FindAllWithTag("Ground")) {
+    for (BoxCollider* box : f->GetComponents<BoxCollider>()) {
+      if (box->isTrigger) continue;
+      FloorBox b{Vec3(1e9f), Vec3(-1e9f)};
+      for (int i = 0; i < 8; ++i) {
+        Vec3 corner = box->center + box->size * Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+        Vec3 w = f->TransformPoint(corner);
+        b.lo = glm::min(b.lo, w);
+        b.hi = glm::max(b.hi, w);
+      }
+      floors_.push_back(b);
+    }
+  }
+}
+
+bool AnimalController::OnTheFloors(Vec3 at) {
+  auto over = [&] {
+    for (const FloorBox& f : floors_)
+      if (at.x > f.lo.x - kOffFloor && at.x < f.hi.x + kOffFloor && at.z > f.lo.z - kOffFloor &&
+          at.z < f.hi.z + kOffFloor && at.y > f.hi.y - kSunk)
+        return true;
+    return floors_.empty();
+  };
+  if (over()) return true;
+  if (Time::Now() - floorsFoundAt_ < 1) return false;
+  FindFloors();
+  return over();
+}
+
+// However the cat got there (squeezed through a floor, thrown over a wall),
+// under the floor or outside the house and garden there is no way back for
+// the player: after a moment it is put back where it last stood on a floor,
+// or, lost again so soon after, where it first did (the level's start).
+// The clock runs on.
+void AnimalController::KeepOnTheFloors() {
+  SceneObject& o = Owner();
+  Vec3 at = o.Position();
+  if (floors_.empty() && floorsFoundAt_ < -1e8) FindFloors();
+  if (isGrounded && stoodOnFloor_ && OnTheFloors(at)) {
+    lastOnFloor_ = at;
+    if (!everOnFloor_) firstOnFloor_ = at;
+    everOnFloor_ = true;
+  }
+  float dt = Time::DeltaTime();
+  if (OnTheFloors(at)) {
+    lostFor_ = 0;
+    return;
+  }
+  lostFor_ += dt;
+  if (lostFor_ < kLostFor || !everOnFloor_) return;
+  constexpr double kSoonAfter = 3;  // seconds
+  Vec3 back = Time::Now() - putBackAt_ < kSoonAfter ? firstOnFloor_ : lastOnFloor_;
+  putBackAt_ = Time::Now();
+  lostFor_ = 0;
+  o.SetPosition(back + kUp * 0.02f);
+  if (PhysicsBody* body = rigidBody.Get()) body->velocity = Vec3(0);
+  isGrounded = false;
+  takeOffY_ = std::numeric_limits<float>::quiet_NaN();
+  stuckFor_ = escapeFor_ = 0;
+  lastAt_ = back;
+  ++putBacks;
+  char line[160];
+  std::snprintf(line, sizeof line, "The cat was lost at (%.2f, %.2f, %.2f) and is put back at (%.2f, %.2f, %.2f).",
+                static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z),
+                static_cast<double>(back.x), static_cast<double>(back.y), static_cast<double>(back.z));
+  Log::Info(line);
+  if (onPutBack) onPutBack(*this);
 }
 
 // The nudge is a jump of the position, not a push: unchecked, a cat in the air

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <limits>
 // The player's cat: turns the touch-controls input into movement relative to
 // the main camera, keeps the cat on the ground with one downward ray per
@@ -7,6 +8,7 @@
 // running clips' root motion, turned into the body's horizontal velocity, so
 // the legs and the ground speed always agree.
 #include <string>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/RootMotionHandler.h"
@@ -49,8 +51,14 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   Vec3 groundNormal{0, 1, 0};
   bool attackHappense = false;  // an attack is under way (cleared 5 s after it starts)
 
+  // Times this cat was put back on the floor by the safety net.
+  int putBacks = 0;
+
   // The most recently created cat controller.
   static inline Ref<AnimalController> instance;
+  // Called right after the safety net has moved a cat: the camera cuts to
+  // it there instead of gliding across the house.
+  static inline std::function<void(AnimalController&)> onPutBack;
 
   static constexpr float kRayStartHeight = 0.4f;  // metres above the cat's feet
   static constexpr float kNudgeAfter = 3;         // seconds of airborne time
@@ -67,6 +75,11 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // Ledges this high (a flower bed, the cat bed's frame) are stepped up at
   // a walk rather than met as a wall.
   static constexpr float kStepUp = 0.18f;     // metres above the feet
+  // The safety net: a cat this far under the floor below it, or this far
+  // outside every floor, for this long, is put back where it last stood.
+  static constexpr float kSunk = 0.05f;       // metres under the floor's top
+  static constexpr float kOffFloor = 0.4f;    // metres beyond a floor's edge
+  static constexpr float kLostFor = 0.3f;     // seconds before it is put back
   static constexpr float kRestingRise = 0.001f;   // metres a second upwards that still count as at rest
   // Steering in the air: the stick bends the flight by at most this much
   // speed a second and can carry a standing cat up to a walk, but it never
@@ -98,6 +111,10 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   void OnFrame() override;
   void OnPhysicsStep() override;
 
+  // Whether `at` (a cat's feet) is over one of the floors, inside the house
+  // or the garden, and not sunk into it. True while the scene has no floor.
+  bool OnTheFloors(Vec3 at);
+
  private:
   void CheckGroundStatus();
   void ApplyExtraTurnRotation();
@@ -123,6 +140,9 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // Lifts the cat onto a ledge up to kStepUp high that the body's sweep
   // along `dir` met at `hit`; false when it is higher, or there is no room.
   bool StepUp(Vec3 dir, float travel, const RaycastHit& hit);
+  // The safety net, once a step.
+  void KeepOnTheFloors();
+  void FindFloors();
   Sequence WaitForAttackFinish();
   static SceneObject* FindMainCamera();
   void InstallRigAxisSource();
@@ -167,6 +187,19 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // Seconds since the last escape began: wedged again soon after with the
   // same stick (or in a corner), the escape's heading is held for good.
   float sinceEscape_ = 1e9f;
+  // The floors' world boxes (objects tagged "Ground"), where the cat last
+  // stood on one, where it first did, and for how long it has been lost.
+  struct FloorBox {
+    Vec3 lo, hi;
+  };
+  std::vector<FloorBox> floors_;
+  double floorsFoundAt_ = -1e9;
+  bool stoodOnFloor_ = false;
+  Vec3 lastOnFloor_{0};
+  Vec3 firstOnFloor_{0};
+  bool everOnFloor_ = false;
+  float lostFor_ = 0;
+  double putBackAt_ = -1e9;
 };
 
 }  // namespace hc

@@ -504,5 +504,59 @@ TEST_F(CatFeelTest, PushedIntoACornerTheCatSwingsAtMostOnce) {
   }
 }
 
+// The safety net: a cat under the floor or off every floor is put back
+// where it last stood within a second, once; one high in the air over the
+// floor is left alone.
+TEST_F(CatFeelTest, ALostCatIsPutBackWhereItLastStood) {
+  struct Case {
+    const char* what;
+    Vec3 to;
+    bool putBack;
+  } cases[] = {{"under the floor", Vec3(1, -1.5f, 1), true},  // below the test floor's metre
+               {"outside the floors", Vec3(25, 1, 0), true},
+               {"high over the floor", Vec3(1, 4, 1), false}};
+  int cuts = 0;
+  AnimalController::onPutBack = [&](AnimalController&) { ++cuts; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cuts = 0;
+    SceneObject* floor = Floor();
+    AnimalController* cat = Tabby(Vec3(2, 0, 2));
+    Settle(cat);
+    cat->Owner().SetPosition(c.to);
+    Seconds(1);
+    Vec3 p = cat->Owner().Position();
+    if (c.putBack) {
+      EXPECT_LT(std::hypot(p.x - 2, p.z - 2), 0.05f) << p.x << ", " << p.z;
+      EXPECT_GT(p.y, -0.01f);
+    }
+    EXPECT_EQ(cat->putBacks, c.putBack ? 1 : 0);
+    EXPECT_EQ(cuts, cat->putBacks) << "the camera cuts with every put-back";
+    engine.Remove(&cat->Owner());
+    engine.Remove(floor);
+    Step();
+  }
+
+  // Lost again soon after, where it last stood may be the trap itself: it
+  // goes back to where it first stood.
+  Floor();
+  AnimalController* cat = Tabby(Vec3(2, 0, 2));
+  Settle(cat);
+  Input("axis Vertical 0.5");
+  Seconds(1);
+  Release();
+  Seconds(0.3f);
+  Vec3 last = cat->Owner().Position();
+  ASSERT_GT(last.z, 2.5f);
+  for (Vec3 expected : {last, Vec3(2, 0, 2)}) {
+    cat->Owner().SetPosition(Vec3(1, -1.5f, 1));
+    Seconds(1);
+    Vec3 p = cat->Owner().Position();
+    EXPECT_LT(std::hypot(p.x - expected.x, p.z - expected.z), 0.05f) << p.x << ", " << p.z;
+  }
+  EXPECT_EQ(cat->putBacks, 2);
+  AnimalController::onPutBack = nullptr;
+}
+
 }  // namespace
 }  // namespace hc::test
