@@ -71,7 +71,7 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // taken on the landing; one pressed just after walking off an edge still
   // takes off.
   static constexpr float kJumpKeep = 0.18f;   // seconds a press waits for the ground
-  static constexpr float kEdgeGrace = 0.12f;  // seconds after walking off an edge
+  static constexpr float kEdgeGrace = 0.18f;  // seconds after walking off an edge
   // Ledges this high (a flower bed, the cat bed's frame) are stepped up at
   // a walk rather than met as a wall.
   static constexpr float kStepUp = 0.18f;     // metres above the feet
