@@ -13,12 +13,17 @@
 //   - running jumps at the Playground counter from 0.1 to 2 m short of its
 //     edge, and at every surface in the house that holds a task target,
 //     along the run-ups a player would take: the share that lands on it;
+//   - how many frames a jump press is kept before a landing and after
+//     walking off an edge, the highest ledge stepped up at a walk, the run
+//     key's speed over the full stick's, and the heading swings with the
+//     stick held into a corner;
 //   - in the soak: the share of frames with the stick held in which the cat
 //     moves under 0.2 m/s (frames pressed straight into a wall or a corner
 //     and frames of an action the player asked for, meow, attack, drinking,
 //     left out; those turning on the spot towards the stick shown too), the
 //     grounded frames with the feet more than 5 cm above what is below them,
-//     and how often the camera comes within 0.3 m of the point it looks at.
+//     the frames under the floor or off every floor, and how often the
+//     camera comes within 0.3 m of the point it looks at.
 // The save file and settings go to a fresh temporary directory, as for
 // `housecat bench`.
 #include <algorithm>
