@@ -329,12 +329,6 @@ TEST_F(CatFeelTest, FullStickRunsAtTheSameSpeedInEveryDirection) {
   }
 }
 
-}  // namespace
-}  // namespace hc::test
-
-namespace hc::test {
-namespace {
-
 // The thumb is a little early or late, not the cat: a jump pressed just
 // before the landing is taken on it, one pressed just after walking off an
 // edge still takes off; pressed well before or after, neither.
@@ -398,12 +392,6 @@ TEST_F(CatFeelTest, JumpPressesJustBeforeLandingOrJustAfterAnEdgeAreKept) {
     Step();
   }
 }
-
-}  // namespace
-}  // namespace hc::test
-
-namespace hc::test {
-namespace {
 
 // A ledge up to 0.18 m (a flower bed, the cat bed's frame) is stepped up
 // at a walk and at a run; a higher one is a wall, to be jumped.
