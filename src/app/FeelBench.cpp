@@ -13,12 +13,17 @@
 //   - running jumps at the Playground counter from 0.1 to 2 m short of its
 //     edge, and at every surface in the house that holds a task target,
 //     along the run-ups a player would take: the share that lands on it;
+//   - how many frames a jump press is kept before a landing and after
+//     walking off an edge, the highest ledge stepped up at a walk, the run
+//     key's speed over the full stick's, and the heading swings with the
+//     stick held into a corner;
 //   - in the soak: the share of frames with the stick held in which the cat
 //     moves under 0.2 m/s (frames pressed straight into a wall or a corner
 //     and frames of an action the player asked for, meow, attack, drinking,
 //     left out; those turning on the spot towards the stick shown too), the
 //     grounded frames with the feet more than 5 cm above what is below them,
-//     and how often the camera comes within 0.3 m of the point it looks at.
+//     the frames under the floor or off every floor, and how often the
+//     camera comes within 0.3 m of the point it looks at.
 // The save file and settings go to a fresh temporary directory, as for
 // `housecat bench`.
 #include <algorithm>
@@ -34,10 +39,12 @@
 #include "app/Scenario.h"
 #include "autoplay/Steering.h"
 #include "cat/AnimalController.h"
+#include "cat/HeadingSwings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/rig/OrbitRig.h"
 
@@ -91,6 +98,7 @@ struct Soak {
   long turning = 0;                      // slow ones turning on the spot towards the wish
   long grounded = 0, high = 0;           // grounded frames, of those with the feet > 5 cm up
   long frames = 0, close = 0;            // frames with a camera rig, of those within 0.3 m
+  long lost = 0;                         // frames under the floor or off every floor
   std::vector<float> distances;          // camera to look point, metres
 };
 
@@ -306,6 +314,137 @@ class FeelRun {
     return in <= out ? in : 0;
   }
 
+  // Of jump presses made 1, 2, 3 ... frames before the cat lands from a
+  // drop, the most frames before landing up to which every one jumps on
+  // the landing.
+  int KeptBeforeLanding(Vec3 at) {
+    AnimalController* cat = Cat();
+    auto drop = [&] {
+      Release();
+      cat->Owner().SetPosition(at + kUp * 1.5f);
+      if (PhysicsBody* body = cat->rigidBody.Get()) body->velocity = Vec3(0);
+    };
+    Place(at, Vec3(0, 0, 1));
+    drop();
+    int landing = 0;
+    for (; landing < 300 && (landing == 0 || !cat->isGrounded); ++landing) Frame();
+    int kept = 0;
+    for (int k = 1; k <= 20 && k < landing; ++k) {
+      Place(at, Vec3(0, 0, 1));
+      drop();
+      for (int i = 0; i < landing - k; ++i) Frame();
+      Send("button Jump tap");
+      bool landed = false, jumped = false;
+      for (int i = 0; i < k + 20 && !jumped; ++i) {
+        Frame();
+        landed = landed || cat->isGrounded;
+        jumped = landed && cat->rigidBody->velocity.y > 1;
+      }
+      if (!jumped) break;
+      kept = k;
+    }
+    return kept;
+  }
+
+  // Of jump presses made 0, 1, 2 ... frames after the cat walks off the
+  // edge at `from`, the most frames up to which every one takes off in the
+  // air.
+  int KeptAfterEdge(Vec3 from, Vec3 dir) {
+    AnimalController* cat = Cat();
+    int kept = -1;
+    for (int k = 0; k <= 20; ++k) {
+      Place(from, dir);
+      for (int i = 0; i < 300 && cat->isGrounded; ++i) {
+        Steer(dir, 0.5f);
+        Frame();
+      }
+      for (int i = 0; i < k; ++i) Frame();
+      Send("button Jump tap");
+      bool jumped = false;
+      for (int i = 0; i < 10 && !jumped && !cat->isGrounded; ++i) {
+        Frame();
+        jumped = cat->rigidBody->velocity.y > 1;
+      }
+      if (!jumped) break;
+      kept = k;
+    }
+    Release();
+    return kept;
+  }
+
+  // The highest ledge, in steps of 2 cm from 4 cm, that the cat walks up
+  // onto at a walk (0.3 of the stick) along `dir` from `from`, every lower
+  // one climbed too.
+  float StepClimbed(Vec3 from, Vec3 dir) {
+    AnimalController* cat = Cat();
+    float climbed = 0;
+    for (int cm = 4; cm <= 30; cm += 2) {
+      float h = static_cast<float>(cm) / 100;
+      SceneObject* ledge = engine_.CreateObject("BenchLedge");
+      ledge->SetPosition(from + dir * 3.4f + kUp * (h / 2));  // its near face 1.4 m ahead
+      ledge->LookAt(ledge->Position() + dir);
+      ledge->AddComponent<BoxCollider>()->size = Vec3(1.2f, h, 4);
+      Place(from, dir);
+      for (int i = 0; i < 180; ++i) {
+        Steer(dir, 0.3f);
+        Frame();
+      }
+      Vec3 p = cat->Owner().Position();
+      bool on = glm::dot(p - from, dir) > 1.6f && std::fabs(p.y - h) < 0.03f;
+      Release();
+      engine_.Remove(ledge);
+      Frame();
+      if (!on) break;
+      climbed = h;
+    }
+    return climbed;
+  }
+
+  // Ground speed at full stick with the run key held against without, along
+  // `dir` from `from`.
+  float RunOverTrot(Vec3 from, Vec3 dir) {
+    float speed[2] = {};
+    for (int run = 0; run < 2; ++run) {
+      Place(from, dir);
+      Send(run ? "key LeftShift down" : "key LeftShift up");
+      for (int i = 0; i < 60; ++i) {
+        Steer(dir, 1);
+        Frame();
+      }
+      speed[run] = GroundSpeed();
+      Send("key LeftShift up");
+      Release();
+    }
+    return speed[0] > 0 ? speed[1] / speed[0] : 0;
+  }
+
+  // The stick held into the corner at `corner` (walls along both axes, the
+  // room towards `into`'s opposite) straight in and 20 degrees either way:
+  // the most heading swings of over 45 degrees in 3 s, after 1 s to get there.
+  int CornerSwings(Vec3 corner, Vec3 into) {
+    AnimalController* cat = Cat();
+    int most = 0;
+    Vec3 in = glm::normalize(Vec3(into.x, 0, into.z));
+    for (float degrees : {0.0f, 20.0f, -20.0f}) {
+      Place(corner - in * 1.1f, in);
+      float a = glm::radians(degrees);
+      Vec3 push = in * std::cos(a) + glm::normalize(glm::cross(kUp, in)) * std::sin(a);
+      for (int i = 0; i < 60; ++i) {
+        Steer(push, 1);
+        Frame();
+      }
+      HeadingSwings swings;
+      for (int i = 0; i < 180; ++i) {
+        Steer(push, 1);
+        Frame();
+        swings.Add(cat->Owner().Forward());
+      }
+      most = std::max(most, swings.Count());
+    }
+    Release();
+    return most;
+  }
+
   void Measure(Soak& s) {
     AnimalController* cat = Cat();
     if (!cat) return;
@@ -352,6 +491,7 @@ class FeelRun {
       RaycastHit hit;
       if (Physics::Raycast(at + kUp * 0.3f, -kUp, 3, hit) && hit.distance - 0.3f > 0.05f) ++s.high;
     }
+    if (!cat->OnTheFloors(at)) ++s.lost;
     if (OrbitRig* rig = engine_.FindComponent<OrbitRig>()) {
       SceneObject* cam = rig->camera.Get();
       if (!cam) cam = engine_.FindWithTag("MainCamera");
@@ -440,6 +580,8 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
 
     Jump jump;
     float offPlayground = -1, offHouse = -1, slide = 0, counterShare = 0;
+    int keptBefore = 0, keptAfter = -1, swings = 0;
+    float stepped = 0, runRatio = 0;
     Soak playground, house;
     std::vector<std::pair<int, int>> reach;  // a task surface's landings and tries
     if (!run.Script("set-pref sound 0\nad fill never\nload Playground\nwait-scene Playground\nwait 0.5\n", error) ||
@@ -451,6 +593,13 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
       offPlayground = run.WalkOff(Vec3(3.2f, 0.95f, 3.55f), Vec3(0, 0, -1), 0.5f, 0);
       slide = run.WallSlide(Vec3(-4.6f, 0, -1.5f), Vec3(1, 0, 0), 10);
       counterShare = run.LandingShare(3.4f, 3.18f, 0.92f);
+      // Open floor along the front wall; the counter's left end; the room's
+      // front right corner.
+      keptBefore = run.KeptBeforeLanding(Vec3(-1.5f, 0, -2.6f));
+      keptAfter = run.KeptAfterEdge(Vec3(3.2f, 0.95f, 3.55f), Vec3(0, 0, -1));
+      stepped = run.StepClimbed(Vec3(-0.8f, 0, -2.6f), Vec3(1, 0, 0));
+      runRatio = run.RunOverTrot(Vec3(-4.2f, 0, -2.6f), Vec3(1, 0, 0));
+      swings = run.CornerSwings(Vec3(5, 0, -4), Vec3(1, 0, -1));
       run.Place(Vec3(0, 0, -1), Vec3(0, 0, 1));
       if (!run.RandomSoak(seconds, options.seed + 1, playground, error)) fail("the Playground soak");
     }
@@ -491,6 +640,19 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
                   "");
       std::printf("  %-52s %11.0f%% %12s   >= 50 %%\n", "running jumps onto the counter, take-offs 0.1-2 m",
                   100.0 * static_cast<double>(counterShare), "");
+      auto frames = [](int n) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%d (%.2f s)", n, static_cast<double>(n) * kDt);
+        return std::string(b);
+      };
+      std::printf("  %-52s %12s %12s   >= 0.12 s\n", "jump pressed before landing: frames kept",
+                  frames(keptBefore).c_str(), "");
+      std::printf("  %-52s %12s %12s   >= 0.1 s\n", "jump pressed after walking off an edge: frames kept",
+                  keptAfter < 0 ? "none" : frames(keptAfter).c_str(), "");
+      std::printf("  %-52s %10.2f m %12s   >= 0.18 m\n", "highest ledge stepped up at a walk", static_cast<double>(stepped), "");
+      std::printf("  %-52s %12.2f %12s   >= 1.4\n", "run key: full-stick speed with it / without", static_cast<double>(runRatio),
+                  "");
+      std::printf("  %-52s %12d %12s   <= 1\n", "stick held into a corner: heading swings in 3 s", swings, "");
       for (size_t i = 0; i < reach.size(); ++i) {
         auto [landed, tries] = reach[i];
         std::string row = std::string("  onto the ") + TaskSurfaces()[i].name + " (" + std::to_string(landed) + " of " +
@@ -506,6 +668,8 @@ int RunFeelBench(const AppOptions& given, const std::vector<std::string>& args) 
                   Percent(house.pressed, house.held + house.pressed));
       std::printf("  %-52s %12ld %12ld   0\n", "grounded frames, feet > 5 cm above the surface", playground.high,
                   house.high);
+      std::printf("  %-52s %12ld %12ld   0\n", "frames under the floor or off every floor", playground.lost,
+                  house.lost);
       std::printf("  %-52s %11.1f%% %11.1f%%   0 %%\n", "camera within 0.3 m of its look point",
                   Percent(playground.close, playground.frames), Percent(house.close, house.frames));
       std::printf("  %-52s %10.2f m %10.2f m   \n", "  camera to look point, median",

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/rig/OrbitRig.h"
@@ -74,6 +76,7 @@ void AnimalController::Describe(TypeBuilder<AnimalController>& t) {
       .Field("moveDirection", &AnimalController::moveDirection)
       .Field("groundNormal", &AnimalController::groundNormal)
       .Field("attackHappense", &AnimalController::attackHappense)
+      .Field("putBacks", &AnimalController::putBacks)
       .Operation("DrinkingAnimation", &AnimalController::DrinkingAnimation)
       .Operation("DrinkingStop", &AnimalController::DrinkingStop);
 }
@@ -127,7 +130,10 @@ void AnimalController::OnFrame() {
     RaycastHit hit;
     if (!GroundBelow(Owner().Position(), kRayStartHeight + kStanding, hit)) isGrounded = false;
   }
-  if (!jump) jump = TouchInput::GetButtonDown("Jump");
+  // A press is kept for a moment: pressed just before landing it is taken on
+  // the landing, rather than dropped by the step that still sees the air.
+  if (TouchInput::GetButtonDown("Jump")) jumpKeptFor_ = kJumpKeep;
+  if (!jump) jump = jumpKeptFor_ > 0;
   attackPressed_ = attackPressed_ || TouchInput::GetMouseButtonDown(0);
   meowPressed_ = meowPressed_ || TouchInput::GetKeyDown(Key::F);
 }
@@ -145,9 +151,16 @@ void AnimalController::OnPhysicsStep() {
   } else {
     moveDirection = vertical * Vec3(0, 0, 1) + horizontal * Vec3(1, 0, 0);
   }
-  if (TouchInput::GetKey(Key::LeftShift)) moveDirection *= kRunMultiplier;
+  // The run key no longer multiplies the wish: raised five-fold, any
+  // deflection over a fifth was a full-speed run and there was no walking
+  // with it held. It plays the gait faster instead (UpdateAnimator).
+  running_ = TouchInput::GetKey(Key::LeftShift);
+  jump = jump || jumpKeptFor_ > 0;
+  tookOff_ = false;
   Move(moveDirection);
+  jumpKeptFor_ = tookOff_ ? 0 : std::max(jumpKeptFor_ - Time::DeltaTime(), 0.0f);
   jump = false;
+  KeepOnTheFloors();
 
   Animator* a = animator.Get();
   bool attack = std::exchange(attackPressed_, false);
@@ -210,20 +223,44 @@ void AnimalController::CheckGroundStatus() {
       if (!GroundBelow(o.Position() + step, kRayStartHeight + kStanding, ahead)) standing = false;
     }
   }
+  // Stepping up a ledge, the front stands on it while the middle is still
+  // over the floor below: the cat stands there, held at the ledge's height
+  // (nothing under its middle holds it), until the middle is over it.
+  bool onFront = false;
+  if (!standing && stepFor_ > 0 && body && dt > 0 && stepReach_ > 0) {
+    Vec3 f(o.Forward().x, 0, o.Forward().z);
+    RaycastHit front;
+    if (glm::length(f) > 1e-3f &&
+        GroundBelow(o.Position() + glm::normalize(f) * stepReach_, kRayStartHeight + kStanding, front) &&
+        std::fabs(front.point.y - stepTop_) < 0.03f) {
+      standing = onFront = true;
+      hit = front;
+      float g = std::fabs(Physics::Gravity().y);
+      body->velocity.y = (stepTop_ - o.Position().y) / dt + g * dt;
+    }
+  }
+  stepFor_ = onFront ? stepFor_ - dt : 0;
   if (standing) {
     groundNormal = hit.normal;
     isGrounded = true;
     takeOffY_ = std::numeric_limits<float>::quiet_NaN();
+    sinceStood_ = 0;
+    stoodY_ = o.Position().y;
+    Animator* a = animator.Get();
+    couldJump_ = a && a->IsName("Grounded");
+    stoodOnFloor_ = hit.object && hit.object->CompareTag("Ground");
     o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
   } else {
     isGrounded = false;
     groundNormal = kUp;
+    sinceStood_ += dt;
+    stoodOnFloor_ = false;
   }
   // A cat coming down from the counter meets the floor at several metres a
   // second: the contact alone would let its feet sink into the floor for a
   // few frames. Falling no faster than reaches the ground this step lands it
   // on the surface the ray found.
-  if (found && body && dt > 0) {
+  if (found && body && dt > 0 && !onFront) {
     float gap = std::max(below, 0.0f);
     if (body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
   }
@@ -244,11 +281,23 @@ void AnimalController::HandleGroundMovement() {
   takeOffY_ = Owner().Position().y;
   isGrounded = false;
   groundCheckDistance = 0.1f;
+  tookOff_ = true;
 }
 
 void AnimalController::HandleAirMovement() {
   PhysicsBody* body = rigidBody.Get();
   if (!body) return;
+  // Just off an edge a player still means to jump from it: the thumb is a
+  // frame or two late, not the cat. Only a cat that walked off (not one in
+  // a jump) and stood free to jump there.
+  if (jump && std::isnan(takeOffY_) && couldJump_ && sinceStood_ <= kEdgeGrace) {
+    body->velocity = Vec3(body->velocity.x, jumpPower, body->velocity.z);
+    takeOffY_ = stoodY_;
+    groundCheckDistance = 0.1f;
+    tookOff_ = true;
+    couldJump_ = false;
+    return;
+  }
   Vec3 g = Physics::Gravity();
   body->AddForce(g * gravityMultiplier - g);
   Vec3 flight(body->velocity.x, 0, body->velocity.z);
@@ -347,7 +396,10 @@ void AnimalController::UpdateAnimator(Vec3 move) {
   float runCycle = Repeat(a->NormalizedTime() + 0.2f, 1);
   float jumpLeg = (runCycle < 0.5f ? 1.0f : -1.0f) * forwardAmount;
   if (isGrounded) a->SetFloat("JumpRun", jumpLeg);
-  a->speed = (isGrounded && glm::length(move) > 0) ? animSpeedMultiplier : 1.0f;
+  // The root motion follows the playback speed, so running faster plays
+  // the same gait faster and the ground speed grows with it.
+  float run = running_ ? kRunSpeedUp : 1.0f;
+  a->speed = (isGrounded && glm::length(move) > 0) ? animSpeedMultiplier * run : 1.0f;
 }
 
 void AnimalController::OnRootMotion(Animator& a) {
@@ -422,6 +474,7 @@ Vec3 AnimalController::SlideAlongSolids(Vec3 v) {
     n = glm::normalize(n);
     float into = glm::dot(flat, n);
     if (into >= 0) break;
+    if (pass == 0 && StepUp(flat / speed, speed * dt + kReach, hit)) break;
     v -= n * into;
     // Met head on, a thin leg would hold the cat for good: when the way is
     // free a body's width to one side, it veers round, first away from
@@ -448,6 +501,13 @@ Vec3 AnimalController::SlideAlongSolids(Vec3 v) {
 // stick is held. Once it has hardly moved for a moment, it looks for the
 // free heading nearest the stick's (its body swept a short way along it)
 // and turns to that one for a while.
+//
+// It does not turn out and back in again, over and over: in a corner (what
+// blocks the way and what the slide would run into are two faces at an
+// angle), or wedged again soon after an escape with the same stick, it
+// keeps the heading it escapes on for as long as the stick stays, running
+// out along one wall. (Settling facing the corner instead stopped the
+// pushes that get trash out of the bins' corner.)
 void AnimalController::SteerOutOfWedge() {
   float dt = Time::DeltaTime();
   SceneObject& o = Owner();
@@ -456,32 +516,48 @@ void AnimalController::SteerOutOfWedge() {
   float amount = glm::length(wish);
   constexpr float kAfter = 0.15f;  // seconds under kSlow before it looks for a way out
   constexpr float kHold = 0.7f;    // seconds it keeps to the heading it found
+  constexpr float kAgain = 2.0f;   // seconds from an escape within which a new wedge holds the heading
   constexpr float kLook = 0.5f;    // metres of free way that make a heading free
   constexpr float kSlow = 0.2f;    // metres a second that count as standing wedged
   constexpr float kSameWish = 0.87f;  // cosine: the stick within 30 degrees of where it was
+  constexpr float kCornerLook = 0.3f;  // metres the slide's way is swept for a second face
   Vec3 moved = at - lastAt_;
   lastAt_ = at;
+  if (dt > 0) sinceEscape_ += dt;
   if (!isGrounded || amount < 0.3f || !(dt > 0)) {
     stuckFor_ = escapeFor_ = 0;
     return;
   }
+  // A new stick direction is a new intent: the player steers again. (The
+  // stick, not the wish: the camera swinging round turns the wish too.)
+  Vec2 stick(horizontal, vertical);
+  Vec2 stickDir = glm::length(stick) > 1e-3f ? glm::normalize(stick) : Vec2(0);
+  bool sameStick = glm::dot(stickDir, escapeStick_) > kSameWish;
+  if (!sameStick) {
+    escapeFor_ = 0;
+    sinceEscape_ = 1e9f;
+  }
+  float speed = std::hypot(moved.x, moved.z) / dt;
+  bool slow = speed < kSlow;
   if (escapeFor_ > 0) {
-    escapeFor_ -= dt;
-    // A new stick direction is a new intent: the player steers again. (The
-    // stick, not the wish: the camera swinging round turns the wish too.)
-    Vec2 stick(horizontal, vertical);
-    if (glm::length(stick) > 1e-3f && glm::dot(glm::normalize(stick), escapeStick_) > kSameWish) {
+    // A heading held for good may run into a corner further on: there the
+    // cat looks again.
+    bool held = std::isinf(escapeFor_);
+    if (held) stuckFor_ = slow ? stuckFor_ + dt : 0;
+    if (!held || stuckFor_ < kAfter) {
+      escapeFor_ -= dt;
       Vec3 s = o.InverseTransformDirection(escape_);
       turnAmount = std::atan2(s.x, s.z);
       forwardAmount = std::max(forwardAmount, 0.5f * std::min(amount, 1.0f));
       return;
     }
     escapeFor_ = 0;
+  } else {
+    stuckFor_ = slow ? stuckFor_ + dt : 0;
   }
-  float speed = std::hypot(moved.x, moved.z) / dt;
-  stuckFor_ = speed < kSlow ? stuckFor_ + dt : 0;
   if (stuckFor_ < kAfter) return;
   stuckFor_ = 0;
+  bool again = sameStick && sinceEscape_ < kHold + kAgain;
   Vec3 center, half;
   float radius = 0;
   if (!BodyBox(center, half, radius)) return;
@@ -497,9 +573,9 @@ void AnimalController::SteerOutOfWedge() {
       RaycastHit hit;
       if (!Physics::BoxCast(center, half, LookRotation(h, kUp), h, kLook, hit)) {
         escape_ = h;
-        Vec2 stick(horizontal, vertical);
-        escapeStick_ = glm::length(stick) > 1e-3f ? glm::normalize(stick) : Vec2(0);
-        escapeFor_ = kHold;
+        escapeStick_ = stickDir;
+        escapeFor_ = again ? std::numeric_limits<float>::infinity() : kHold;
+        sinceEscape_ = 0;
         return;
       }
       if (degrees > 0) continue;
@@ -508,10 +584,139 @@ void AnimalController::SteerOutOfWedge() {
       // the player means, not a wedge.
       if (hit.body && !hit.body->isKinematic) return;
       if (hit.object && !hit.object->CompareTag("Untagged") && !hit.object->CompareTag("Ground")) return;
+      Vec3 n1 = glm::normalize(Vec3(hit.normal.x, 0, hit.normal.z) + Vec3(1e-6f, 0, 0));
+      // The way the slide would take along that face; a second face across
+      // it, at an angle to the first, makes a corner.
+      Vec3 along = dir - n1 * glm::dot(dir, n1);
+      if (glm::length(along) > 0.2f) {
+        along = glm::normalize(along);
+        RaycastHit second;
+        if (Physics::BoxCast(center, half, o.Rotation(), along, kCornerLook, second) &&
+            !(second.body && !second.body->isKinematic)) {
+          Vec3 n2(second.normal.x, 0, second.normal.z);
+          if (glm::length(n2) > 0.3f && glm::dot(glm::normalize(n2), n1) < 0.7f) again = true;
+        }
+      }
       if (float lean = glm::dot(hit.normal, right); std::fabs(lean) > 0.02f) first = lean > 0 ? 1.0f : -1.0f;
       break;
     }
   }
+}
+
+// A ledge a little higher than the body's sweep is lifted off the floor
+// stops a walking cat dead: a flower bed's edge, the cat bed's frame. Where
+// the face met has a flat top within kStepUp of the feet just beyond it,
+// and the body raised to that top is free to go on, the cat is lifted onto
+// it and keeps its speed.
+bool AnimalController::StepUp(Vec3 dir, float travel, const RaycastHit& hit) {
+  SceneObject& o = Owner();
+  Vec3 feet = o.Position();
+  constexpr float kBeyond = 0.06f;  // metres past the face where the top is looked for
+  constexpr float kLowest = 0.02f;  // metres: lower than this the capsule rides over by itself
+  Vec3 probe = hit.point + dir * kBeyond;
+  float from = feet.y + kStepUp + 0.05f;
+  RaycastHit top;
+  if (!Physics::Raycast(Vec3(probe.x, from, probe.z), -kUp, kStepUp + 0.05f, top)) {
+      return false;
+  }
+  if (top.normal.y < 0.7f || (top.body && !top.body->isKinematic)) return false;
+  float rise = top.point.y - feet.y;
+  if (rise < kLowest || rise > kStepUp) return false;
+  Vec3 center, half;
+  float radius = 0;
+  if (!BodyBox(center, half, radius)) return false;
+  RaycastHit blocked;
+  Vec3 lifted = center + kUp * (rise + 0.01f);
+  if (Physics::BoxCast(lifted, half, o.Rotation(), dir, travel, blocked)) {
+      return false;
+  }
+  o.SetPosition(feet + kUp * (rise + 0.005f));
+  if (PhysicsBody* body = rigidBody.Get()) body->velocity.y = std::max(body->velocity.y, 0.0f);
+  // Until its middle is over the ledge the cat stands on its front.
+  constexpr float kStepFor = 0.8f;  // seconds at most
+  stepFor_ = kStepFor;
+  stepTop_ = top.point.y;
+  Vec3 f(o.Forward().x, 0, o.Forward().z);
+  stepReach_ = glm::length(f) > 1e-3f ? glm::dot(probe - feet, glm::normalize(f)) : 0;
+  return true;
+}
+
+// The floors are what the cat may be on: the world boxes of the objects
+// tagged "Ground". Looked up at the start, and again (at most once a
+// second) when the cat seems to be off all of them, in case a floor came
+// after the cat.
+void AnimalController::FindFloors() {
+  floorsFoundAt_ = Time::Now();
+  floors_.clear();
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+  for (SceneObject* f : engine->FindAllWithTag("Ground")) {
+    for (BoxCollider* box : f->GetComponents<BoxCollider>()) {
+      if (box->isTrigger) continue;
+      FloorBox b{Vec3(1e9f), Vec3(-1e9f)};
+      for (int i = 0; i < 8; ++i) {
+        Vec3 corner = box->center + box->size * Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+        Vec3 w = f->TransformPoint(corner);
+        b.lo = glm::min(b.lo, w);
+        b.hi = glm::max(b.hi, w);
+      }
+      floors_.push_back(b);
+    }
+  }
+}
+
+bool AnimalController::OnTheFloors(Vec3 at) {
+  auto over = [&] {
+    for (const FloorBox& f : floors_)
+      if (at.x > f.lo.x - kOffFloor && at.x < f.hi.x + kOffFloor && at.z > f.lo.z - kOffFloor &&
+          at.z < f.hi.z + kOffFloor && at.y > f.hi.y - kSunk)
+        return true;
+    return floors_.empty();
+  };
+  if (over()) return true;
+  if (Time::Now() - floorsFoundAt_ < 1) return false;
+  FindFloors();
+  return over();
+}
+
+// However the cat got there (squeezed through a floor, thrown over a wall),
+// under the floor or outside the house and garden there is no way back for
+// the player: after a moment it is put back where it last stood on a floor,
+// or, lost again so soon after, where it first did (the level's start).
+// The clock runs on.
+void AnimalController::KeepOnTheFloors() {
+  SceneObject& o = Owner();
+  Vec3 at = o.Position();
+  if (floors_.empty() && floorsFoundAt_ < -1e8) FindFloors();
+  if (isGrounded && stoodOnFloor_ && OnTheFloors(at)) {
+    lastOnFloor_ = at;
+    if (!everOnFloor_) firstOnFloor_ = at;
+    everOnFloor_ = true;
+  }
+  float dt = Time::DeltaTime();
+  if (OnTheFloors(at)) {
+    lostFor_ = 0;
+    return;
+  }
+  lostFor_ += dt;
+  if (lostFor_ < kLostFor || !everOnFloor_) return;
+  constexpr double kSoonAfter = 3;  // seconds
+  Vec3 back = Time::Now() - putBackAt_ < kSoonAfter ? firstOnFloor_ : lastOnFloor_;
+  putBackAt_ = Time::Now();
+  lostFor_ = 0;
+  o.SetPosition(back + kUp * 0.02f);
+  if (PhysicsBody* body = rigidBody.Get()) body->velocity = Vec3(0);
+  isGrounded = false;
+  takeOffY_ = std::numeric_limits<float>::quiet_NaN();
+  stuckFor_ = escapeFor_ = 0;
+  lastAt_ = back;
+  ++putBacks;
+  char line[160];
+  std::snprintf(line, sizeof line, "The cat was lost at (%.2f, %.2f, %.2f) and is put back at (%.2f, %.2f, %.2f).",
+                static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z),
+                static_cast<double>(back.x), static_cast<double>(back.y), static_cast<double>(back.z));
+  Log::Info(line);
+  if (onPutBack) onPutBack(*this);
 }
 
 // The nudge is a jump of the position, not a push: unchecked, a cat in the air

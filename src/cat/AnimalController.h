@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <limits>
 // The player's cat: turns the touch-controls input into movement relative to
 // the main camera, keeps the cat on the ground with one downward ray per
@@ -7,6 +8,7 @@
 // running clips' root motion, turned into the body's horizontal velocity, so
 // the legs and the ground speed always agree.
 #include <string>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/RootMotionHandler.h"
@@ -17,6 +19,8 @@
 #include "platform/physics/PhysicsBody.h"
 
 namespace hc {
+
+struct RaycastHit;
 
 class AnimalController : public Behaviour, public RootMotionHandler {
   HC_COMPONENT(AnimalController)
@@ -47,13 +51,35 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   Vec3 groundNormal{0, 1, 0};
   bool attackHappense = false;  // an attack is under way (cleared 5 s after it starts)
 
+  // Times this cat was put back on the floor by the safety net.
+  int putBacks = 0;
+
   // The most recently created cat controller.
   static inline Ref<AnimalController> instance;
+  // Called right after the safety net has moved a cat: the camera cuts to
+  // it there instead of gliding across the house.
+  static inline std::function<void(AnimalController&)> onPutBack;
 
   static constexpr float kRayStartHeight = 0.4f;  // metres above the cat's feet
   static constexpr float kNudgeAfter = 3;         // seconds of airborne time
   static constexpr float kNudgeDistance = 0.5f;   // metres along the cat's forward
-  static constexpr float kRunMultiplier = 5;      // Left Shift
+  // Left Shift runs: the clips play this much faster, so the legs and the
+  // ground speed still agree, and the stick stays analogue (a light push
+  // with the run key held is a brisk walk, not a sprint).
+  static constexpr float kRunSpeedUp = 1.45f;
+  // Forgiving controls: a jump pressed a moment before landing is kept and
+  // taken on the landing; one pressed just after walking off an edge still
+  // takes off.
+  static constexpr float kJumpKeep = 0.18f;   // seconds a press waits for the ground
+  static constexpr float kEdgeGrace = 0.18f;  // seconds after walking off an edge
+  // Ledges this high (a flower bed, the cat bed's frame) are stepped up at
+  // a walk rather than met as a wall.
+  static constexpr float kStepUp = 0.18f;     // metres above the feet
+  // The safety net: a cat this far under the floor below it, or this far
+  // outside every floor, for this long, is put back where it last stood.
+  static constexpr float kSunk = 0.05f;       // metres under the floor's top
+  static constexpr float kOffFloor = 0.4f;    // metres beyond a floor's edge
+  static constexpr float kLostFor = 0.3f;     // seconds before it is put back
   static constexpr float kRestingRise = 0.001f;   // metres a second upwards that still count as at rest
   // Steering in the air: the stick bends the flight by at most this much
   // speed a second and can carry a standing cat up to a walk, but it never
@@ -85,6 +111,10 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   void OnFrame() override;
   void OnPhysicsStep() override;
 
+  // Whether `at` (a cat's feet) is over one of the floors, inside the house
+  // or the garden, and not sunk into it. True while the scene has no floor.
+  bool OnTheFloors(Vec3 at);
+
  private:
   void CheckGroundStatus();
   void ApplyExtraTurnRotation();
@@ -107,6 +137,12 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // on the first top ahead that the arc can reach; false when there is
   // none, or when the arc cannot clear its edge.
   bool AimLanding(Vec3 dir, float speed, float& aimed) const;
+  // Lifts the cat onto a ledge up to kStepUp high that the body's sweep
+  // along `dir` met at `hit`; false when it is higher, or there is no room.
+  bool StepUp(Vec3 dir, float travel, const RaycastHit& hit);
+  // The safety net, once a step.
+  void KeepOnTheFloors();
+  void FindFloors();
   Sequence WaitForAttackFinish();
   static SceneObject* FindMainCamera();
   void InstallRigAxisSource();
@@ -133,6 +169,37 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   float takeOffY_ = std::numeric_limits<float>::quiet_NaN();
   // The body's configured grip, kept for the ground; in the air it is 0.
   float groundFriction_ = 0.6f;
+  // Stepping up a ledge: seconds left, the ledge's top, and how far ahead
+  // of the feet the front stands on it.
+  float stepFor_ = 0;
+  float stepTop_ = 0;
+  float stepReach_ = 0;
+  // The run key held in this step.
+  bool running_ = false;
+  // Seconds a jump press still waits for the ground; the press took off.
+  float jumpKeptFor_ = 0;
+  bool tookOff_ = false;
+  // Walking off an edge: seconds since the cat last stood, whether it stood
+  // free to jump then (in "Grounded"), and the height of its feet there.
+  float sinceStood_ = 0;
+  bool couldJump_ = false;
+  float stoodY_ = 0;
+  // Seconds since the last escape began: wedged again soon after with the
+  // same stick (or in a corner), the escape's heading is held for good.
+  float sinceEscape_ = 1e9f;
+  // The floors' world boxes (objects tagged "Ground"), where the cat last
+  // stood on one, where it first did, and for how long it has been lost.
+  struct FloorBox {
+    Vec3 lo, hi;
+  };
+  std::vector<FloorBox> floors_;
+  double floorsFoundAt_ = -1e9;
+  bool stoodOnFloor_ = false;
+  Vec3 lastOnFloor_{0};
+  Vec3 firstOnFloor_{0};
+  bool everOnFloor_ = false;
+  float lostFor_ = 0;
+  double putBackAt_ = -1e9;
 };
 
 }  // namespace hc

@@ -27,8 +27,10 @@ TEST_F(AnimalControllerTest, WishFollowsTheCameraOrTheWorldAxes) {
       {"camera ahead, full Horizontal", true, 1, 0, false, {1, 0, 0}, 0},
       {"no camera, Vertical", false, 0, 1, false, {0, 0, 1}, 1},
       {"no camera, Horizontal", false, 1, 0, false, {1, 0, 0}, 0},
-      {"shift raises 0.1 to 0.5", false, 0, 0.1f, true, {0, 0, 0.5f}, 0.5f},
-      {"shift raises 0.3 to 1", false, 0, 0.3f, true, {0, 0, 1.5f}, 1},
+      // The run key plays the gait faster; the wish, and so the walk at a
+      // light push, stays what the stick says.
+      {"shift keeps 0.1", false, 0, 0.1f, true, {0, 0, 0.1f}, 0.1f},
+      {"shift keeps 0.3", false, 0, 0.3f, true, {0, 0, 0.3f}, 0.3f},
       {"diagonal above 1 is normalised", false, 1, 1, false, {1, 0, 1}, kHalfRoot2},
   };
   for (const Case& c : cases) {
@@ -276,11 +278,10 @@ TEST_F(AnimalControllerTest, StandingPlaysAtSpeedOneAndMovingAtTheMultiplier) {
 
 TEST_F(AnimalControllerTest, RootMotionBecomesTheGroundSpeed) {
   Floor();
-  AnimalController* cat = Cat();
+  AnimalController* cat = Cat(Vec3(0, 0, -15));  // room to run on the 40 m floor
   cat->moveSpeedMultiplier = 1.5f;
   Settle(cat);
-  Input("axis Vertical 1");
-  Input("key LeftShift down");  // full wish: the run clip alone, 4 m/s
+  Input("axis Vertical 1");  // no camera, full wish: the run clip alone, 4 m/s
   Seconds(1);
   Vec3 v = cat->rigidBody->velocity;
   EXPECT_NEAR(std::hypot(v.x, v.z), 4 * 1.5f * 1.0f, 0.5f);
@@ -288,6 +289,13 @@ TEST_F(AnimalControllerTest, RootMotionBecomesTheGroundSpeed) {
   Vec3 p = cat->Owner().Position();
   Seconds(1);
   EXPECT_NEAR(glm::length(cat->Owner().Position() - p), 6, 0.6f);
+
+  // The run key plays the clip faster, and the ground speed follows it.
+  Input("key LeftShift down");
+  Seconds(0.5f);
+  p = cat->Owner().Position();
+  Seconds(0.5f);
+  EXPECT_NEAR(glm::length(cat->Owner().Position() - p), 3 * AnimalController::kRunSpeedUp, 0.3f);
 
   // Stopping is crisp: the idle clip carries no motion.
   Input("axis Vertical 0");

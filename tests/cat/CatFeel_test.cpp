@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CatWorld.h"
+#include "cat/HeadingSwings.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneData.h"
@@ -326,6 +327,223 @@ TEST_F(CatFeelTest, FullStickRunsAtTheSameSpeedInEveryDirection) {
     engine.Remove(floor);
     Step();
   }
+}
+
+// The thumb is a little early or late, not the cat: a jump pressed just
+// before the landing is taken on it, one pressed just after walking off an
+// edge still takes off; pressed well before or after, neither.
+TEST_F(CatFeelTest, JumpPressesJustBeforeLandingOrJustAfterAnEdgeAreKept) {
+  struct Case {
+    const char* what;
+    bool offEdge;  // walking off a counter's edge, else dropped onto the floor
+    int steps;     // steps of 0.02 s before the landing / after the edge
+    bool jumps;
+  } cases[] = {
+      {"6 frames (0.1 s) before landing", false, 5, true},
+      {"0.3 s before landing", false, 15, false},
+      {"4 frames (0.07 s) after the edge", true, 3, true},
+      {"0.25 s after the edge", true, 12, false},
+  };
+  // Steps from a drop at 1.5 m to the landing.
+  int landing = 0;
+  {
+    SceneObject* floor = Floor();
+    AnimalController* cat = Tabby(Vec3(0, 1.5f, 0));
+    while (!cat->isGrounded && landing < 300) {
+      Step();
+      ++landing;
+    }
+    engine.Remove(&cat->Owner());
+    engine.Remove(floor);
+    Step();
+  }
+  ASSERT_GT(landing, 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* counter = nullptr;
+    AnimalController* cat = nullptr;
+    if (c.offEdge) {
+      counter = Block("Counter", Vec3(0, 0.45f, -1), Vec3(4, 0.9f, 4));  // edge at z = 1
+      cat = Tabby(Vec3(0, 0.9f, 0.3f));
+      Settle(cat);
+      Input("axis Vertical 0.3");
+      for (int i = 0; i < 300 && cat->isGrounded; ++i) Step();
+      ASSERT_FALSE(cat->isGrounded);
+      Step(c.steps);
+    } else {
+      cat = Tabby(Vec3(0, 1.5f, 0));
+      Step(landing - c.steps);
+      ASSERT_FALSE(cat->isGrounded);
+    }
+    Input("button Jump tap");
+    // Off the edge, a take-off in the air; dropped, one from the floor.
+    bool jumped = false, landed = false;
+    for (int i = 0; i < c.steps + 10; ++i) {
+      Step();
+      landed = landed || cat->isGrounded;
+      jumped = jumped || (landed != c.offEdge && cat->rigidBody->velocity.y > 1);
+    }
+    EXPECT_EQ(jumped, c.jumps);
+    Release();
+    engine.Remove(&cat->Owner());
+    if (counter) engine.Remove(counter);
+    engine.Remove(floor);
+    Step();
+  }
+}
+
+// A ledge up to 0.18 m (a flower bed, the cat bed's frame) is stepped up
+// at a walk and at a run; a higher one is a wall, to be jumped.
+TEST_F(CatFeelTest, LowLedgesAreSteppedUpAtAWalk) {
+  struct Case {
+    const char* what;
+    float height, stick;
+    bool climbs;
+  } cases[] = {{"16 cm at a walk", 0.16f, 0.25f, true},
+               {"18 cm at a walk", 0.18f, 0.25f, true},
+               {"16 cm at full stick", 0.16f, 1, true},
+               {"26 cm at a walk", 0.26f, 0.25f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* ledge = Block("Ledge", Vec3(0, c.height / 2, 11), Vec3(2, c.height, 20));  // face at z = 1
+    AnimalController* cat = Tabby();
+    Settle(cat);
+    Input("axis Vertical " + std::to_string(c.stick));
+    Seconds(3);
+    Vec3 p = cat->Owner().Position();
+    EXPECT_EQ(p.z > 1.4f && std::fabs(p.y - c.height) < 0.03f, c.climbs) << p.y << " m up at z " << p.z;
+    if (!c.climbs) {
+      EXPECT_LT(p.y, 0.03f);
+    }
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(ledge);
+    engine.Remove(floor);
+    Step();
+  }
+}
+
+// The stick is analogue with the run key held or not: a light push walks,
+// a full one trots, and the run key runs at least 1.4 times as fast as the
+// trot, not at any deflection.
+TEST_F(CatFeelTest, TheRunKeyRunsFasterAndTheStickStaysAnalogue) {
+  struct Case {
+    const char* what;
+    float stick;
+    bool run;
+  } cases[] = {{"light push", 0.3f, false}, {"full push", 1, false}, {"light push, run", 0.3f, true},
+               {"full push, run", 1, true}};
+  float speed[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    SceneObject* floor = Floor();
+    SceneObject* cam = Camera(Vec3(0, 1, -15), Vec3(0, 1, -10));  // behind the cat, as in play
+    AnimalController* cat = Tabby(Vec3(0, 0, -10));
+    Settle(cat);
+    Input(std::string("key LeftShift ") + (c.run ? "down" : "up"));
+    Input("axis Vertical " + std::to_string(c.stick));
+    Seconds(1);
+    Vec3 from = cat->Owner().Position();
+    Seconds(0.5f);
+    Vec3 d = cat->Owner().Position() - from;
+    speed[i] = std::hypot(d.x, d.z) / 0.5f;
+    Input("key LeftShift up");
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(cam);
+    engine.Remove(floor);
+    Step();
+  }
+  EXPECT_LT(speed[0], 0.5f * speed[1]) << "a light push walks";
+  EXPECT_GT(speed[1], 3.5f) << "a full push trots at the blend's full speed";
+  EXPECT_LT(speed[2], 0.5f * speed[1]) << "the run key keeps a light push a walk";
+  EXPECT_GE(speed[3], 1.4f * speed[1]) << "the run key runs";
+}
+
+// Held into a corner, the cat settles or runs out along one wall; it does
+// not turn out and back in again, over and over.
+TEST_F(CatFeelTest, PushedIntoACornerTheCatSwingsAtMostOnce) {
+  for (float degrees : {0.0f, 20.0f, -20.0f}) {
+    SCOPED_TRACE(degrees);
+    SceneObject* floor = Floor();
+    SceneObject* west = Block("WallWest", Vec3(-1.1f, 1, 0), Vec3(0.2f, 2, 6));   // face at x = -1
+    SceneObject* north = Block("WallNorth", Vec3(0, 1, 1.1f), Vec3(6, 2, 0.2f));  // face at z = 1
+    AnimalController* cat = Tabby(Vec3(0.3f, 0, -0.3f));
+    Settle(cat);
+    float a = glm::radians(135.0f + degrees);  // from +X, towards the corner at (-1, 1)
+    Input("axis Horizontal " + std::to_string(std::cos(a)));
+    Input("axis Vertical " + std::to_string(std::sin(a)));
+    Seconds(1);
+    HeadingSwings swings;
+    for (int i = 0; i < 150; ++i) {
+      Step();
+      swings.Add(cat->Owner().Forward());
+    }
+    EXPECT_LE(swings.Count(), 1) << "heading swings of over 45 degrees in 3 s";
+    Release();
+    engine.Remove(&cat->Owner());
+    engine.Remove(west);
+    engine.Remove(north);
+    engine.Remove(floor);
+    Step();
+  }
+}
+
+// The safety net: a cat under the floor or off every floor is put back
+// where it last stood within a second, once; one high in the air over the
+// floor is left alone.
+TEST_F(CatFeelTest, ALostCatIsPutBackWhereItLastStood) {
+  struct Case {
+    const char* what;
+    Vec3 to;
+    bool putBack;
+  } cases[] = {{"under the floor", Vec3(1, -1.5f, 1), true},  // below the test floor's metre
+               {"outside the floors", Vec3(25, 1, 0), true},
+               {"high over the floor", Vec3(1, 4, 1), false}};
+  int cuts = 0;
+  AnimalController::onPutBack = [&](AnimalController&) { ++cuts; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cuts = 0;
+    SceneObject* floor = Floor();
+    AnimalController* cat = Tabby(Vec3(2, 0, 2));
+    Settle(cat);
+    cat->Owner().SetPosition(c.to);
+    Seconds(1);
+    Vec3 p = cat->Owner().Position();
+    if (c.putBack) {
+      EXPECT_LT(std::hypot(p.x - 2, p.z - 2), 0.05f) << p.x << ", " << p.z;
+      EXPECT_GT(p.y, -0.01f);
+    }
+    EXPECT_EQ(cat->putBacks, c.putBack ? 1 : 0);
+    EXPECT_EQ(cuts, cat->putBacks) << "the camera cuts with every put-back";
+    engine.Remove(&cat->Owner());
+    engine.Remove(floor);
+    Step();
+  }
+
+  // Lost again soon after, where it last stood may be the trap itself: it
+  // goes back to where it first stood.
+  Floor();
+  AnimalController* cat = Tabby(Vec3(2, 0, 2));
+  Settle(cat);
+  Input("axis Vertical 0.5");
+  Seconds(1);
+  Release();
+  Seconds(0.3f);
+  Vec3 last = cat->Owner().Position();
+  ASSERT_GT(last.z, 2.5f);
+  for (Vec3 expected : {last, Vec3(2, 0, 2)}) {
+    cat->Owner().SetPosition(Vec3(1, -1.5f, 1));
+    Seconds(1);
+    Vec3 p = cat->Owner().Position();
+    EXPECT_LT(std::hypot(p.x - expected.x, p.z - expected.z), 0.05f) << p.x << ", " << p.z;
+  }
+  EXPECT_EQ(cat->putBacks, 2);
+  AnimalController::onPutBack = nullptr;
 }
 
 }  // namespace

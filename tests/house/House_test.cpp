@@ -137,6 +137,51 @@ TEST_F(House, HasItsRoomsFloorsWallsAndGarbageArea) {
   }
 }
 
+// No slot narrower than the cat: between two solids the cat's body meets
+// on the floor, a gap it can push its nose into but not its body (wider
+// than a touch, narrower than the cat) is where it wedges, and pressed
+// hard there it was squeezed through the floor. Pieces stand against
+// each other or leave room for the whole cat.
+TEST_F(House, HasNoSlotNarrowerThanTheCat) {
+  // Metres: the cat's front is round (0.14 m radius); a gap this narrow
+  // takes less than a centimetre of it.
+  constexpr float kTouching = 0.1f;
+  constexpr float kCatWidth = 0.3f;   // metres: the cat's 0.28 and a little play
+  constexpr float kBodyLow = 0.06f, kBodyHigh = 0.3f;  // metres above the floor the body fills
+  constexpr float kAlong = 0.1f;  // metres the two must face each other for a slot between
+  std::vector<std::pair<std::string, Box>> solids;
+  for (auto* c : house->GetComponentsInChildren<Collider>()) {
+    if (c->isTrigger || c->Owner().CompareTag("Ground")) continue;
+    if (auto* body = c->Owner().GetComponentInParent<PhysicsBody>(); body && !body->isKinematic) continue;
+    Box b = Bounds(*c);
+    if (b.hi.y > kBodyLow && b.lo.y < kBodyHigh) solids.emplace_back(c->Owner().Path(), b);
+  }
+  ASSERT_GT(solids.size(), 50u);
+  for (size_t i = 0; i < solids.size(); ++i) {
+    for (size_t j = i + 1; j < solids.size(); ++j) {
+      const Box &a = solids[i].second, &b = solids[j].second;
+      for (int axis : {0, 2}) {
+        int other = 2 - axis;
+        float facing = std::min(a.hi[other], b.hi[other]) - std::max(a.lo[other], b.lo[other]);
+        float gap = std::max(b.lo[axis] - a.hi[axis], a.lo[axis] - b.hi[axis]);
+        if (!(facing > kAlong && gap > kTouching && gap < kCatWidth)) continue;
+        // A third solid in the gap (a wall between a piece in one room and
+        // one in the next) fills it.
+        Vec3 mid;
+        mid[axis] = (std::max(a.lo[axis], b.lo[axis]) + std::min(a.hi[axis], b.hi[axis])) / 2;
+        mid[other] = (std::max(a.lo[other], b.lo[other]) + std::min(a.hi[other], b.hi[other])) / 2;
+        mid.y = (kBodyLow + kBodyHigh) / 2;
+        bool filled = std::any_of(solids.begin(), solids.end(), [&](const auto& s) {
+          return glm::all(glm::greaterThan(mid, s.second.lo)) && glm::all(glm::lessThan(mid, s.second.hi));
+        });
+        EXPECT_TRUE(filled)
+            << solids[i].first << " and " << solids[j].first << ": " << gap << " m apart along "
+            << (axis == 0 ? "x" : "z");
+      }
+    }
+  }
+}
+
 TEST_F(House, EveryLevelIsPlacedToBeFinished) {
   auto walls = WallBoxes();
   std::vector<std::pair<std::string, Box>> furniture;

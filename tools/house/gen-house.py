@@ -194,10 +194,27 @@ def wall_z(name, x, z0, z1, doors=(), color=C["wall"]):
     return out
 
 
+FLOOR_DEPTH = 1.0  # metres of solid under a floor's top
+FLOOR_BOXES = []   # each floor's footprint, for the solid under it
+
+
 def floor(name, x0, x1, z0, z1, color):
     # Nothing lies under a floor, so it casts no shadow.
+    FLOOR_BOXES.append((name, x0, x1, z0, z1))
     return part(name, "Box", [(x0 + x1) / 2, -0.05, (z0 + z1) / 2], [x1 - x0, 0.1, z1 - z0], color, solid=True,
                 cast=False, tag="Ground")
+
+
+def under_floors():
+    """The floors are 10 cm thick; a block under each makes it solid a metre
+    down, so a cat pressed hard into something (a slot, a crowd of
+    furniture) is pushed out upwards, never out through a floor's underside.
+    They come last in the house: the cat and everything that falls meet only
+    the floors' tops, and the physics meets the rest in the order it did."""
+    deep = FLOOR_DEPTH - 0.1
+    return group("UnderFloors", [0, 0, 0], kids=[
+        node(name + "Under", [(x0 + x1) / 2, -0.1 - deep / 2, (z0 + z1) / 2], None, [x1 - x0, deep, z1 - z0], None,
+             [box_col()]) for name, x0, x1, z0, z1 in FLOOR_BOXES])
 
 
 def walls():
@@ -245,6 +262,7 @@ def trims():
 
 
 def floors():
+    FLOOR_BOXES.clear()  # the house may be built more than once a run
     k = [
         floor("FloorLiving", -8, 0, 0, 6, C["livingFloor"]),
         floor("FloorKitchen", 0, 8, 0, 6, C["kitchenFloor"]),
@@ -422,7 +440,9 @@ def living_room():
            part("Cushion", "RoundedBox", [0, 0.44, 0.04], [0.6, 0.1, 0.62], "#A569BD")]
     k.append(group("Armchair", [-5.4, 0, 1.2], 0, arm))
     k.append(plant("PlantLiving", [-6.03, 0, 5.68], 0.9))
-    k.append(plant("PlantLiving2", [-0.5, 0, 1.5], 0.6))
+    # Against the kitchen wall: 0.2 m off it, the pot made a slot narrower
+    # than the cat, which a cat pressed into and sank.
+    k.append(plant("PlantLiving2", [-WALL_T / 2 - 0.2, 0, 1.5], 0.6))
     # Pictures on the north wall (flat boards, visual only).
     k.append(part("Picture", "Box", [-3.4, 1.75, 5.88], [0.7, 0.5, 0.03], "#6C8EBF"))
     k.append(part("PictureFrame", "Box", [-3.4, 1.75, 5.885], [0.8, 0.6, 0.02], C["trim"]))
@@ -592,7 +612,10 @@ def bathroom():
     k.append(group("Toilet", [3.0, 0, -5.5], 0, [
         part("Bowl", "RoundedBox", [0, 0.22, 0.05], [0.4, 0.42, 0.5], C["tile"], solid=True),
         part("Seat", "RoundedBox", [0, 0.44, 0.07], [0.42, 0.04, 0.48], "#EDEDED"),
-        part("Tank", "RoundedBox", [0, 0.62, -0.22], [0.42, 0.42, 0.18], C["tile"], solid=True)]))
+        part("Tank", "RoundedBox", [0, 0.62, -0.22], [0.42, 0.42, 0.18], C["tile"], solid=True),
+        # Under the tank the bowl stood 0.2 m off the wall, a slot narrower
+        # than the cat: the cat meets one block from the bowl to the wall.
+        node("Back", [0, 0.2, -0.3], None, [0.3, 0.4, 0.2], None, [box_col()])]))
     k.append(group("Sink", [4.6, 0, -5.6], 0, [
         # The stand against the wall: a cat's width out from it, a cat
         # squeezed in behind the stand was pushed into the wall.
@@ -619,7 +642,9 @@ def bathroom():
         part("Lid", "RoundedBox", [0, 0.61, 0], [0.52, 0.04, 0.44], "#B07A4A")]))
     for i, col in enumerate(("#F28C8C", "#8CC0F2", "#F2D98C")):
         k.append(part("Towel", "RoundedBox", [2.38, 0.29 + i * 0.08, -0.85], [0.34, 0.08, 0.26], col))
-    k.append(plant("PlantBath", [7.55, 0, -0.5], 0.5))
+    # Right in the corner, against both walls: 0.15 and 0.2 m off them, the
+    # pot made slots narrower than the cat.
+    k.append(plant("PlantBath", [8 - WALL_T / 2 - 0.2, 0, -WALL_T / 2 - 0.2], 0.5))
     # A round rug, a laundry basket and a cabinet with bottles fill the room.
     k.append(part("BathRug", "Cylinder", [4.6, 0.01, -3.0], [1.8, 0.02, 1.8], "#F2A7B5", cast=False))
     k.append(part("BathRugInner", "Cylinder", [4.6, 0.02, -3.0], [1.3, 0.02, 1.3], "#F7C9D2", cast=False))
@@ -647,21 +672,34 @@ def bedroom():
            part("PillowR", "RoundedBox", [0.38, 0.58, 0.75], [0.6, 0.12, 0.35], C["pillowW"])]
     k.append(group("Bed", [-6.4, 0, -1.2], 0, bed))
     surface("bed", -6.4, 0.55, -1.5, 0.5, 0.5)
-    k.append(table("NightstandL", [-7.6, 0, -0.55], [0.42, 0.5, 0.42], C["lightWood"], C["darkWood"], key="nightstand"))
-    k.append(part("NightLamp", "Cone", [-7.6, 0.64, -0.45], [0.22, 0.22, 0.22], "#F7E3B5"))
+    # From the wall to the bed's frame and back to the bedroom's north wall:
+    # 0.14 and 0.29 m off the walls and 0.24 m from the frame, a smaller one
+    # made slots narrower than the cat on three sides. (Its coin stays where
+    # it was, a cat's room from the walls.)
+    stand = (-7.55, -0.42)
+    k.append(table("NightstandL", [stand[0], 0, stand[1]], [0.7, 0.5, 0.6], C["lightWood"], C["darkWood"],
+                   key="nightstand"))
+    k.append(part("NightLamp", "Cone", [stand[0], 0.64, stand[1] + 0.1], [0.22, 0.22, 0.22], "#F7E3B5"))
     k.append(group("Wardrobe", [-2.45, 0, -5.15], -90, [
         part("Body", "RoundedBox", [0, 1.0, 0], [1.4, 2.0, 0.6], C["wardrobe"], solid=True),
         part("Line", "Box", [0, 1.0, 0.301], [0.02, 1.8, 0.01], C["darkWood"]),
         part("KnobL", "Sphere", [-0.08, 1.0, 0.31], [0.05] * 3, "#D4AF37"),
         part("KnobR", "Sphere", [0.08, 1.0, 0.31], [0.05] * 3, "#D4AF37")]))
-    k.append(table("Desk", [-4.8, 0, -5.5], [1.2, 0.74, 0.6], C["lightWood"], C["darkWood"], key="desk"))
+    # A panel at the back reaches the wall: behind the block under the top
+    # the desk left 0.15 m, a slot narrower than the cat.
+    desk = table("Desk", [-4.8, 0, -5.5], [1.2, 0.74, 0.6], C["lightWood"], C["darkWood"], key="desk")
+    desk["children"].append(part("BackPanel", "Box", [0, 0.33, -0.33], [1.04, 0.66, 0.15], C["darkWood"], solid=True))
+    k.append(desk)
     # Pulled out from the desk, with room to pass and turn between them.
     k.append(chair([-4.8, 0, -4.3], 180, C["darkWood"], "#27AE60"))
     k.append(shelf_unit("Dresser", [-7.65, 0, -3.8], 90, 1.0, [0.06, 0.45, 0.9], 0.4, C["wardrobe"], C["lightWood"],
                         key="bedDresser", seed=9))
     k.append(part("BedRug", "RoundedBox", [-5.3, 0.01, -2.0], [1.6, 0.02, 2.2], "#E8D5F0", cast=False))
     k.append(part("Poster", "Box", [-5.0, 1.7, -0.12], [0.8, 0.6, 0.03], "#F39C12"))
-    k.append(plant("PlantBed", [-2.5, 0, -0.5], 0.7))
+    # Right in the corner by the door, against both walls: 0.2 m off each,
+    # the pot made slots narrower than the cat, and a cat running into one
+    # was squeezed down through the floor.
+    k.append(plant("PlantBed", [-2 - WALL_T / 2 - 0.2, 0, -WALL_T / 2 - 0.2], 0.7))
     return group("Bedroom", [0, 0, 0], kids=k)
 
 
@@ -675,6 +713,9 @@ def hallway():
     for i, x in enumerate((-0.22, 0.22)):
         bins.append(part(f"Bin{i}", "Cylinder", [x, 0.3, -0.4], [0.36, 0.6, 0.36], C["bin"] if i else "#3E6E9E", solid=True))
         bins.append(part(f"Lid{i}", "Cylinder", [x, 0.62, -0.4], [0.38, 0.04, 0.38], C["binLid"] if i else "#2F5A85"))
+    # Folded bags fill the 0.2 m between the second bin and the bathroom
+    # wall, a slot narrower than the cat.
+    bins.append(part("Bags", "RoundedBox", [0.5, 0.2, -0.4], [0.2, 0.4, 0.36], "#7F8C8D", solid=True))
     # The bins stand against the wall; the striped mat in front of them is
     # the area, open on three sides for pushing things onto it.
     bins.append(part("Mat", "Box", [0, 0.012, 0.2], [1.1, 0.024, 0.75], C["mat"], cast=False))
@@ -780,12 +821,15 @@ def garden():
     k.append(tree("TreeWest", [-5.5, 0, -9.5], 2.2, 1.8))
     k.append(tree("TreeEast", [5.8, 0, -8.5], 2.6, 1.6))
     # Flower beds along the house and a bench.
+    # Against the house: 0.15 m off its wall, a bed made a slot narrower
+    # than the cat.
+    bz = -6 - WALL_T / 2 - 0.35
     for bx, cols in ((-4.5, ("flower1", "flower2")), (4.5, ("flower3", "flower4"))):
-        k.append(part("Bed", "Box", [bx, 0.08, -6.6], [3.0, 0.16, 0.7], "#6B4A2F", solid=True))
+        k.append(part("Bed", "Box", [bx, 0.08, bz], [3.0, 0.16, 0.7], "#6B4A2F", solid=True))
         for i in range(8):
-            k.append(part("Flower", "Sphere", [bx - 1.3 + i * 0.37, 0.28, -6.6 + 0.12 * math.sin(i * 2)], [0.18] * 3,
+            k.append(part("Flower", "Sphere", [bx - 1.3 + i * 0.37, 0.28, bz + 0.12 * math.sin(i * 2)], [0.18] * 3,
                           C[cols[i % 2]]))
-            k.append(part("Stem", "Cylinder", [bx - 1.3 + i * 0.37, 0.2, -6.6 + 0.12 * math.sin(i * 2)], [0.03, 0.2, 0.03],
+            k.append(part("Stem", "Cylinder", [bx - 1.3 + i * 0.37, 0.2, bz + 0.12 * math.sin(i * 2)], [0.03, 0.2, 0.03],
                           C["leaves2"]))
     # Against the fence: the strip behind its back was a slot a cat wedged in.
     k.append(group("Bench", [-5.0, 0, -12 + 0.06 + 0.245], 0, [
@@ -811,7 +855,7 @@ def environment():
                                                   "shadows": True, "shadowStrength": 0.5, "shadowDistance": 22,
                                                   "ambientColor": "#E2DCD2", "ambientIntensity": 0.8}])
     return node("MainEnviornment", kids=[sun, floors(), walls(), trims(), skirting(), living_room(), kitchen(),
-                                          bathroom(), bedroom(), hallway(), garden()])
+                                          bathroom(), bedroom(), hallway(), garden(), under_floors()])
 
 
 # ---------------------------------------------------------------- task targets
@@ -1072,7 +1116,7 @@ FLOOR_COIN_SPOTS = [
 # scenario); the dining table (the cat runs under it) and the bird bath (its
 # round basin throws the cat off) are left out.
 FURNITURE_COIN_SPOTS = [
-    ("bed", -0.5, 0.3), ("bed", 0.5, -0.6), ("sideTable", 0, 0), ("nightstand", 0, 0),
+    ("bed", -0.5, 0.3), ("bed", 0.5, -0.6), ("sideTable", 0, 0), ("nightstand", -0.2, -0.65),
     ("bench", 0.5, 1.0), ("bench", -0.5, 1.0),
     ("hallTable", 0, 0.5), ("desk", 0, 0), ("washer", 0, 0), ("bathCabinet", 0, 0), ("counterNorth", 0, 0),
     ("counterEast", 0, 0.5),

@@ -156,6 +156,12 @@ class SceneObject {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
   // By registered type name, including registered base types.
   Component* GetComponent(std::string_view typeName) const;
 
