@@ -307,11 +307,120 @@ TEST_F(OrbitRigTest, SwingsBehindARunningTargetAfterADelayButNotWhileThePlayerDr
   rig->swingBehind = false;
   run({0, 0, -3}, 4);
   EXPECT_NEAR(rig->heading, settled + 0.01f * rig->xSpeed * 2, 0.5f);
-  rig->swingBehind = true;
+  // Sideways or back on the stick, swinging would turn what the stick
+  // means: the cat would run in circles, or round to face the camera.
+  struct Stick {
+    float x, y;
+    bool swings;
+  } sticks[] = {{1, 0, false}, {-0.3f, 0.9f, false}, {0, -1, false}, {0, 1, true}};
+  for (const Stick& st : sticks) {
+    SCOPED_TRACE(testing::Message() << "stick " << st.x << " " << st.y);
+    rig->swingBehind = true;
+    rig->heading = 0;
+    axes["Horizontal"] = st.x;
+    axes["Vertical"] = st.y;
+    run({3, 0, 0}, 3);
+    if (st.swings) {
+      EXPECT_GT(rig->heading, 45);
+    } else {
+      EXPECT_NEAR(rig->heading, 0, 1e-3f);
+    }
+  }
+  axes["Horizontal"] = axes["Vertical"] = 0;
+
   run({0, 0, 0.5f}, 1);  // slowing down from the run
   float walking = rig->heading;
   run({0, 0, 0.5f}, 4);
   EXPECT_NEAR(rig->heading, walking, 1e-3f) << "a walk below the swing speed leaves it";
+}
+
+// A drag is a distance: the same drag turns the view by the same angle at
+// any frame rate, also while the rig is getting round an obstacle (the
+// turn it added becomes the player's, and the drag is all of the turn).
+TEST_F(OrbitRigTest, ADragTurnsTheViewByAFixedAnglePerUnitAtAnyFrameRateAlsoBoxedIn) {
+  auto viewYaw = [&] {
+    Vec3 o = cam->Position() - Look();
+    return glm::degrees(std::atan2(o.x, o.z));
+  };
+  struct Case {
+    float frame;
+    bool boxed;
+  } cases[] = {{1 / 20.0f, false}, {1 / 60.0f, false}, {1 / 144.0f, false}, {1 / 60.0f, true}, {1 / 20.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame << (c.boxed ? " boxed in" : ""));
+    rig->heading = 0;
+    SceneObject* wall = c.boxed ? Wall({0, 1.5f, -0.6f}, {8, 3, 0.4f}) : nullptr;
+    rig->Cut();
+    for (int i = 0; i < 200; ++i) engine.Frame(c.frame);
+    if (c.boxed) {
+      ASSERT_GT(std::abs(rig->AvoidTurn()) + 100 * rig->AvoidRise(), 10) << "the rig is getting round";
+    }
+    const float before = viewYaw();
+    axes["Orbit X"] = axes["Orbit Drag X"] = 8;  // 8 units of drag in one frame
+    engine.Frame(c.frame);
+    axes["Orbit X"] = axes["Orbit Drag X"] = 0;
+    float turned = std::fmod(viewYaw() - before + 540.0f, 360.0f) - 180.0f;
+    EXPECT_NEAR(turned, 8 * rig->xDragSpeed, 2.0f);
+    if (wall) engine.Remove(wall);
+    engine.Frame(c.frame);
+  }
+}
+
+TEST_F(OrbitRigTest, ACutPlacesTheCameraAtOnceAndAnythingElseIsGlidedTo) {
+  Frames(5);
+  const Vec3 offset = cam->Position() - cat->Position();
+  cat->SetPosition({5, 0, 5});  // put somewhere else: a teleport
+  Frames(1);
+  EXPECT_NEAR(glm::length(cam->Position() - cat->Position() - offset), 0, 1e-3f);
+  cat->SetPosition({5.5f, 0, 5});  // half a metre, asked to cut
+  rig->Cut();
+  Frames(1);
+  EXPECT_NEAR(glm::length(cam->Position() - cat->Position() - offset), 0, 1e-3f);
+
+  // Half round the orbit set by code: glided, within its bounds, every frame.
+  rig->heading = 180;
+  Vec3 was = cam->Position();
+  Quat turn = cam->Rotation();
+  for (int i = 0; i < 75; ++i) {
+    Frames(1);
+    EXPECT_LT(glm::length(cam->Position() - was), rig->maxTurnSpeed * kDt * 3.1416f / 180 * 3 + 1e-3f);
+    float turned = glm::degrees(2 * std::acos(std::min(std::abs(glm::dot(cam->Rotation(), turn)), 1.0f)));
+    EXPECT_LE(turned, rig->maxViewTurnSpeed * kDt + 0.5f) << "frame " << i;
+    was = cam->Position();
+    turn = cam->Rotation();
+  }
+  EXPECT_NEAR(cam->Position().z - cat->Position().z, -offset.z, 1e-2f) << "there after 1.5 s";
+}
+
+// Anything drawn between the camera and the look point fades, solid or not,
+// and comes back once it is out of the way; what is beside the line and the
+// cat's own parts do not.
+TEST_F(OrbitRigTest, WhatIsDrawnBetweenTheCameraAndTheCatFadesAndComesBack) {
+  auto drawn = [&](const char* name, Vec3 at, Vec3 scale, SceneObject* parent = nullptr) {
+    SceneObject* o = engine.CreateObject(name, parent);
+    o->SetPosition(at);
+    o->SetLocalScale(scale);
+    return o->AddComponent<MeshRenderer>();
+  };
+  MeshRenderer* leaves = drawn("leaves", {0, 0.9f, -1.3f}, {0.5f, 0.5f, 0.5f});  // no collider at all
+  MeshRenderer* beside = drawn("lamp", {1.2f, 0.9f, -1.3f}, {0.3f, 0.3f, 0.3f});
+  MeshRenderer* own = drawn("ear", {0, 0.3f, -0.2f}, {0.1f, 0.1f, 0.1f}, cat);
+  SceneObject* turned = engine.CreateObject("chair back");
+  turned->SetPosition({0.9f, 0.8f, -1.7f});
+  turned->SetRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+  turned->SetLocalScale({0.05f, 0.6f, 1.6f});  // long, turned across the line
+  MeshRenderer* back = turned->AddComponent<MeshRenderer>();
+  rig->avoidObstacles = false;  // nothing solid: the camera stays where it is
+  Frames(30);
+  EXPECT_NEAR(leaves->fade, rig->fadeOpacity, 0.01f);
+  EXPECT_NEAR(back->fade, rig->fadeOpacity, 0.01f);
+  EXPECT_FLOAT_EQ(beside->fade, 1);
+  EXPECT_FLOAT_EQ(own->fade, 1);
+  leaves->Owner().SetPosition({-2, 0.9f, -1.3f});
+  turned->SetPosition({-3, 0.8f, -1.7f});
+  Frames(30);
+  EXPECT_FLOAT_EQ(leaves->fade, 1);
+  EXPECT_FLOAT_EQ(back->fade, 1);
 }
 
 // The cat is drawn between physics steps; so must the camera be, or the
