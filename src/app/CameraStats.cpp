@@ -15,7 +15,8 @@
 //     poses were interpolated);
 //   - one-frame camera jumps: frames in which the drawn camera moves more
 //     than 0.5 m or turns more than 30 degrees while the drawn cat moves
-//     less than 0.2 m, counted per minute of play;
+//     less than 0.2 m, counted per minute of play (bounds of a 60 Hz frame,
+//     scaled up for longer frames);
 //   - frames with anything drawn between the camera and the look point
 //     (solid or not: leaves, lamps, the resident), and of them the frames
 //     where it is still drawn more than half opaque, so the cat is hidden.
@@ -108,7 +109,9 @@ struct Watch {
     if (std::isfinite(lastCamera.x) && std::isfinite(lastDrawn.x) && !rig->CutThisFrame()) {
       float moved = glm::length(camAt - lastCamera);
       float turned = glm::degrees(2 * std::acos(std::clamp(std::abs(glm::dot(camTurn, lastCameraTurn)), 0.0f, 1.0f)));
-      if ((moved > 0.5f || turned > 30) && glm::length(drawn - lastDrawn) < 0.2f) {
+      // The bounds are for a 60 Hz frame; a longer frame may cover more.
+      const float frames = std::max(1.0f, engine.TimeData().deltaTime * 60.0f);
+      if ((moved > 0.5f * frames || turned > 30 * frames) && glm::length(drawn - lastDrawn) < 0.2f * frames) {
         ++jumps;
         char what[96];
         std::snprintf(what, sizeof what, "camera jump (%.2f m, %.0f degrees)", moved, turned);
@@ -206,7 +209,7 @@ int RunOne(AppOptions options, const std::string& file) {
     std::printf("  frames running (the last two steps >= 1 m/s) %ld; of them drawn without movement %ld (the real stepped pose: %ld, %.1f %%)\n",
                 w.running, w.stillDrawn, w.stillReal, pct(w.stillReal, w.running));
     const double minutes = static_cast<double>(w.frames) * options.frameTime / 60.0;
-    std::printf("  one-frame camera jumps (> 0.5 m or > 30 degrees, the cat < 0.2 m): %ld, %.2f a minute\n", w.jumps,
+    std::printf("  one-frame camera jumps (> 0.5 m or > 30 degrees a 60 Hz frame, the cat < 0.2 m): %ld, %.2f a minute\n", w.jumps,
                 minutes > 0 ? static_cast<double>(w.jumps) / minutes : 0.0);
     std::printf("  frames with anything drawn between the camera and the look point: %ld (%.2f %%); "
                 "the cat hidden (drawn more than half opaque): %ld (%.2f %%), visible %.2f %%\n",

@@ -371,7 +371,10 @@ void OrbitRig::Place(Placement& p, bool snap, float dt, bool realPass) {
 }
 
 Vec3 OrbitRig::MoveBall(Vec3 from, Vec3 to) const {
-  const uint32_t layers = static_cast<uint32_t>(collisionLayers) | (1u << kIgnoreRaycastLayer);
+  // Not the target's own body: the glide round the look point keeps its
+  // distance from that, and a cat brushing past must not hold the camera up.
+  uint32_t layers = static_cast<uint32_t>(collisionLayers) | (1u << kIgnoreRaycastLayer);
+  if (const SceneObject* t = follow.Get()) layers &= ~(1u << (t->layer & 31));
   Vec3 at = from;
   for (int i = 0; i < 6; ++i) {
     Vec3 way = to - at;
@@ -420,9 +423,20 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
     // picture round.
     next.pitch = std::min(next.pitch, kMaxPitch);
     const Vec3 free = pivot + FromPolar(next);
-    if (!avoidObstacles || Inside(p.position)) {
-      // Something moved into the camera where it stood: no sweep out of it.
+    // Straight at where it wants to be, through whatever is in the way, at
+    // the glide's pace: the wanted place is always on the target's side.
+    auto straight = [&] {
+      Vec3 way = p.goal - p.position;
+      float length = glm::length(way), most = maxSpeed * dt;
+      return length > most ? p.position + way * (most / length) : p.goal;
+    };
+    if (!avoidObstacles) {
       p.position = free;
+      p.blocked = 0;
+    } else if (Inside(p.position)) {
+      // Something moved into the camera where it stood: out towards the
+      // wanted place, with no sweep (a sweep cannot leave what it starts in).
+      p.position = straight();
       p.blocked = 0;
     } else {
       Vec3 moved = MoveBall(p.position, free);
@@ -435,7 +449,7 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
       if (p.blocked > 0.6f) {
         // Nothing on the trail it can reach either: it glides on through
         // rather than lose the target; what it passes is faded meanwhile.
-        p.position = free;
+        p.position = straight();
       } else if (p.blocked > 0.2f) {
         // Stuck: it goes the way the target went, to the latest place on
         // the trail it can reach straight, gliding all the same.
