@@ -234,6 +234,8 @@ int RunCameraStats(const AppOptions& options, const std::vector<std::string>& ar
   if (!o.frameTimeSet) o.frameTime = 1.0f / 60.0f;
   RegisterAll();
   Log::SetEcho(false);
+  // Headless, but what it counts is the picture: the rig fades as it would.
+  OrbitRig::fadeWhenHeadless = true;
   int status = 0;
   for (const std::string& file : args) {
     int s = RunOne(o, file);

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace hc {
 namespace {
@@ -371,10 +372,7 @@ void OrbitRig::Place(Placement& p, bool snap, float dt, bool realPass) {
 }
 
 Vec3 OrbitRig::MoveBall(Vec3 from, Vec3 to) const {
-  // Not the target's own body: the glide round the look point keeps its
-  // distance from that, and a cat brushing past must not hold the camera up.
-  uint32_t layers = static_cast<uint32_t>(collisionLayers) | (1u << kIgnoreRaycastLayer);
-  if (const SceneObject* t = follow.Get()) layers &= ~(1u << (t->layer & 31));
+  const uint32_t layers = static_cast<uint32_t>(collisionLayers) | (1u << kIgnoreRaycastLayer);
   Vec3 at = from;
   for (int i = 0; i < 6; ++i) {
     Vec3 way = to - at;
@@ -582,6 +580,11 @@ void OrbitRig::Swing(const SceneObject& target, float dt, bool stickAllows) {
 }
 
 void OrbitRig::Fade(const SceneObject& target, const SceneObject& cam, float dt) {
+  if (!fadeWhenHeadless) {
+    Engine* e = Engine::CurrentOrNull();
+    const RenderSystem* drawing = e ? e->GetSystem<RenderSystem>() : nullptr;
+    if (!drawing || drawing->IsHeadless()) return;
+  }
   if (fadeClutter)
     blockers_.Find(cam.DrawnPosition(), drawn_.look, fadeRadius, kFadeShortBy, &target, between_);
   else

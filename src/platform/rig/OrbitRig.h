@@ -139,6 +139,9 @@ class OrbitRig : public Behaviour {
 
   // --- fading ------------------------------------------------------------
   bool fadeClutter = true;    // fade what is drawn between the camera and the look point
+  // Fading is for the picture: with nothing drawn (headless) it is skipped,
+  // unless a tool that counts what the picture would show asks for it.
+  static inline bool fadeWhenHeadless = false;
   float fadeOpacity = 0.25f;  // share of its opacity a piece in the way keeps
   float fadeTime = 0.08f;     // seconds: time constant of fading out and back in
   // Metres: the radius of the tube from the camera to the look point that

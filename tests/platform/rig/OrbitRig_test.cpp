@@ -412,13 +412,19 @@ TEST_F(OrbitRigTest, WhatIsDrawnBetweenTheCameraAndTheCatFadesAndComesBack) {
   MeshRenderer* back = turned->AddComponent<MeshRenderer>();
   rig->avoidObstacles = false;  // nothing solid: the camera stays where it is
   Frames(30);
+  EXPECT_FLOAT_EQ(leaves->fade, 1) << "nothing is drawn here: no fading";
+  OrbitRig::fadeWhenHeadless = true;
+  Frames(30);
+  OrbitRig::fadeWhenHeadless = false;
   EXPECT_NEAR(leaves->fade, rig->fadeOpacity, 0.01f);
   EXPECT_NEAR(back->fade, rig->fadeOpacity, 0.01f);
   EXPECT_FLOAT_EQ(beside->fade, 1);
   EXPECT_FLOAT_EQ(own->fade, 1);
   leaves->Owner().SetPosition({-2, 0.9f, -1.3f});
   turned->SetPosition({-3, 0.8f, -1.7f});
+  OrbitRig::fadeWhenHeadless = true;
   Frames(30);
+  OrbitRig::fadeWhenHeadless = false;
   EXPECT_FLOAT_EQ(leaves->fade, 1);
   EXPECT_FLOAT_EQ(back->fade, 1);
 }
