@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -59,9 +61,12 @@ struct Watch {
   std::vector<MeshRenderer*> between;
   float lastFraction = 0, stepSpeed = 0, prevStepSpeed = 0;
   std::vector<std::string> notes;  // the first few bad frames, for a reader to go and look
+  std::map<std::string, int> noted;  // notes taken of each kind
 
+  // At most four of each kind, so a common kind does not crowd out a rare one.
   void Note(Engine& engine, const char* what, const SceneObject& cat, const SceneObject& cam, const SceneObject* hit) {
-    if (notes.size() >= 12) return;
+    const std::string kind(what, std::strcspn(what, "("));
+    if (noted[kind]++ >= 4) return;
     char line[320];
     Vec3 c = cat.Position(), p = cam.DrawnPosition();
     std::snprintf(line, sizeof line, "    t %.2f s: %s; cat (%.2f %.2f %.2f), camera (%.2f %.2f %.2f)%s%s", engine.TimeData().time,
