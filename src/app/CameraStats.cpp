@@ -12,7 +12,14 @@
 //   - frames where the cat runs (its last two physics steps each moved it at
 //     1 m/s or more) and yet is drawn where it was drawn the frame before,
 //     and the same for its real, stepped pose (what drawing showed before
-//     poses were interpolated).
+//     poses were interpolated);
+//   - one-frame camera jumps: frames in which the drawn camera moves more
+//     than 0.5 m or turns more than 30 degrees while the drawn cat moves
+//     less than 0.2 m, counted per minute of play (bounds of a 60 Hz frame,
+//     scaled up for longer frames);
+//   - frames with anything drawn between the camera and the look point
+//     (solid or not: leaves, lamps, the resident), and of them the frames
+//     where it is still drawn more than half opaque, so the cat is hidden.
 //
 // Each script runs in its own engine, one after the other, with a fresh data
 // directory unless --data-dir names one; the exit status is 1 when a script
@@ -24,6 +31,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -33,7 +42,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/rig/OrbitRig.h"
+#include "platform/rig/ViewBlockers.h"
 
 namespace hc {
 namespace {
@@ -41,13 +52,21 @@ namespace {
 struct Watch {
   long frames = 0, near = 0, insideDrawn = 0, insideReal = 0, hidden = 0, lookInside = 0;
   long running = 0, stillDrawn = 0, stillReal = 0;
+  long jumps = 0, drawnBetween = 0, catHidden = 0;
   std::vector<float> distances;
   Vec3 lastDrawn{NAN}, lastReal{NAN};
+  Vec3 lastCamera{NAN};
+  Quat lastCameraTurn{1, 0, 0, 0};
+  ViewBlockers blockers;
+  std::vector<MeshRenderer*> between;
   float lastFraction = 0, stepSpeed = 0, prevStepSpeed = 0;
   std::vector<std::string> notes;  // the first few bad frames, for a reader to go and look
+  std::map<std::string, int> noted;  // notes taken of each kind
 
+  // At most four of each kind, so a common kind does not crowd out a rare one.
   void Note(Engine& engine, const char* what, const SceneObject& cat, const SceneObject& cam, const SceneObject* hit) {
-    if (notes.size() >= 8) return;
+    const std::string kind(what, std::strcspn(what, "("));
+    if (noted[kind]++ >= 4) return;
     char line[320];
     Vec3 c = cat.Position(), p = cam.DrawnPosition();
     std::snprintf(line, sizeof line, "    t %.2f s: %s; cat (%.2f %.2f %.2f), camera (%.2f %.2f %.2f)%s%s", engine.TimeData().time,
@@ -60,7 +79,7 @@ struct Watch {
     SceneObject* cat = rig ? rig->follow.Get() : nullptr;
     SceneObject* cam = rig ? rig->CameraObject() : nullptr;
     if (!cat || !cam) {
-      lastDrawn = lastReal = Vec3(NAN);
+      lastDrawn = lastReal = lastCamera = Vec3(NAN);
       stepSpeed = prevStepSpeed = 0;
       return;
     }
@@ -88,6 +107,35 @@ struct Watch {
       if (Physics::CheckSphere(rig->DrawnLookPoint(), 0.02f, kDefaultRaycastLayers)) ++lookInside;
     }
     Vec3 drawn = cat->DrawnPosition(), real = cat->Position();
+    // A jump: the picture leaps while the cat hardly moves.
+    const Vec3 camAt = cam->DrawnPosition();
+    const Quat camTurn = cam->DrawnRotation();
+    // A cut (a level start, a respawn) is meant to be one.
+    if (std::isfinite(lastCamera.x) && std::isfinite(lastDrawn.x) && !rig->CutThisFrame()) {
+      float moved = glm::length(camAt - lastCamera);
+      float turned = glm::degrees(2 * std::acos(std::clamp(std::abs(glm::dot(camTurn, lastCameraTurn)), 0.0f, 1.0f)));
+      // The bounds are for a 60 Hz frame; a longer frame may cover more.
+      const float frames = std::max(1.0f, engine.TimeData().deltaTime * 60.0f);
+      if ((moved > 0.5f * frames || turned > 30 * frames) && glm::length(drawn - lastDrawn) < 0.2f * frames) {
+        ++jumps;
+        char what[96];
+        std::snprintf(what, sizeof what, "camera jump (%.2f m, %.0f degrees)", moved, turned);
+        Note(engine, what, *cat, *cam, nullptr);
+      }
+    }
+    lastCamera = camAt;
+    lastCameraTurn = camTurn;
+    // Anything drawn in the way, as the rig's fading looks for it.
+    blockers.Find(camAt, rig->DrawnLookPoint(), OrbitRig::kSightRadius, OrbitRig::kFadeShortBy, cat, between);
+    if (!between.empty()) {
+      ++drawnBetween;
+      bool opaque = false;
+      for (const MeshRenderer* m : between) opaque = opaque || m->color.a * std::clamp(m->fade, 0.0f, 1.0f) > 0.5f;
+      if (opaque) {
+        ++catHidden;
+        Note(engine, "cat hidden", *cat, *cam, &between.front()->Owner());
+      }
+    }
     // Running: the last two physics steps moved the cat at 1 m/s or more. A step
     // ran this frame when the fraction of a step left over went down.
     const float fraction = engine.TimeData().stepFraction;
@@ -165,6 +213,13 @@ int RunOne(AppOptions options, const std::string& file) {
                 w.hidden, pct(w.hidden, w.frames), w.lookInside);
     std::printf("  frames running (the last two steps >= 1 m/s) %ld; of them drawn without movement %ld (the real stepped pose: %ld, %.1f %%)\n",
                 w.running, w.stillDrawn, w.stillReal, pct(w.stillReal, w.running));
+    const double minutes = static_cast<double>(w.frames) * options.frameTime / 60.0;
+    std::printf("  one-frame camera jumps (> 0.5 m or > 30 degrees a 60 Hz frame, the cat < 0.2 m): %ld, %.2f a minute\n", w.jumps,
+                minutes > 0 ? static_cast<double>(w.jumps) / minutes : 0.0);
+    std::printf("  frames with anything drawn between the camera and the look point: %ld (%.2f %%); "
+                "the cat hidden (drawn more than half opaque): %ld (%.2f %%), visible %.2f %%\n",
+                w.drawnBetween, pct(w.drawnBetween, w.frames), w.catHidden, pct(w.catHidden, w.frames),
+                100.0 - pct(w.catHidden, w.frames));
     for (const std::string& n : w.notes) std::printf("%s\n", n.c_str());
     std::fflush(stdout);
   }
@@ -184,6 +239,8 @@ int RunCameraStats(const AppOptions& options, const std::vector<std::string>& ar
   if (!o.frameTimeSet) o.frameTime = 1.0f / 60.0f;
   RegisterAll();
   Log::SetEcho(false);
+  // Headless, but what it counts is the picture: the rig fades as it would.
+  OrbitRig::fadeWhenHeadless = true;
   int status = 0;
   for (const std::string& file : args) {
     int s = RunOne(o, file);

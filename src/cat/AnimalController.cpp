@@ -716,7 +716,8 @@ void AnimalController::KeepOnTheFloors() {
                 static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z),
                 static_cast<double>(back.x), static_cast<double>(back.y), static_cast<double>(back.z));
   Log::Info(line);
-  if (onPutBack) onPutBack(*this);
+  // The camera cuts to it there instead of gliding across the house.
+  OrbitRig::CutFor(o);
 }
 
 // The nudge is a jump of the position, not a push: unchecked, a cat in the air

@@ -56,9 +56,6 @@ class AnimalController : public Behaviour, public RootMotionHandler {
 
   // The most recently created cat controller.
   static inline Ref<AnimalController> instance;
-  // Called right after the safety net has moved a cat: the camera cuts to
-  // it there instead of gliding across the house.
-  static inline std::function<void(AnimalController&)> onPutBack;
 
   static constexpr float kRayStartHeight = 0.4f;  // metres above the cat's feet
   static constexpr float kNudgeAfter = 3;         // seconds of airborne time

@@ -10,6 +10,7 @@
 #include "cat/HeadingSwings.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/rig/OrbitRig.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/Template.h"
 
@@ -503,11 +504,8 @@ TEST_F(CatFeelTest, ALostCatIsPutBackWhereItLastStood) {
   } cases[] = {{"under the floor", Vec3(1, -1.5f, 1), true},  // below the test floor's metre
                {"outside the floors", Vec3(25, 1, 0), true},
                {"high over the floor", Vec3(1, 4, 1), false}};
-  int cuts = 0;
-  AnimalController::onPutBack = [&](AnimalController&) { ++cuts; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    cuts = 0;
     SceneObject* floor = Floor();
     AnimalController* cat = Tabby(Vec3(2, 0, 2));
     Settle(cat);
@@ -519,7 +517,6 @@ TEST_F(CatFeelTest, ALostCatIsPutBackWhereItLastStood) {
       EXPECT_GT(p.y, -0.01f);
     }
     EXPECT_EQ(cat->putBacks, c.putBack ? 1 : 0);
-    EXPECT_EQ(cuts, cat->putBacks) << "the camera cuts with every put-back";
     engine.Remove(&cat->Owner());
     engine.Remove(floor);
     Step();
@@ -543,7 +540,29 @@ TEST_F(CatFeelTest, ALostCatIsPutBackWhereItLastStood) {
     EXPECT_LT(std::hypot(p.x - expected.x, p.z - expected.z), 0.05f) << p.x << ", " << p.z;
   }
   EXPECT_EQ(cat->putBacks, 2);
-  AnimalController::onPutBack = nullptr;
+}
+
+// The camera following a cat that is put back cuts to it there, whether or
+// not the way back is long enough for the rig to call it a teleport itself.
+TEST_F(CatFeelTest, TheCameraCutsToACatPutBack) {
+  Floor();
+  AnimalController* cat = Tabby(Vec3(2, 0, 2));
+  SceneObject* holder = engine.CreateObject("Freelook");
+  OrbitRig* rig = holder->AddComponent<OrbitRig>();
+  engine.CreateObject("Main Camera", holder);
+  rig->follow = &cat->Owner();
+  rig->lookAt = &cat->Owner();
+  rig->cutDistance = 100;  // no cut of its own for a long way back: only the one asked for
+  Settle(cat);
+  Seconds(0.5f);
+  cat->Owner().SetPosition(Vec3(2, -1.5f, 2));  // under the floor where it stood
+  int cuts = 0;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    cuts += rig->CutThisFrame() ? 1 : 0;
+  }
+  EXPECT_EQ(cat->putBacks, 1);
+  EXPECT_EQ(cuts, 1);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ class Input {
 
 // The cat's controls: the standard axes and buttons plus the on-screen stick
 // and jump button, and "Orbit X" / "Orbit Y" for the camera (a drag outside
-// the controls, or the gamepad's right stick), scaled and flipped as the
+// the controls, or the gamepad's right stick; "Orbit Drag X" / "Orbit Drag
+// Y" carry the drag's part alone), scaled and flipped as the
 // player set them. Two reads differ from Input, because a player expects
 // them to: the primary pointer button goes "down" at a click, on release,
 // and never at the end of a drag (which turned the camera) nor for a press

@@ -362,6 +362,10 @@ float InputState::TouchAxis(std::string_view name) const {
     return Larger(orbitDrag_.x * orbitScale, right.x) * sens * (controls_.invertCameraX ? -1.0f : 1.0f);
   if (name == "Orbit Y")
     return Larger(-orbitDrag_.y * orbitScale, -right.y) * sens * (controls_.invertCameraY ? -1.0f : 1.0f);
+  // The drag's part alone: a distance, which the camera turns by a fixed
+  // amount, where the stick is a rate.
+  if (name == "Orbit Drag X") return orbitDrag_.x * orbitScale * sens * (controls_.invertCameraX ? -1.0f : 1.0f);
+  if (name == "Orbit Drag Y") return -orbitDrag_.y * orbitScale * sens * (controls_.invertCameraY ? -1.0f : 1.0f);
   return Axis(name);
 }
 

@@ -189,7 +189,8 @@ class InputState {
   // "Jump" (Space, south pad button) and any scripted button.
   ButtonState Button(std::string_view name) const;
   // The same names fed by the on-screen controls as well, plus "Orbit X" and
-  // "Orbit Y" (a drag outside the controls and the right stick).
+  // "Orbit Y" (a drag outside the controls and the right stick) and
+  // "Orbit Drag X" / "Orbit Drag Y" (the drag's part alone).
   float TouchAxis(std::string_view name) const;
   ButtonState TouchButton(std::string_view name) const;
   TouchControlsView TouchView() const;

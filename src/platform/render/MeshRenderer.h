@@ -28,6 +28,9 @@ class MeshRenderer : public Component {
   std::shared_ptr<const Texture> texture;     // null: flat colour
   bool castShadows = true;
   bool receiveShadows = true;
+  // Run time only, not scene data: the drawn opacity is `color`'s alpha
+  // times this (0..1). The camera rig lowers it on clutter in front of the cat.
+  float fade = 1;
 
   static void Describe(TypeBuilder<MeshRenderer>& t);
 };

@@ -67,6 +67,7 @@ void RenderSystem::Gather() {
       source = {m->GetHandle(), owner.TransformStamp()};
     }
     d.color = m->color;
+    if (m->fade < 1) d.color.a *= std::max(m->fade, 0.0f);
     if (d.texture != m->texture) d.texture = m->texture;
     d.layer = m->Owner().layer;
     d.castShadows = m->castShadows;

@@ -11,6 +11,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace hc {
 namespace {
@@ -55,6 +57,27 @@ bool Within(const SceneObject* o, const SceneObject* root) {
   return o && root && (o == root || o->IsChildOf(*root));
 }
 
+constexpr float kMaxPitch = 72;  // degrees above the look point's horizontal
+
+float WrapDegrees(float d) {
+  d = std::fmod(d + 180.0f, 360.0f);
+  return (d < 0 ? d + 360.0f : d) - 180.0f;
+}
+
+// An offset from the look point as heading (degrees about world up, as
+// atan2(x, z)), pitch (degrees above the horizontal) and length.
+struct Polar {
+  float yaw, pitch, length;
+};
+Polar ToPolar(Vec3 o) {
+  float flat = std::hypot(o.x, o.z);
+  return {glm::degrees(std::atan2(o.x, o.z)), glm::degrees(std::atan2(o.y, flat)), glm::length(o)};
+}
+Vec3 FromPolar(Polar p) {
+  float y = glm::radians(p.yaw), e = glm::radians(p.pitch);
+  return p.length * Vec3(std::cos(e) * std::sin(y), std::sin(e), std::cos(e) * std::cos(y));
+}
+
 }  // namespace
 
 OrbitRig::AxisHook OrbitRig::axisHook = &OrbitRig::DefaultAxis;
@@ -87,12 +110,35 @@ void OrbitRig::Describe(TypeBuilder<OrbitRig>& t) {
       .Field("minDistance", &OrbitRig::minDistance)
       .Field("recoverTime", &OrbitRig::recoverTime)
       .Field("avoidTime", &OrbitRig::avoidTime)
+      .Field("xDragAxisName", &OrbitRig::xDragAxisName)
+      .Field("yDragAxisName", &OrbitRig::yDragAxisName)
+      .Field("xDragSpeed", &OrbitRig::xDragSpeed)
+      .Field("yDragSpeed", &OrbitRig::yDragSpeed)
+      .Field("moveXAxisName", &OrbitRig::moveXAxisName)
+      .Field("moveYAxisName", &OrbitRig::moveYAxisName)
+      .Field("glideTime", &OrbitRig::glideTime)
+      .Field("maxSpeed", &OrbitRig::maxSpeed)
+      .Field("maxTurnSpeed", &OrbitRig::maxTurnSpeed)
+      .Field("maxViewTurnSpeed", &OrbitRig::maxViewTurnSpeed)
+      .Field("cutDistance", &OrbitRig::cutDistance)
+      .Field("fadeClutter", &OrbitRig::fadeClutter)
+      .Field("fadeOpacity", &OrbitRig::fadeOpacity)
+      .Field("fadeTime", &OrbitRig::fadeTime)
+      .Field("fadeRadius", &OrbitRig::fadeRadius)
       .Field("swingBehind", &OrbitRig::swingBehind)
       .Field("swingDelay", &OrbitRig::swingDelay)
       .Field("swingSpeed", &OrbitRig::swingSpeed)
       .Field("swingMinSpeed", &OrbitRig::swingMinSpeed)
       .Operation("SetFollow", &OrbitRig::SetFollow)
-      .Operation("SetLookAt", &OrbitRig::SetLookAt);
+      .Operation("SetLookAt", &OrbitRig::SetLookAt)
+      .Operation("Cut", &OrbitRig::Cut);
+}
+
+void OrbitRig::CutFor(const SceneObject& target) {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return;
+  for (OrbitRig* rig : e->FindComponents<OrbitRig>())
+    if (rig->follow.Get() == &target) rig->Cut();
 }
 
 void OrbitRig::SetFollow(SceneObject* target) { follow = target; }
@@ -176,15 +222,22 @@ float OrbitRig::SweptDistance(Vec3 from, Vec3 dir, float distance, float radius)
   // stepped over, a few times at most (a cat made of several shapes). The
   // closest distance keeps the camera out of them.
   float travelled = 0;
-  for (int i = 0; i < 4 && travelled < distance; ++i) {
+  for (int i = 0; i < 8 && travelled < distance; ++i) {
     RaycastHit hit;
     if (!Physics::SphereCast(from + dir * travelled, radius, dir, distance - travelled, hit,
                              static_cast<uint32_t>(collisionLayers)))
       return distance;
     if (!Within(hit.object, a) && !Within(hit.object, b)) return travelled + hit.distance;
-    travelled += hit.distance + 0.01f;
+    const float before = travelled + hit.distance;
+    travelled = before + 0.01f;
+    // A sweep does not see what its ball starts in: past the target's body,
+    // pressed against a wall, the ball may already be in the wall.
+    uint32_t others = static_cast<uint32_t>(collisionLayers);
+    if (a) others &= ~(1u << (a->layer & 31));
+    if (Inside(from + dir * travelled, others)) return before;
   }
-  return distance;
+  // Still in the targets' shapes after every step: free only as far as seen.
+  return std::min(travelled, distance);
 }
 
 Vec3 OrbitRig::OrbitPoint(Vec3 center, float h, float v) const {
@@ -199,7 +252,7 @@ Vec3 OrbitRig::OrbitPoint(Vec3 center, float h, float v) const {
 // against how far it strays from where the player put the camera. Rising is
 // cheap (the top ring looks down past most furniture), swinging round costs
 // more, going lower most. The winner is eased to, not jumped to.
-void OrbitRig::Avoid(const Placement& p, float dt) {
+void OrbitRig::Avoid(const Placement& p, float dt, bool lockTurn) {
   constexpr float kComfort = 0.8f;  // share of the orbit that must be free to leave it be
   // The same place comes up more than once a call (the way it is already
   // going is also one of the tries, and the last check asks again); the
@@ -252,15 +305,22 @@ void OrbitRig::Avoid(const Placement& p, float dt) {
         bestRise = rise;
       }
     };
-    if (wantTurn_ != 0 || wantRise_ != 0) consider(wantTurn_, wantRise_);
-    for (const AvoidTry& t : kAvoidTries) consider(t.turn, t.rise);
+    if (lockTurn) {
+      // The player steers or turns the orbit: the turn the rig has added
+      // stays as it is, only the height may change.
+      bestTurn = avoidTurn_;
+      for (float rise : {0.25f, 0.5f, 1.0f, -0.5f}) consider(avoidTurn_, rise);
+    } else {
+      if (wantTurn_ != 0 || wantRise_ != 0) consider(wantTurn_, wantRise_);
+      for (const AvoidTry& t : kAvoidTries) consider(t.turn, t.rise);
+    }
     wantTurn_ = bestTurn;
     wantRise_ = bestRise;
   }
+  if (lockTurn) wantTurn_ = avoidTurn_;
+  // Eased even where the camera is boxed in on this side: the glide below
+  // takes it round, and what is in the way meanwhile is faded.
   float k = avoidTime > 0 ? 1 - std::exp(-dt / avoidTime) : 1;
-  // Where the camera is now cannot even keep the target's size (boxed in on
-  // this side): a cut to the open side beats a glide through the cat's head.
-  if (own < 0 && (wantTurn_ != avoidTurn_ || wantRise_ != avoidRise_) && freeShare(avoidTurn_, avoidRise_) < 0) k = 1;
   avoidTurn_ += (wantTurn_ - avoidTurn_) * k;
   avoidRise_ += (wantRise_ - avoidRise_) * k;
 }
@@ -273,7 +333,7 @@ void OrbitRig::Place(Placement& p, bool snap, float dt, bool realPass) {
   Vec3 out = wanted - look;
   float full = glm::length(out);
   if (!(full > 1e-4f) || !Finite(out)) {
-    p.position = p.last = wanted;
+    p.goal = p.position = p.last = wanted;
     p.rotation = LookRotation(p.look - wanted);
     return;
   }
@@ -290,26 +350,141 @@ void OrbitRig::Place(Placement& p, bool snap, float dt, bool realPass) {
   // rather than inside it, while the avoidance takes it elsewhere.
   p.pullIn = std::clamp(p.pullIn, 0.0f, std::max(reach - closest_, needed));
   p.pullIn = std::min(p.pullIn, reach);
-  p.position = look + dir * (reach - p.pullIn);
+  p.goal = look + dir * (reach - p.pullIn);
   // Too close to the target, or inside something after all (the sweep
-  // cannot see what its ball starts in): take the best open place now.
-  if (avoidObstacles && (reach - p.pullIn < closest_ - 1e-3f || Inside(p.position))) {
+  // cannot see what its ball starts in): the best open place is where it
+  // heads for now, and what the avoidance eases to from here on.
+  if (avoidObstacles && (reach - p.pullIn < closest_ - 1e-3f || Inside(p.goal))) {
     float turn = 0, rise = 0;
     Vec3 open;
     if (OpenPlace(p, open, turn, rise)) {
-      p.position = open;
-      p.pullIn = 0;
+      p.goal = open;
       if (realPass) {
-        avoidTurn_ = wantTurn_ = turn;
-        avoidRise_ = wantRise_ = rise;
+        wantTurn_ = turn;
+        wantRise_ = rise;
       }
     } else if (!snap && !Inside(p.last) && glm::length(p.last - p.look) >= closest_) {
       // Nowhere open at all (the look point itself wedged under furniture):
       // the camera holds where it was, which was clear, until a way opens.
-      p.position = p.last;
+      p.goal = p.last;
     }
   }
-  p.rotation = LookRotation(p.look - p.position);
+}
+
+Vec3 OrbitRig::MoveBall(Vec3 from, Vec3 to) const {
+  const uint32_t layers = static_cast<uint32_t>(collisionLayers) | (1u << kIgnoreRaycastLayer);
+  Vec3 at = from;
+  for (int i = 0; i < 6; ++i) {
+    Vec3 way = to - at;
+    float length = glm::length(way);
+    if (!(length > 1e-5f)) return at;
+    Vec3 dir = way / length;
+    RaycastHit hit;
+    if (!Physics::SphereCast(at, ball_ * 0.95f, dir, length, hit, layers)) return to;
+    if (hit.distance < 1e-3f && glm::dot(hit.normal, dir) >= -1e-3f) {
+      // Resting on a face it leaves or slides along: off it by a hair, and
+      // the way is asked again.
+      at += hit.normal * 0.002f;
+      continue;
+    }
+    at += dir * std::max(hit.distance - 0.002f, 0.0f);
+    // Slide: what is left of the way, along the face.
+    Vec3 rest = to - at;
+    to = at + rest - hit.normal * glm::dot(rest, hit.normal);
+  }
+  return at;
+}
+
+void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const {
+  if (snap || !Finite(p.position) || !(dt > 0)) {
+    p.position = p.goal;
+    p.blocked = 0;
+  } else {
+    // Round the look point: where it stood, carried along with the orbit
+    // center (which trails the target smoothly) and turned by the player's
+    // own turn of this frame, which it takes at once.
+    const Vec3 pivot = p.look;
+    Polar now = ToPolar(p.position + (p.center - p.lastCenter) - pivot);
+    now.yaw += playerTurn;
+    Polar want = ToPolar(p.goal - pivot);
+    if (now.length < 1e-4f) now = want;
+    const float k = glideTime > 0 ? 1 - std::exp(-dt / glideTime) : 1;
+    auto toward = [&](float gap, float most) { return std::clamp(gap * k, -most, most); };
+    // Straight above or below the look point, the heading means nothing:
+    // the wanted one is taken.
+    if (std::abs(now.pitch) > 89.5f) now.yaw = want.yaw;
+    Polar next = now;
+    next.yaw += toward(WrapDegrees(want.yaw - now.yaw), maxTurnSpeed * dt);
+    next.pitch += toward(want.pitch - now.pitch, maxTurnSpeed * dt);
+    next.length += toward(want.length - now.length, maxSpeed * dt);
+    // Never right above the look point, where the least step turns the
+    // picture round.
+    next.pitch = std::min(next.pitch, kMaxPitch);
+    const Vec3 free = pivot + FromPolar(next);
+    // Straight at where it wants to be, through whatever is in the way, at
+    // the glide's pace: the wanted place is always on the target's side.
+    auto straight = [&] {
+      Vec3 way = p.goal - p.position;
+      float length = glm::length(way), most = maxSpeed * dt;
+      return length > most ? p.position + way * (most / length) : p.goal;
+    };
+    if (!avoidObstacles) {
+      p.position = free;
+      p.blocked = 0;
+    } else if (Inside(p.position)) {
+      // Something moved into the camera where it stood: out towards the
+      // wanted place, with no sweep (a sweep cannot leave what it starts in).
+      p.position = straight();
+      p.blocked = 0;
+    } else {
+      Vec3 moved = MoveBall(p.position, free);
+      // Held up is not stuck: a wall it slides along on its way is fine. It
+      // is stuck when what holds it stands between it and where it wants to
+      // be (behind a corner, the target gone on round it).
+      bool stuck = glm::length(moved - free) > 0.05f && glm::length(MoveBall(moved, p.goal) - p.goal) > 0.05f;
+      p.blocked = stuck ? p.blocked + dt : 0;
+      p.position = moved;
+      if (p.blocked > 0.6f) {
+        // Nothing on the trail it can reach either: it glides on through
+        // rather than lose the target; what it passes is faded meanwhile.
+        p.position = straight();
+      } else if (p.blocked > 0.2f) {
+        // Stuck: it goes the way the target went, to the latest place on
+        // the trail it can reach straight, gliding all the same.
+        for (int i = 0; i < p.trailCount; ++i) {
+          Vec3 at = p.trail[(p.trailHead - 1 - i + 2 * std::size(p.trail)) % std::size(p.trail)];
+          if (glm::length(MoveBall(moved, at) - at) > 0.02f) continue;
+          Vec3 way = at - moved;
+          float length = glm::length(way);
+          float step = std::min(length, maxSpeed * dt);
+          if (length > 1e-4f) p.position = MoveBall(moved, moved + way * (step / length));
+          if (glm::length(p.position - moved) > 0.2f * step) p.blocked = std::min(p.blocked, 0.4f);
+          break;
+        }
+      }
+    }
+  }
+  if (!Finite(p.position)) p.position = p.goal;
+  p.lastCenter = p.center;
+  p.trailClock += dt;
+  if (snap) p.trailCount = 0;
+  if (snap || p.trailClock >= 0.1f) {
+    p.trailClock = 0;
+    p.trail[p.trailHead] = p.look;
+    p.trailHead = (p.trailHead + 1) % static_cast<int>(std::size(p.trail));
+    p.trailCount = std::min(p.trailCount + 1, static_cast<int>(std::size(p.trail)));
+  }
+  // The picture faces the look point, turning at most so fast beyond the
+  // player's own turn.
+  Quat face = LookRotation(p.look - p.position);
+  if (snap || !(dt > 0)) {
+    p.rotation = face;
+  } else {
+    Quat from = glm::angleAxis(glm::radians(playerTurn), Vec3(0, 1, 0)) * p.rotation;
+    float angle = glm::degrees(2 * std::acos(std::clamp(std::abs(glm::dot(from, face)), 0.0f, 1.0f)));
+    float most = maxViewTurnSpeed * dt;
+    p.rotation = angle > most && angle > 0 ? glm::slerp(from, face, most / angle) : face;
+  }
   p.last = p.position;
 }
 
@@ -383,7 +558,7 @@ bool OrbitRig::OpenPlace(const Placement& p, Vec3& out, float& turnOut, float& r
   return false;
 }
 
-void OrbitRig::Swing(const SceneObject& target, float dt) {
+void OrbitRig::Swing(const SceneObject& target, float dt, bool stickAllows) {
   Vec3 v(0);
   if (const PhysicsBody* body = target.GetComponent<PhysicsBody>()) v = body->velocity;
   else if (dt > 0) v = (target.Position() - lastTarget_) / dt;
@@ -392,7 +567,7 @@ void OrbitRig::Swing(const SceneObject& target, float dt) {
   // Smoothed over a fifth of a second: a single stumble does not turn the view.
   float k = dt > 0 ? 1 - std::exp(-dt / 0.2f) : 0;
   targetVelocity_ += (v - targetVelocity_) * k;
-  if (!swingBehind || !playerSwingBehind || idle_ < swingDelay) return;
+  if (!swingBehind || !playerSwingBehind || idle_ < swingDelay || !stickAllows) return;
   float speed = glm::length(targetVelocity_);
   if (!(speed > swingMinSpeed)) return;
   float behind = glm::degrees(std::atan2(targetVelocity_.x, targetVelocity_.z));
@@ -404,6 +579,37 @@ void OrbitRig::Swing(const SceneObject& target, float dt) {
   heading = std::fmod(heading + turn + 360.0f, 360.0f);
 }
 
+void OrbitRig::Fade(const SceneObject& target, const SceneObject& cam, float dt) {
+  if (!fadeWhenHeadless) {
+    Engine* e = Engine::CurrentOrNull();
+    const RenderSystem* drawing = e ? e->GetSystem<RenderSystem>() : nullptr;
+    if (!drawing || drawing->IsHeadless()) return;
+  }
+  if (fadeClutter)
+    blockers_.Find(cam.DrawnPosition(), drawn_.look, fadeRadius, kFadeShortBy, &target, between_);
+  else
+    between_.clear();
+  for (MeshRenderer* m : between_) {
+    auto it = std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.renderer == m->GetHandle(); });
+    if (it == faded_.end()) faded_.push_back({m->GetHandle(), std::clamp(m->fade, 0.0f, 1.0f)});
+  }
+  const float k = fadeTime > 0 && dt > 0 ? 1 - std::exp(-dt / fadeTime) : 1;
+  const float low = std::clamp(fadeOpacity, 0.0f, 1.0f);
+  for (Faded& f : faded_) {
+    auto* m = Ref<MeshRenderer>::FromHandle(f.renderer).Get();
+    if (!m) {
+      f.fade = 1;
+      continue;
+    }
+    bool inWay = std::find(between_.begin(), between_.end(), m) != between_.end();
+    float want = inWay ? low : 1.0f;
+    f.fade += (want - f.fade) * k;
+    if (!inWay && f.fade > 0.99f) f.fade = 1;
+    m->fade = f.fade;
+  }
+  std::erase_if(faded_, [](const Faded& f) { return f.fade >= 1; });
+}
+
 void OrbitRig::OnLateFrame() {
   sweptCount_ = 0;
   SceneObject* target = follow.Get();
@@ -411,18 +617,42 @@ void OrbitRig::OnLateFrame() {
   if (!target || !cam) return;
   const float dt = Time::DeltaTime();
 
-  float x = ReadAxis(xAxisName) * (invertX ? -1.0f : 1.0f);
-  float y = ReadAxis(yAxisName) * (invertY ? -1.0f : 1.0f);
-  idle_ = (x != 0 || y != 0) ? 0 : idle_ + dt;
-  heading = std::fmod(heading + x * xSpeed * dt, 360.0f);
+  // The orbit axes carry a stick's rate or a drag's distance, whichever is
+  // larger; the drag axes say which it was.
+  auto orbitInput = [&](const std::string& axis, const std::string& dragAxis, float rate, float perDrag) {
+    float v = ReadAxis(axis), drag = ReadAxis(dragAxis);
+    if (drag != 0 && std::abs(drag) >= std::abs(v) - 1e-6f) return drag * perDrag;
+    return v * rate * dt;
+  };
+  const float sx = invertX ? -1.0f : 1.0f, sy = invertY ? -1.0f : 1.0f;
+  const float turn = sx * orbitInput(xAxisName, xDragAxisName, xSpeed, xDragSpeed);
+  const float rise = sy * orbitInput(yAxisName, yDragAxisName, ySpeed, yDragSpeed);
+  const bool orbiting = turn != 0 || rise != 0;
+  const float moveX = ReadAxis(moveXAxisName), moveY = ReadAxis(moveYAxisName);
+  const bool steering = std::abs(moveX) > 0.1f || std::abs(moveY) > 0.1f;
+  idle_ = orbiting ? 0 : idle_ + dt;
+  if (orbiting && avoidTurn_ != 0) {
+    // The player takes the orbit from where the camera is now: the turn the
+    // rig had added becomes the player's heading, so the picture does not
+    // move and the player's turn is all of the turn.
+    heading += avoidTurn_;
+    wantTurn_ -= avoidTurn_;
+    avoidTurn_ = 0;
+  }
+  heading = std::fmod(heading + turn, 360.0f);
   if (!std::isfinite(heading)) heading = 0;
   if (heading < 0) heading += 360.0f;
   verticalValue = std::clamp(std::isfinite(verticalValue) ? verticalValue : 0.5f, 0.0f, 1.0f);
-  verticalValue = std::clamp(verticalValue + y * ySpeed * dt, 0.0f, 1.0f);
+  verticalValue = std::clamp(verticalValue + rise, 0.0f, 1.0f);
 
   SceneObject* aimAt = lookAt.Get() ? lookAt.Get() : target;
   const Vec3 targetPos = target->Position(), drawnTargetPos = target->DrawnPosition();
-  const bool snap = !placed_ || followed_ != target->GetHandle() || !Finite(real_.center) || !Finite(drawn_.center);
+  // Put somewhere else in one frame (a respawn, a script's teleport): a cut.
+  const bool moved = placed_ && followed_ == target->GetHandle() && glm::length(targetPos - lastTarget_) > cutDistance;
+  const bool snap = !placed_ || followed_ != target->GetHandle() || cutRequested_ || moved || !Finite(real_.center) ||
+                    !Finite(drawn_.center);
+  cutRequested_ = false;
+  cut_ = snap;
   if (snap) {
     // A new target is taken at once, not flown to.
     placed_ = true;
@@ -436,9 +666,9 @@ void OrbitRig::OnLateFrame() {
     real_.center = Damp(real_.center, targetPos, damping, dt);
     drawn_.center = Damp(drawn_.center, drawnTargetPos, damping, dt);
   }
-  Swing(*target, snap ? 0 : dt);
+  // Sideways or back on the stick: swinging behind would turn what it means.
+  Swing(*target, snap ? 0 : dt, !(std::abs(moveX) > 0.1f) && !(moveY < -0.1f));
   lastTarget_ = targetPos;
-
   real_.look = aimAt->Position() + lookAtOffset;
   drawn_.look = aimAt->DrawnPosition() + lookAtOffset;
   ball_ = SweepRadius(*cam);
@@ -455,15 +685,18 @@ void OrbitRig::OnLateFrame() {
   drawn_.origin = origin(drawn_.look, drawnTargetPos);
   closest_ = std::max(minDistance, TargetReach(*target, real_.look) + ball_);
   if (!std::isfinite(closest_)) closest_ = std::max(minDistance, 0.0f);
-  if (avoidObstacles) Avoid(real_, snap ? 1e6f : dt);
+  if (avoidObstacles) Avoid(real_, snap ? 1e6f : dt, steering || orbiting);
   else avoidTurn_ = avoidRise_ = wantTurn_ = wantRise_ = 0;
 
   Place(real_, snap, dt, true);
+  Glide(real_, snap, dt, turn);
   cam->SetPosition(real_.position);
-  cam->LookAt(real_.look);
+  cam->SetRotation(real_.rotation);
   // The picture: the same orbit about the drawn poses.
   Place(drawn_, snap, dt, false);
+  Glide(drawn_, snap, dt, turn);
   cam->SetDrawnPose(drawn_.position, drawn_.rotation);
+  Fade(*target, *cam, dt);
 }
 
 }  // namespace hc

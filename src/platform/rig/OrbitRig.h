@@ -12,16 +12,31 @@
 // ball as large as the camera's near clip plane is swept from the look point
 // out to where the camera wants to be. A ray would let the corners of the
 // near plane poke through a wall edge; the ball keeps the whole plane clear.
-// The rig snaps in to the first obstacle at once and eases back out when it
-// is gone, so the view never shows the inside of a wall but does not jump
-// back either. It never comes closer to the look point than the follow
-// target's own size: where the way out is that short, the rig rather rises
-// towards the top ring or swings round to the nearest open side, easing
-// there, and comes back to the player's own orbit once that is free again.
+// That gives the place the rig wants: pulled in to the first obstacle and
+// eased back out when it is gone; never closer to the look point than the
+// follow target's own size: where the way out is that short, the rig rather
+// rises towards the top ring or swings round to the nearest open side, and
+// comes back to the player's own orbit once that is free again.
+//
+// The camera glides to that place; it never jumps there. About the look
+// point it closes the gap with a short time constant but at most `maxSpeed`
+// nearer or farther and `maxTurnSpeed` round, and it moves as a ball that
+// slides along what it meets instead of passing through it. Only a cut
+// (a new target, one put somewhere else in a frame, or Cut()) places it at
+// once. While it is on its way, whatever is drawn between it and the cat is
+// faded (ViewBlockers), so the cat stays in sight.
+//
+// The player's own input is never overruled: a turn of the orbit (a stick
+// rate, or a drag at a fixed angle per pixel whatever the frame rate) turns
+// the picture by just that much, and while the player turns the orbit or
+// steers, the rig gets round obstacles only by rising and pulling in, never
+// by turning the view on its own, so a held key keeps its meaning.
 //
 // Swing behind: while the target runs and the player has left the orbit
 // axes alone for a moment, the heading turns gently towards the target's
-// back, so a player who runs on sees where the target is going.
+// back, so a player who runs on sees where the target is going; not while
+// the stick has a sideways or a backward part (that would bend a held
+// sideways key into circles, or turn a cat running at the camera round).
 //
 // Drawn poses: bodies are drawn between physics steps (SceneObject's drawn
 // pose). The rig places the camera object from the targets' real poses, as
@@ -36,10 +51,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/rig/ViewBlockers.h"
 
 namespace hc {
 
 class Collider;
+class MeshRenderer;
 
 class OrbitRig : public Behaviour {
   HC_COMPONENT(OrbitRig)
@@ -67,6 +84,17 @@ class OrbitRig : public Behaviour {
   std::string yAxisName = "Orbit Y";
   float xSpeed = 150;      // degrees of heading per second per unit of the horizontal axis
   float ySpeed = 0.8f;     // ring value (0..1) per second per unit of the vertical axis
+  // A drag is a distance, not a rate: these axes carry the part of the
+  // orbit axes that came from dragging this frame (orbit units, see
+  // TouchControls' orbitSensitivity), turned by a fixed amount per unit.
+  std::string xDragAxisName = "Orbit Drag X";
+  std::string yDragAxisName = "Orbit Drag Y";
+  float xDragSpeed = 2.5f;     // degrees of heading per unit of drag (0.25 degrees a pixel at 1080 lines)
+  float yDragSpeed = 0.013f;   // ring value per unit of drag
+  // The stick the target is steered with: the rig leaves the view alone
+  // while it has a sideways or backward part.
+  std::string moveXAxisName = "Horizontal";
+  std::string moveYAxisName = "Vertical";
   bool invertX = false;
   bool invertY = true;     // true: a positive vertical axis lowers the camera (the view tilts up)
 
@@ -98,6 +126,34 @@ class OrbitRig : public Behaviour {
   // coming back once the player's own orbit is free.
   float avoidTime = 0.3f;
 
+  // --- gliding -----------------------------------------------------------
+  float glideTime = 0.08f;    // seconds: time constant of closing on the wanted place
+  float maxSpeed = 6;         // metres per second nearer to or farther from the look point, at most
+  float maxTurnSpeed = 270;   // degrees per second round the look point of the rig's own, at most
+  // Degrees per second the picture itself may turn beyond the player's own
+  // turn (looking down steeply at a target passing underneath, say).
+  float maxViewTurnSpeed = 600;
+  // Metres: a target moved farther than this in one frame was put somewhere
+  // (a teleport, a respawn): the rig cuts to it instead of gliding.
+  float cutDistance = 1.5f;
+
+  // --- fading ------------------------------------------------------------
+  bool fadeClutter = true;    // fade what is drawn between the camera and the look point
+  // Fading is for the picture: with nothing drawn (headless) it is skipped,
+  // unless a tool that counts what the picture would show asks for it.
+  static inline bool fadeWhenHeadless = false;
+  float fadeOpacity = 0.25f;  // share of its opacity a piece in the way keeps
+  float fadeTime = 0.08f;     // seconds: time constant of fading out and back in
+  // Metres: the radius of the tube from the camera to the look point that
+  // fades what it meets. Wider than the line of sight, so a piece about to
+  // come in the way is faded before it hides anything.
+  float fadeRadius = 0.25f;
+  // How far short of the look point the tube ends (the surface the target
+  // stands on is not in the way), and the thin line of sight through which
+  // the cat counts as hidden, metres.
+  static constexpr float kFadeShortBy = 0.25f;
+  static constexpr float kSightRadius = 0.05f;
+
   // --- swing behind ------------------------------------------------------
   bool swingBehind = true;
   // The player's own switch over every rig's swing (the settings dialog):
@@ -111,6 +167,11 @@ class OrbitRig : public Behaviour {
 
   void SetFollow(SceneObject* target);
   void SetLookAt(SceneObject* target);
+  // The next late frame places the camera at once instead of gliding:
+  // whoever puts the target somewhere else (a respawn) asks for it.
+  void Cut() { cutRequested_ = true; }
+  // Cut() on every rig of the running engine that follows `target`.
+  static void CutFor(const SceneObject& target);
 
   // The camera object the rig moves this frame, or nullptr.
   SceneObject* CameraObject() const;
@@ -130,6 +191,10 @@ class OrbitRig : public Behaviour {
   // round an obstacle (0 while the player's orbit is free).
   float AvoidTurn() const { return avoidTurn_; }
   float AvoidRise() const { return avoidRise_; }
+  // Where the real placement wanted the camera this frame, before gliding.
+  Vec3 WantedPosition() const { return real_.goal; }
+  // This late frame placed the camera at once (a cut), not by gliding.
+  bool CutThisFrame() const { return cut_; }
 
   void OnLateFrame() override;
 
@@ -140,9 +205,18 @@ class OrbitRig : public Behaviour {
     Vec3 look{0};
     Vec3 origin{0};  // where the sweeps start: the look point
     Vec3 last{0};    // where the camera stood last frame
+    Vec3 lastCenter{0};  // the orbit center last frame
     float pullIn = 0;
-    Vec3 position{0};
+    Vec3 goal{0};      // where it wants to be this frame
+    Vec3 position{0};  // where it glided to
     Quat rotation{1, 0, 0, 0};
+    float blocked = 0;  // seconds the glide has been held up by a solid
+    // Where the look point has been lately, every tenth of a second: a way
+    // the target itself came, clear of walls, for a camera stuck behind a
+    // corner to follow.
+    Vec3 trail[40];
+    int trailCount = 0, trailHead = 0;
+    float trailClock = 0;
   };
   float SweepRadius(const SceneObject& cam) const;
   float TargetReach(const SceneObject& target, Vec3 look) const;
@@ -153,14 +227,22 @@ class OrbitRig : public Behaviour {
   // The orbit point at heading `h` degrees and ring value `v` about `center`.
   Vec3 OrbitPoint(Vec3 center, float h, float v) const;
   // Picks the rig's own turn and rise for this frame.
-  void Avoid(const Placement& p, float dt);
+  // `lockTurn`: the player is steering or turning the orbit, so only rising
+  // and pulling in are allowed.
+  void Avoid(const Placement& p, float dt, bool lockTurn);
   // Only the real pass may change the rig's state: the drawn one must leave
   // the logic exactly as it would be without it.
   void Place(Placement& p, bool snap, float dt, bool realPass);
+  // Moves p.position from where it was to p.goal within the glide's bounds;
+  // `playerTurn` degrees of heading the player turned this frame, taken at once.
+  void Glide(Placement& p, bool snap, float dt, float playerTurn) const;
+  // The ball moved from `from` towards `to`, sliding along what it meets.
+  Vec3 MoveBall(Vec3 from, Vec3 to) const;
+  void Fade(const SceneObject& target, const SceneObject& cam, float dt);
   bool Inside(Vec3 at) const;
   bool Inside(Vec3 at, uint32_t layers) const;
   bool OpenPlace(const Placement& p, Vec3& out, float& turn, float& rise) const;
-  void Swing(const SceneObject& target, float dt);
+  void Swing(const SceneObject& target, float dt, bool stickAllows);
 
   bool placed_ = false;  // the orbit center has been snapped to the target
   Handle followed_;      // which target the center trails
@@ -174,6 +256,15 @@ class OrbitRig : public Behaviour {
   mutable Handle reachOf_;
   mutable uint64_t reachVersion_ = 0;
   Vec3 targetVelocity_{0};  // horizontal, metres per second, smoothed
+  bool cutRequested_ = false, cut_ = false;
+  // What is faded now, and how far (eased towards fadeOpacity or back to 1).
+  struct Faded {
+    Handle renderer;
+    float fade;
+  };
+  std::vector<Faded> faded_;
+  ViewBlockers blockers_;
+  std::vector<MeshRenderer*> between_;
   // This frame's sweeps: the same way is often asked more than once (the
   // avoidance's own check, then the placement along it), and the world does
   // not change while the rig runs. Emptied at the start of every frame.

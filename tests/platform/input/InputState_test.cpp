@@ -316,6 +316,9 @@ TEST_F(TouchControlsTest, CameraSensitivityAndInvertScaleTheOrbitAxes) {
     Frame(s, {TouchEv(K::TouchDown, 2, Vec2(700, 100))});
     Frame(s, {TouchEv(K::TouchMove, 2, Vec2(700, 100) + by)});
     Vec2 r(s.TouchAxis("Orbit X"), s.TouchAxis("Orbit Y"));
+    // The drag axes carry the same drag, scaled and flipped alike.
+    EXPECT_FLOAT_EQ(s.TouchAxis("Orbit Drag X"), r.x);
+    EXPECT_FLOAT_EQ(s.TouchAxis("Orbit Drag Y"), r.y);
     Frame(s, {TouchEv(K::TouchUp, 2, Vec2(700, 100) + by)});
     return r;
   };
@@ -329,6 +332,11 @@ TEST_F(TouchControlsTest, CameraSensitivityAndInvertScaleTheOrbitAxes) {
   const Vec2 set = drag(Vec2(10, -10));
   EXPECT_FLOAT_EQ(set.x, plain.x * 2);
   EXPECT_FLOAT_EQ(set.y, -plain.y * 2);
+  // The right stick is a rate, no drag.
+  Frame(s, {PadEv(PadAxis::RightX, 1.0f)});
+  EXPECT_GT(s.TouchAxis("Orbit X"), 0.0f);
+  EXPECT_FLOAT_EQ(s.TouchAxis("Orbit Drag X"), 0.0f);
+  Frame(s, {PadEv(PadAxis::RightX, 0.0f)});
   c.cameraSensitivity = NAN;  // unreadable: back to 1, never NaN on the rig
   s.SetPlayerControls(c);
   EXPECT_FLOAT_EQ(s.Controls().cameraSensitivity, 1.0f);

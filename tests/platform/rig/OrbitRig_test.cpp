@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hc {
 namespace {
@@ -96,8 +97,10 @@ TEST_F(OrbitRigTest, HorizontalAxisTurnsTheHeadingThroughTheHook) {
     rig->heading = 0;
     rig->xSpeed = 300;
     rig->invertX = c.invert;
+    axes["Orbit X"] = 0;
+    Frames(60);  // a heading set by code is glided to
     axes["Orbit X"] = c.axis;
-    Frames(25);
+    Frames(25);  // the player's own turn is taken at once
     EXPECT_NEAR(rig->heading, c.expectHeading, 0.05f);
     // The camera stands on the orbit at that heading, as seen from above.
     Vec3 flat = cam->Position() - cat->Position();
@@ -116,14 +119,21 @@ TEST_F(OrbitRigTest, VerticalAxisBlendsBetweenTheRingsAndStopsAtTheEnds) {
   axes["Mouse Y"] = 1;
   Frames(10);  // 0.2 s: from 0.5 to 0.7, two fifths of the way to the top ring
   EXPECT_NEAR(rig->verticalValue, 0.7f, 1e-4f);
+  axes["Mouse Y"] = 0;
+  Frames(40);  // the camera glides up after it
   float mid = rig->middleHeight, top = rig->topHeight;
   EXPECT_NEAR(cam->Position().y - cat->Position().y, mid + 0.4f * (top - mid), 1e-3f);
+  axes["Mouse Y"] = 1;
   Frames(50);
   EXPECT_FLOAT_EQ(rig->verticalValue, 1);
+  axes["Mouse Y"] = 0;
+  Frames(40);
   EXPECT_NEAR(cam->Position().y - cat->Position().y, top, 1e-3f);
   axes["Mouse Y"] = -1;
   Frames(100);
   EXPECT_FLOAT_EQ(rig->verticalValue, 0);
+  axes["Mouse Y"] = 0;
+  Frames(40);
   EXPECT_NEAR(cam->Position().y - cat->Position().y, rig->bottomHeight, 1e-3f);
 }
 
@@ -165,17 +175,32 @@ TEST_F(OrbitRigTest, NoHookOrABadAxisValueLeavesTheOrbitAlone) {
   EXPECT_FLOAT_EQ(rig->verticalValue, 0.5f);
 }
 
-TEST_F(OrbitRigTest, PullsInAtAWallAtOnceAndEasesBackOutWhenItIsGone) {
+// The cat backs up towards a wall: the orbit would put the camera in it.
+// The camera comes in ahead of the face, never into it and never by a jump,
+// stays in while the wall stands, and eases back out once it is gone.
+TEST_F(OrbitRigTest, ComesInAheadOfAWallBehindAndEasesBackOutWhenItIsGone) {
   rig->avoidTime = 1e9f;  // the pull-in alone: no rising or swinging round
   Frames(2);
   const float full = CamDistance();
   ASSERT_NEAR(full, OrbitDistance(), 1e-3f) << "the floor and the target's own collider leave the camera alone";
 
-  // A wall across the way out: its near face is 1 m behind the target.
-  SceneObject* wall = Wall({0, 1, -1.2f}, {6, 3, 0.4f});
-  Frames(1);
+  // Its near face 1 m behind where the cat ends up, the camera still clear of it.
+  SceneObject* wall = Wall({0, 1, -3.7f}, {6, 3, 0.4f});
+  Frames(2);
+  ASSERT_NEAR(CamDistance(), full, 1e-3f);
   const float radius = 0.12f;  // no camera component: the fallback ball
-  EXPECT_NEAR(cam->Position().z, -1 + radius, 0.02f) << "the ball rests against the face, the camera in front of it";
+  Vec3 last = cam->Position();
+  for (int i = 0; i < 75; ++i) {  // 1.5 s backing up at 1.6 m/s
+    cat->SetPosition(cat->Position() - Vec3(0, 0, 1.6f * kDt));
+    Frames(1);
+    SCOPED_TRACE(testing::Message() << "frame " << i);
+    EXPECT_FALSE(CameraInside());
+    EXPECT_GE(cam->Position().z, -3.5f - radius - 1e-3f) << "ahead of the face";
+    EXPECT_LT(glm::length(cam->Position() - last), 0.2f) << "no jump";
+    last = cam->Position();
+  }
+  Frames(60);  // the orbit center settles on the cat
+  EXPECT_NEAR(cam->Position().z, -3.5f + radius, 0.03f) << "the ball rests against the face";
   const float pulled = CamDistance();
   Frames(20);
   EXPECT_NEAR(CamDistance(), pulled, 1e-3f) << "it stays in while the wall stands";
@@ -186,10 +211,8 @@ TEST_F(OrbitRigTest, PullsInAtAWallAtOnceAndEasesBackOutWhenItIsGone) {
   Frames(1);
   EXPECT_GT(CamDistance(), pulled);
   EXPECT_LT(CamDistance(), full - 0.5f) << "no jump back out";
-  Frames(19);  // one time constant after the wall went
-  EXPECT_NEAR(CamDistance(), full - (full - pulled) * std::exp(-1.0f), 1e-3f);
   Frames(150);
-  EXPECT_NEAR(CamDistance(), full, 1e-3f);
+  EXPECT_NEAR(CamDistance(), full, 2e-3f);
 }
 
 TEST_F(OrbitRigTest, ABallNotARayMeetsAnEdgeBesideTheLineOfSight) {
@@ -198,7 +221,7 @@ TEST_F(OrbitRigTest, ABallNotARayMeetsAnEdgeBesideTheLineOfSight) {
   // A thin post 8 cm to the side of the line from the look point to the
   // camera: a ray passes it, the camera's near plane would not.
   Wall({0.08f + 0.01f, 1, -1.5f}, {0.02f, 3, 0.02f});
-  Frames(1);
+  Frames(60);
   EXPECT_LT(CamDistance(), full - 0.5f);
   rig->collisionRadius = 0.05f;  // a ball that fits past it
   Frames(200);
@@ -212,9 +235,10 @@ TEST_F(OrbitRigTest, AvoidanceOffLetsTheCameraStandInTheWall) {
   EXPECT_NEAR(CamDistance(), OrbitDistance(), 1e-3f);
 }
 
-// Something right behind the cat: the camera must not be pushed into the
-// cat's head (nor stand in the obstacle); it comes no closer than the cat's
-// own size and gets out by rising or swinging round, keeping the cat in view.
+// The cat backs into a place with something right behind it: the camera
+// must not be pushed into the cat's head (nor into the obstacle, nor jump);
+// it comes no closer than the cat's own size and gets out by rising or
+// swinging round, and has the cat in view once it is there.
 TEST_F(OrbitRigTest, BoxedInItKeepsOutOfTheCatAndTheFurnitureAndGetsRound) {
   struct Case {
     const char* what;
@@ -228,23 +252,28 @@ TEST_F(OrbitRigTest, BoxedInItKeepsOutOfTheCatAndTheFurnitureAndGetsRound) {
     SCOPED_TRACE(c.what);
     rig->heading = 0;
     rig->verticalValue = 0.5f;
+    cat->SetPosition({0, 0, 3.5f});
+    rig->Cut();
     Frames(5);
     SceneObject* thing = Wall(c.at, c.size);
-    float closest = 1e9f, last = 0;
-    for (int i = 0; i < 150; ++i) {
+    float closest = 1e9f;
+    Vec3 was = cam->Position();
+    for (int i = 0; i < 260; ++i) {
+      if (cat->Position().z > 0) cat->SetPosition({0, 0, std::max(cat->Position().z - 1.6f * kDt, 0.0f)});
       Frames(1);
       closest = std::min(closest, CamDistance());
-      last = CamDistance();
       EXPECT_FALSE(CameraInside()) << "frame " << i;
-      RaycastHit hit;
-      Vec3 toCam = cam->Position() - Look();
-      EXPECT_FALSE(Physics::Raycast(Look(), toCam, glm::length(toCam) - 0.01f, hit) && hit.object == thing)
-          << "the cat stays in view, frame " << i;
+      EXPECT_LT(glm::length(cam->Position() - was), 0.5f) << "no jump, frame " << i;
+      was = cam->Position();
     }
+    RaycastHit hit;
+    Vec3 toCam = cam->Position() - Look();
+    EXPECT_FALSE(Physics::Raycast(Look(), toCam, glm::length(toCam) - 0.01f, hit) && hit.object == thing)
+        << "the cat in view";
     EXPECT_GE(closest, rig->ClosestDistance() - 1e-3f);
     EXPECT_GE(closest, 0.62f) << "never nearer than the cat is long (its collider reaches 0.45 m from the look point)";
     EXPECT_TRUE(std::abs(rig->AvoidTurn()) > 20 || rig->AvoidRise() > 0.1f) << "it went round, not in";
-    EXPECT_GT(last, 0.8f * OrbitDistance()) << "and has most of its distance back";
+    EXPECT_GT(CamDistance(), 0.8f * OrbitDistance()) << "and has most of its distance back";
     engine.Remove(thing);
     Frames(150);
     EXPECT_NEAR(rig->AvoidTurn(), 0, 0.5f) << "the player's own orbit again once it is free";
@@ -278,11 +307,126 @@ TEST_F(OrbitRigTest, SwingsBehindARunningTargetAfterADelayButNotWhileThePlayerDr
   rig->swingBehind = false;
   run({0, 0, -3}, 4);
   EXPECT_NEAR(rig->heading, settled + 0.01f * rig->xSpeed * 2, 0.5f);
-  rig->swingBehind = true;
+  // Sideways or back on the stick, swinging would turn what the stick
+  // means: the cat would run in circles, or round to face the camera.
+  struct Stick {
+    float x, y;
+    bool swings;
+  } sticks[] = {{1, 0, false}, {-0.3f, 0.9f, false}, {0, -1, false}, {0, 1, true}};
+  for (const Stick& st : sticks) {
+    SCOPED_TRACE(testing::Message() << "stick " << st.x << " " << st.y);
+    rig->swingBehind = true;
+    rig->heading = 0;
+    axes["Horizontal"] = st.x;
+    axes["Vertical"] = st.y;
+    run({3, 0, 0}, 3);
+    if (st.swings) {
+      EXPECT_GT(rig->heading, 45);
+    } else {
+      EXPECT_NEAR(rig->heading, 0, 1e-3f);
+    }
+  }
+  axes["Horizontal"] = axes["Vertical"] = 0;
+
   run({0, 0, 0.5f}, 1);  // slowing down from the run
   float walking = rig->heading;
   run({0, 0, 0.5f}, 4);
   EXPECT_NEAR(rig->heading, walking, 1e-3f) << "a walk below the swing speed leaves it";
+}
+
+// A drag is a distance: the same drag turns the view by the same angle at
+// any frame rate, also while the rig is getting round an obstacle (the
+// turn it added becomes the player's, and the drag is all of the turn).
+TEST_F(OrbitRigTest, ADragTurnsTheViewByAFixedAnglePerUnitAtAnyFrameRateAlsoBoxedIn) {
+  auto viewYaw = [&] {
+    Vec3 o = cam->Position() - Look();
+    return glm::degrees(std::atan2(o.x, o.z));
+  };
+  struct Case {
+    float frame;
+    bool boxed;
+  } cases[] = {{1 / 20.0f, false}, {1 / 60.0f, false}, {1 / 144.0f, false}, {1 / 60.0f, true}, {1 / 20.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame << (c.boxed ? " boxed in" : ""));
+    rig->heading = 0;
+    SceneObject* wall = c.boxed ? Wall({0, 1.5f, -0.6f}, {8, 3, 0.4f}) : nullptr;
+    rig->Cut();
+    for (int i = 0; i < 200; ++i) engine.Frame(c.frame);
+    if (c.boxed) {
+      ASSERT_GT(std::abs(rig->AvoidTurn()) + 100 * rig->AvoidRise(), 10) << "the rig is getting round";
+    }
+    const float before = viewYaw();
+    axes["Orbit X"] = axes["Orbit Drag X"] = 8;  // 8 units of drag in one frame
+    engine.Frame(c.frame);
+    axes["Orbit X"] = axes["Orbit Drag X"] = 0;
+    float turned = std::fmod(viewYaw() - before + 540.0f, 360.0f) - 180.0f;
+    EXPECT_NEAR(turned, 8 * rig->xDragSpeed, 2.0f);
+    if (wall) engine.Remove(wall);
+    engine.Frame(c.frame);
+  }
+}
+
+TEST_F(OrbitRigTest, ACutPlacesTheCameraAtOnceAndAnythingElseIsGlidedTo) {
+  Frames(5);
+  const Vec3 offset = cam->Position() - cat->Position();
+  cat->SetPosition({5, 0, 5});  // put somewhere else: a teleport
+  Frames(1);
+  EXPECT_NEAR(glm::length(cam->Position() - cat->Position() - offset), 0, 1e-3f);
+  cat->SetPosition({5.5f, 0, 5});  // half a metre, asked to cut
+  rig->Cut();
+  Frames(1);
+  EXPECT_NEAR(glm::length(cam->Position() - cat->Position() - offset), 0, 1e-3f);
+
+  // Half round the orbit set by code: glided, within its bounds, every frame.
+  rig->heading = 180;
+  Vec3 was = cam->Position();
+  Quat turn = cam->Rotation();
+  for (int i = 0; i < 75; ++i) {
+    Frames(1);
+    EXPECT_LT(glm::length(cam->Position() - was), rig->maxTurnSpeed * kDt * 3.1416f / 180 * 3 + 1e-3f);
+    float turned = glm::degrees(2 * std::acos(std::min(std::abs(glm::dot(cam->Rotation(), turn)), 1.0f)));
+    EXPECT_LE(turned, rig->maxViewTurnSpeed * kDt + 0.5f) << "frame " << i;
+    was = cam->Position();
+    turn = cam->Rotation();
+  }
+  EXPECT_NEAR(cam->Position().z - cat->Position().z, -offset.z, 1e-2f) << "there after 1.5 s";
+}
+
+// Anything drawn between the camera and the look point fades, solid or not,
+// and comes back once it is out of the way; what is beside the line and the
+// cat's own parts do not.
+TEST_F(OrbitRigTest, WhatIsDrawnBetweenTheCameraAndTheCatFadesAndComesBack) {
+  auto drawn = [&](const char* name, Vec3 at, Vec3 scale, SceneObject* parent = nullptr) {
+    SceneObject* o = engine.CreateObject(name, parent);
+    o->SetPosition(at);
+    o->SetLocalScale(scale);
+    return o->AddComponent<MeshRenderer>();
+  };
+  MeshRenderer* leaves = drawn("leaves", {0, 0.9f, -1.3f}, {0.5f, 0.5f, 0.5f});  // no collider at all
+  MeshRenderer* beside = drawn("lamp", {1.2f, 0.9f, -1.3f}, {0.3f, 0.3f, 0.3f});
+  MeshRenderer* own = drawn("ear", {0, 0.3f, -0.2f}, {0.1f, 0.1f, 0.1f}, cat);
+  SceneObject* turned = engine.CreateObject("chair back");
+  turned->SetPosition({0.9f, 0.8f, -1.7f});
+  turned->SetRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+  turned->SetLocalScale({0.05f, 0.6f, 1.6f});  // long, turned across the line
+  MeshRenderer* back = turned->AddComponent<MeshRenderer>();
+  rig->avoidObstacles = false;  // nothing solid: the camera stays where it is
+  Frames(30);
+  EXPECT_FLOAT_EQ(leaves->fade, 1) << "nothing is drawn here: no fading";
+  OrbitRig::fadeWhenHeadless = true;
+  Frames(30);
+  OrbitRig::fadeWhenHeadless = false;
+  EXPECT_NEAR(leaves->fade, rig->fadeOpacity, 0.01f);
+  EXPECT_NEAR(back->fade, rig->fadeOpacity, 0.01f);
+  EXPECT_FLOAT_EQ(beside->fade, 1);
+  EXPECT_FLOAT_EQ(own->fade, 1);
+  leaves->Owner().SetPosition({-2, 0.9f, -1.3f});
+  turned->SetPosition({-3, 0.8f, -1.7f});
+  OrbitRig::fadeWhenHeadless = true;
+  Frames(30);
+  OrbitRig::fadeWhenHeadless = false;
+  EXPECT_FLOAT_EQ(leaves->fade, 1);
+  EXPECT_FLOAT_EQ(back->fade, 1);
 }
 
 // The cat is drawn between physics steps; so must the camera be, or the
