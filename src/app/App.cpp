@@ -272,8 +272,15 @@ int RunApp(const AppOptions& options) {
   }
 
   stopSignal = 0;
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  // Without SA_RESTART a call blocked in the kernel (an open, a read) returns
+  // at the signal instead of being started again, so start-up is no trap;
+  // SA_RESETHAND lets a second signal end a run that did not stop at once.
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &stop, nullptr);
+  sigaction(SIGTERM, &stop, nullptr);
 
   bool headless = options.headless;
   if (!headless) {

@@ -52,24 +52,43 @@ Expected<PlayerData> ReadSaveFile(const std::string& file) {
 }  // namespace
 
 bool StartStorage(std::string_view dataDirFlag, std::string& error) {
+  SetDataDirectoryReadOnly({});
   auto dir = ResolveDataDirectory(dataDirFlag);
   if (!dir && !dataDirFlag.empty()) {
     error = dir.Error();
     return false;
   }
-  if (dir) dir = CheckWritable(*dir);
   if (!dir) {
     // Play goes on with the default record and settings in memory; the player
     // is told once, with the place, rather than losing progress unawares.
     const std::string line = "Progress cannot be saved: " + dir.Error() + ".";
     Log::Error(line);
     PostStorageNotice(line);
+    UnlockDataDirectory();
     SetPersistentDataPath({});
     StoredSettings::UseInMemory();
     return true;
   }
+  // A directory the game cannot write, or one another running copy has,
+  // is still read: the player sees their coins and cats, and is told that
+  // this run's changes stay in this run. Nothing there is written or moved.
+  auto writable = CheckWritable(*dir);
+  std::string readOnly;
+  if (!writable) {
+    readOnly = writable.Error();
+    UnlockDataDirectory();
+  } else if (const auto locked = LockDataDirectory(*dir); !locked) {
+    readOnly = locked.Error();
+  }
   SetPersistentDataPath(*dir);
-  StoredSettings::Open(*dir);
+  if (!readOnly.empty()) {
+    const std::string line = "Progress cannot be saved: " + readOnly +
+                             ". Your coins and cats are read from it, but changes will not be kept.";
+    Log::Error(line);
+    PostStorageNotice(line);
+    SetDataDirectoryReadOnly(readOnly);
+  }
+  StoredSettings::Open(*dir, !readOnly.empty());
   return true;
 }
 

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -214,22 +216,60 @@ TEST_F(NoDataDirTest, ADataDirectoryThatIsAFileKeepsTheDefaultRecordInMemory) {
   EXPECT_EQ(ReadBytes(file), "x");
 }
 
-TEST_F(NoDataDirTest, AReadOnlyDataDirectoryKeepsTheDefaultRecordInMemory) {
+// A data directory the game may not write, or one another running copy of
+// the game has: what is there is read (the bought cat and the coins used to
+// read as gone), this run's changes live in memory, the player is told once,
+// and not a byte in the directory changes.
+TEST_F(ProgressTest, AReadOnlyOrTakenDataDirectoryIsReadAndLeftAsItWas) {
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data);
   chmod(dir.path().c_str(), 0755);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 ? setgid(65534) != 0 || setuid(65534) != 0 : chmod(data.c_str(), 0555) != 0) _exit(99);
-    PlaysOnInMemory(data.string(), data.string() + " is not writable");
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  WriteSave((data / "io.housecat.game.dat").string(), Record(20, 8, 2));
+  SettingsStore::Open(data)->SetInt("coin", 120);
+  const auto snapshot = [&] {
+    std::vector<std::pair<std::string, std::string>> files;
+    // SQLite's empty side files (a reader of a live store shares them) aside.
+    for (const auto& e : std::filesystem::directory_iterator(data))
+      if (const auto n = e.path().filename().string(); !n.ends_with("-shm") && !(n.ends_with("-wal") && e.file_size() == 0))
+      files.emplace_back(e.path().filename().string(), std::to_string(std::hash<std::string>{}(ReadBytes(e.path().string()))));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  ASSERT_TRUE(LockDataDirectory(data));  // this process plays the copy started first
+  const auto before = snapshot();
+  for (const std::string cause : {"not writable", "another copy"}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      UnlockDataDirectory();  // the lock is the first copy's, not this one's
+      if (cause == "not writable" &&
+          (geteuid() == 0 ? setgid(65534) != 0 || setuid(65534) != 0 : chmod(data.c_str(), 0555) != 0)) _exit(99);
+      TakeStorageNotices();
+      std::string error;
+      bool ok = StartStorage(data.string(), error) && PersistentDataPath() == data;
+      const auto notices = TakeStorageNotices();
+      const std::string why = cause == "not writable" ? " is not writable" : "another copy of the game is using";
+      ok = ok && notices.size() == 1 && notices[0].find(why) != std::string::npos &&
+           notices[0].find("changes will not be kept") != std::string::npos;
+      ok = ok && StoredSettings::GetInt("coin") == 120;
+      StoredSettings::SetInt("coin", 90);
+      ok = ok && StoredSettings::GetInt("coin") == 90;
+      Engine engine;
+      DataManager* dm = Make(engine, Record(20, 8));
+      ok = ok && dm->Load() == Record(20, 8, 2);
+      dm->Save(Record(20, 8, 3));
+      ok = ok && dm->Load() == Record(20, 8, 3);
+      StoredSettings::Close();
+      for (const auto& n : notices) std::fprintf(stderr, "%s: %s\n", cause.c_str(), n.c_str());
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(data.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cause << ": status " << status;
+    EXPECT_EQ(snapshot(), before) << cause;
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  chmod(data.c_str(), 0755);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_TRUE(std::filesystem::is_empty(data));
+  UnlockDataDirectory();
 }
 
 TEST_F(ProgressTest, TheDefaultRecordComesFromTheAssets) {

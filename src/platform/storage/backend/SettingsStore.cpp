@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/storage/FileAside.h"
 #include "platform/storage/StorageNotices.h"
 
@@ -29,28 +32,43 @@ struct Statement {
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error = message ? message : sqlite3_errmsg(db);
-  sqlite3_free(message);
-  return false;
-}
-
 }  // namespace
 
 std::filesystem::path SettingsStore::FileIn(const std::filesystem::path& dataDir) { return dataDir / "settings.db"; }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() { return std::unique_ptr<SettingsStore>(new SettingsStore()); }
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& dataDir) {
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& dataDir, bool readOnly) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
-  const std::filesystem::path file = FileIn(dataDir);
   std::string error;
+  // A link that leads out of the data directory would have SQLite write (or,
+  // dangling, create) a database wherever it points.
+  const auto inside = PathInside(dataDir, FileIn(dataDir).filename());
+  if (!inside) {
+    error = inside.Error();
+    Log::Error("stored settings: " + error + "; settings are kept in memory for this run only");
+    PostStorageNotice("Settings cannot be saved: " + error + ".");
+    return store;
+  }
+  const std::filesystem::path file = *inside;
+  if (readOnly) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return store;
+    if (store->OpenFile(file, error, true) != Outcome::ReadOnly) {
+      store->Close();
+      store->values_.clear();
+      Log::Error("stored settings: cannot read " + file.string() + ": " + error);
+    }
+    return store;
+  }
   Outcome outcome = store->OpenFile(file, error);
   if (outcome == Outcome::Unreadable) {
     // What the player set is in there, just not readable by us: keep it for a
     // tool or a later version and start afresh, so later runs keep changes.
+    // Closing without a checkpoint keeps the log files as they are: the
+    // newest values live in the -wal, which a checkpoint would fold into
+    // (or a clean close delete beside) a file already damaged.
+    if (store->db_ != nullptr) sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     store->Close();
     store->values_.clear();
     const auto aside = MoveAsideUnreadable(file);
@@ -68,6 +86,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
       sideAside += suffix;
       std::error_code ec;
       if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, sideAside, ec);
+      if (ec) Log::Error("stored settings: cannot keep " + side.string() + " beside " + aside->string() + ": " + ec.message());
     }
     Log::Error("stored settings: " + file.string() + " cannot be read (" + error + "); kept it as " +
                aside->string() + " and started fresh settings");
@@ -78,7 +97,21 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   }
   switch (outcome) {
     case Outcome::Ok: break;
+    case Outcome::Locked:
+      Log::Error("stored settings: " + file.string() +
+                 " is locked by another program; its values are used, changes wait and are retried");
+      PostStorageNotice("Settings file " + file.string() +
+                        " is locked by another program: changes are kept and saved once it is free.");
+      break;
     case Outcome::ReadOnly:
+      if (!store->notWritable_.empty()) {
+        // The file allows writing; something else (a full disk) stopped it.
+        Log::Error("stored settings: " + file.string() + " cannot be written (" + store->notWritable_ +
+                   "); its values are used, changes are kept for this run only");
+        PostStorageNotice("Settings cannot be saved to " + file.string() + " (" + store->notWritable_ +
+                          "): changes will not be kept.");
+        break;
+      }
       Log::Error("stored settings: " + file.string() + " is read-only; its values are used, changes are kept for this run only");
       PostStorageNotice("Settings file " + file.string() + " is read-only: changes will not be kept.");
       break;
@@ -100,7 +133,7 @@ SettingsStore::~SettingsStore() {
     Flush();
     if (!pending_.empty()) {
       Log::Error("stored settings: " + std::to_string(pending_.size()) + " changes could not be written to " +
-                 file_.string() + ": it stayed locked by another program");
+                 file_.string() + (waiting_ ? ": it stayed locked by another program" : ": the writes kept failing"));
     }
   }
   Close();
@@ -163,6 +196,23 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::filesystem::path& file
     error = "not a regular file";
     return Outcome::Failed;
   }
+  // Its log files too: SQLite reads them as it opens, and a FIFO there
+  // would block that read for good.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path side = file;
+    side += suffix;
+    const auto sideStatus = std::filesystem::symlink_status(side, ec);
+    if (std::filesystem::exists(sideStatus) && !std::filesystem::is_regular_file(sideStatus)) {
+      error = side.filename().string() + " is not a regular file";
+      return Outcome::Failed;
+    }
+  }
+  // Nothing the game writes comes near this; a bigger file is not ours.
+  constexpr std::uintmax_t kMaxBytes = 64u << 20;
+  if (existed && std::filesystem::file_size(file, ec) > kMaxBytes) {
+    error = "the file is more than " + std::to_string(kMaxBytes) + " bytes";
+    return Outcome::Failed;
+  }
   // Opened read-write where the file allows it, read-only where it does not.
   if (inspect && !existed) {
     error = "no such file";
@@ -172,21 +222,43 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::filesystem::path& file
   int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return Fail(error, rc);
   file_ = file;
-  // Start-up may wait a moment for another program's lock; frames never do.
-  sqlite3_busy_timeout(db_, 2000);
+  // Start-up waits a moment for another program's lock, not a long stall:
+  // a store that stays locked is read as it is and written once it is free.
+  sqlite3_busy_timeout(db_, 200);
 
   // Look before changing anything: a database that holds anything but our one
   // table is someone else's, and is left exactly as it was found.
   Shape shape = Shape::Empty;
   rc = ReadShape(shape, error);
+  const bool locked = (rc & 0xFF) == SQLITE_BUSY && !inspect;
   if (rc != SQLITE_OK && !IsDamage(rc) && existed) {
-    // A read-only write-ahead-log database whose side files cannot be made:
-    // read it as a file nobody changes while we look.
+    // A read-only write-ahead-log database whose side files cannot be made,
+    // or one another program holds locked: read it as a file nobody changes
+    // while we look.
+    const std::string why = error;
+    sqlite3* reader = nullptr;
+    if (sqlite3_open_v2(FileUri(file).c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      std::swap(db_, reader);
+      rc = ReadShape(shape, error);
+      if (rc == SQLITE_OK && shape == Shape::Ours) rc = ReadValues(error);
+      std::swap(db_, reader);
+    }
+    sqlite3_close(reader);
+    if (rc != SQLITE_OK) return IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed;
+    if (shape == Shape::Foreign) {
+      error = "it is a database of another program (it holds other tables)";
+      return Outcome::Foreign;
+    }
+    if (locked) {
+      // Kept open read-write: the writes queue and go in once it is free.
+      sqlite3_busy_timeout(db_, 0);
+      return Outcome::Locked;
+    }
+    readOnly_ = true;
+    if (::access(file.c_str(), W_OK) == 0) notWritable_ = why;
     sqlite3_close(db_);
     db_ = nullptr;
-    if (sqlite3_open_v2(FileUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-      rc = ReadShape(shape, error);
-    }
+    return Outcome::ReadOnly;
   }
   if (rc != SQLITE_OK) return IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed;
   if (shape == Shape::Foreign) {
@@ -195,26 +267,7 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::filesystem::path& file
   }
   readOnly_ = inspect || sqlite3_db_readonly(db_, "main") == 1;
 
-  if (!readOnly_) {
-    // The write-ahead log with NORMAL sync commits by appending to the log, which
-    // survives the death of the process (the kernel holds the bytes) without an
-    // fsync per coin picked up. Where the log is unavailable, full sync instead.
-    std::string mode;
-    {
-      Statement st;
-      if ((rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st.stmt, nullptr)) != SQLITE_OK) {
-        return Fail(error, rc);
-      }
-      rc = sqlite3_step(st.stmt);
-      if (rc != SQLITE_ROW) return Fail(error, rc);
-      mode = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
-    }
-    if (!Exec(db_, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", error)) {
-      return Outcome::Failed;
-    }
-    if (!Exec(db_, kSchema, error)) return Outcome::Failed;
-    if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK) return Fail(error, rc);
-  }
+  if (!readOnly_ && (rc = Prepare(error)) != SQLITE_OK) return IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed;
   if (shape == Shape::Ours) {
     rc = ReadValues(error);
     if (rc != SQLITE_OK) return IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed;
@@ -228,6 +281,37 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::filesystem::path& file
   // Writes from here on never wait: a locked file queues them (see Write).
   sqlite3_busy_timeout(db_, 0);
   return Outcome::Ok;
+}
+
+// Switches a file we may write to the write-ahead log and makes our table
+// (once per open; a store found locked does it with its first write).
+int SettingsStore::Prepare(std::string& error) {
+  // The write-ahead log with NORMAL sync commits by appending to the log, which
+  // survives the death of the process (the kernel holds the bytes) without an
+  // fsync per coin picked up. Where the log is unavailable, full sync instead.
+  std::string mode;
+  int rc = SQLITE_OK;
+  {
+    Statement st;
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st.stmt, nullptr)) != SQLITE_OK) {
+      error = sqlite3_errmsg(db_);
+      return rc;
+    }
+    rc = sqlite3_step(st.stmt);
+    if (rc != SQLITE_ROW) {
+      error = sqlite3_errmsg(db_);
+      return rc;
+    }
+    mode = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
+  }
+  for (const char* sql : {mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", kSchema}) {
+    if ((rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+      error = sqlite3_errmsg(db_);
+      return rc;
+    }
+  }
+  if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK) error = sqlite3_errmsg(db_);
+  return rc;
 }
 
 int SettingsStore::ReadShape(Shape& shape, std::string& error) {
@@ -356,42 +440,79 @@ int SettingsStore::Upsert(const std::string& key, const Value& value) {
   return rc;
 }
 
-// Writes every waiting change in one transaction, or none. A file another
-// program holds locked keeps them waiting for the next write or retry; any
-// other failure is logged and drops them (the values still read back for the
-// rest of the run).
-void SettingsStore::Flush() {
-  const auto busy = [](int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; };
-  std::string error;
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    for (const auto& [key, value] : pending_) {
-      if ((rc = Upsert(key, value)) != SQLITE_DONE) break;
-    }
-    if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      error = sqlite3_errmsg(db_);
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-  } else {
+namespace {
+bool Busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+}  // namespace
+
+// All of `changes` in one transaction, or none; the SQLite result.
+int SettingsStore::Commit(const std::map<std::string, Value, std::less<>>& changes, std::string& error) {
+  int rc = upsert_ == nullptr ? Prepare(error) : SQLITE_OK;
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
     error = sqlite3_errmsg(db_);
+    return rc;
   }
+  for (const auto& [key, value] : changes) {
+    if ((rc = Upsert(key, value)) != SQLITE_DONE) break;
+  }
+  if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return rc;
+}
+
+// Writes every waiting change in one transaction, or none. Whatever keeps
+// them out (another program's lock, a full disk) keeps them waiting for the
+// next write or retry; the player is told once, and the values still read
+// back for the rest of the run.
+void SettingsStore::Flush() {
+  std::string error;
+  const int rc = Commit(pending_, error);
   if (rc == SQLITE_OK) {
-    if (waiting_) Log::Info("stored settings: " + file_.string() + " is free again; the waiting changes are written");
-    waiting_ = false;
+    if (waiting_ || failing_) Log::Info("stored settings: the waiting changes are written to " + file_.string());
+    waiting_ = failing_ = false;
     pending_.clear();
     return;
   }
-  if (busy(rc)) {
+  if (Busy(rc)) {
     if (!waiting_) {
       Log::Error("stored settings: " + file_.string() + " is locked by another program; changes wait and are retried");
+      PostStorageNotice("Settings file " + file_.string() +
+                        " is locked by another program: changes are kept and saved once it is free.");
     }
     waiting_ = true;
     return;
   }
-  Log::Error("stored settings: cannot write " + std::to_string(pending_.size()) + " changes to " + file_.string() +
-             ": " + error);
-  pending_.clear();
+  if (!failing_) {
+    Log::Error("stored settings: cannot write " + std::to_string(pending_.size()) + " changes to " + file_.string() +
+               ": " + error + "; they wait and are retried");
+    PostStorageNotice("Settings cannot be saved to " + file_.string() + " (" + error +
+                      "): changes are kept and saved once it works again.");
+  }
+  failing_ = true;
+}
+
+bool SettingsStore::WriteNow(const std::vector<Entry>& changes) {
+  if (db_ == nullptr) {
+    for (const Entry& e : changes) values_.insert_or_assign(e.key, e.value);
+    return true;
+  }
+  // What waits goes first, so nothing lands out of order.
+  if (!pending_.empty()) Flush();
+  if (!pending_.empty()) return false;
+  std::map<std::string, Value, std::less<>> batch;
+  for (const Entry& e : changes) batch.insert_or_assign(e.key, e.value);
+  std::string error;
+  if (const int rc = Commit(batch, error); rc != SQLITE_OK) {
+    Log::Error("stored settings: " + std::to_string(batch.size()) + " changes that belong together could not be written to " +
+               file_.string() + ": " + error);
+    return false;
+  }
+  for (auto& [key, value] : batch) values_.insert_or_assign(key, std::move(value));
+  return true;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
