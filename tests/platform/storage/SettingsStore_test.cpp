@@ -284,22 +284,23 @@ TEST(SettingsStore, ALinkLeadingOutsideIsNotFollowed) {
   const auto dir = root.path() / "data";
   std::filesystem::create_directories(dir);
   const auto target = root.path() / "elsewhere.db";
+  TakeStorageNotices();
   for (const bool dangling : {true, false}) {
     std::filesystem::remove(SettingsStore::FileIn(dir));
     if (!dangling) std::ofstream(target) << "someone's file";
     std::filesystem::create_symlink(target, SettingsStore::FileIn(dir));
     Log::Clear();
-    TakeStorageNotices();
     auto store = SettingsStore::Open(dir);
     store->SetInt("coin", 3);
     EXPECT_FALSE(store->IsPersistent()) << dangling;
     EXPECT_EQ(store->GetInt("coin"), 3);
     store.reset();
     EXPECT_EQ(dangling ? std::filesystem::exists(target) : ReadFile(target) != "someone's file", false) << dangling;
-    const auto notices = TakeStorageNotices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("leading outside the data directory"), std::string::npos) << notices[0];
+    EXPECT_EQ(LoggedErrors().size(), 1u);
   }
+  const auto notices = TakeStorageNotices();  // the same line both times: shown once
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("leading outside the data directory"), std::string::npos) << notices[0];
 }
 
 // A purchase and its price go in one transaction: both or neither, never
