@@ -121,7 +121,14 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         return false;
       }
     }
-    else if (a == "--scene") { if (!value(a, o.scene)) return false; }
+    else if (a == "--scene") {
+      if (!value(a, o.scene)) return false;
+      // Empty would read as "not given" and start the first scene unasked.
+      if (o.scene.empty()) {
+        error = "--scene needs a scene name, got an empty value";
+        return false;
+      }
+    }
     else if (a == "--script") { if (!value(a, o.script)) return false; }
     else if (a == "--ads-config") { if (!value(a, o.adsConfig)) return false; }
     else if (a == "--size") {
@@ -310,10 +317,8 @@ int RunApp(const AppOptions& options) {
     std::cerr << "housecat: the build list names no scene\n";
     return 1;
   }
-  if (!engine.LoadSceneNow(first, &error)) {
-    std::cerr << "housecat: " << error << "\n";
-    return 1;
-  }
+  // The engine's log line has said why, on standard error too: once is enough.
+  if (!engine.LoadSceneNow(first, &error)) return 1;
 
   ScenarioRunner runner(std::move(commands));
   bool scripted = !options.script.empty();

@@ -13,6 +13,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {
@@ -432,15 +433,16 @@ bool ParseJson(std::string_view text, std::string_view source, json& out, std::s
   }
 }
 
+// The largest scene is a few hundred kilobytes; a FIFO, a device or a
+// runaway file in the assets must neither hang the load nor fill memory.
+constexpr std::size_t kMaxSceneFileBytes = 16u << 20;
+
 bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path.string() + ": cannot be read";
+  std::string why;
+  if (!ReadRegularFile(path, kMaxSceneFileBytes, text, why)) {
+    error = path.string() + ": cannot be read (" + why + ")";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
   return true;
 }
 
