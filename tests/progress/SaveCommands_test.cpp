@@ -285,6 +285,33 @@ TEST_F(ProgressTest, TheDefaultRecordComesFromTheAssets) {
   EXPECT_EQ(record->cats[0].price, 0);
 }
 
+// The record every new player starts from is held to what a save is held to.
+TEST_F(ProgressTest, AnUnsoundDefaultRecordIsRefused) {
+  const auto root = dir.path() / "assets";
+  std::filesystem::create_directories(root / "config");
+  const auto before = Assets::Root();
+  Assets::SetRoot(root);
+  const std::string level = R"({"isLevelCompleted": false, "islevelUnlocked": true, "startsCollected": )";
+  const std::string cat = R"({"isUnlock": true, "speed": 0.5, "jumpSpeed": 0.5, "price": )";
+  struct Case {
+    std::string text, problem;
+  };
+  const Case cases[] = {
+      {R"({"levels": [], "cats": [)" + cat + "0}]}", "levels: no entries"},
+      {R"({"levels": [)" + level + R"(99}], "cats": [)" + cat + "0}]}",
+       "levels[0].startsCollected is 99; stars are 0 to 3"},
+      {R"({"levels": [)" + level + R"(0}], "cats": [)" + cat + "-1}]}", "cats[0].price is -1; prices are 0 or more"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "Bad" + std::to_string(i);
+    WriteBytes((root / "config" / (name + ".json")).string(), cases[i].text);
+    std::string error;
+    EXPECT_FALSE(LoadRecordAsset("Config/" + name, error)) << cases[i].text;
+    EXPECT_NE(error.find("not a sound record: " + cases[i].problem), std::string::npos) << error;
+  }
+  Assets::SetRoot(before);
+}
+
 TEST(PlayerDataJson, NamesWhatIsWrongWithARecord) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"[]", "save.json: expected a JSON object"},
