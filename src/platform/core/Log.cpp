@@ -26,6 +26,8 @@ struct LogState {
   std::size_t unfiled = 0;     // entries from here on have not been in any file yet
 };
 
+constexpr std::size_t kKeptLines = 16384;
+
 LogState& State() {
   static LogState state;
   return state;
@@ -92,6 +94,12 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
+  // The kept lines are for tests and scenarios; a long session keeps the
+  // newest only, so memory does not grow with every level played.
+  if (s.entries.size() >= 2 * kKeptLines) {
+    s.entries.erase(s.entries.begin(), s.entries.begin() + kKeptLines);
+    s.unfiled = s.unfiled > kKeptLines ? s.unfiled - kKeptLines : 0;
+  }
   s.entries.push_back({level, std::string(line)});
   if (s.echo && level >= s.echoLevel) {
     // Quoted bytes never reach the terminal as control codes.
