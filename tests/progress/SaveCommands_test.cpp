@@ -9,6 +9,7 @@
 
 #include "ProgressFixture.h"
 #include "platform/core/Assets.h"
+#include "platform/storage/NrbfWriter.h"
 #include "platform/storage/StorageNotices.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/core/TypeRegistry.h"
@@ -80,6 +81,15 @@ TEST_F(ProgressTest, SaveCommandsAnswerWithTheirExitStatus) {
   PlayerData noLevels = Record(0, 8);
   noLevels.cats[0].price = -1;
   WriteSave(unsound, noLevels);
+  // A class name made to drive the terminal and forge a line: the message
+  // quoting it shows its control bytes escaped.
+  const std::string forged = (dir.path() / "forged.dat").string();
+  {
+    nrbf::Graph g;
+    g.SetRoot(g.AddClass({"X\x1b[2J\a\r\nhousecat: forged.dat: valid save file", "Lib", true, {}}));
+    const auto bytes = nrbf::Encode(g);
+    WriteBytes(forged, std::string(bytes->begin(), bytes->end()));
+  }
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -91,6 +101,7 @@ TEST_F(ProgressTest, SaveCommandsAnswerWithTheirExitStatus) {
            {{"check", unsound}, 1, "", unsound + " needs mending:\n  levels: 0 entries, the game has 20\n"
                                                "  cats[0].price is -1; prices are 0 or more\nThe game mends"},
            {{"dump", bad}, 1, "", bad + " is not a valid save file"},
+           {{"check", forged}, 1, "", "class 'X\\x1b[2J\\x07\\x0d\\x0ahousecat: forged.dat: valid save file'"},
            {{"dump", missing}, 1, "", missing + " is not a valid save file: cannot open: No such file or directory"},
            {{"check"}, 2, "", "usage: housecat save"},
            {{"load", File()}, 2, "", "usage: housecat save"},
@@ -100,6 +111,7 @@ TEST_F(ProgressTest, SaveCommandsAnswerWithTheirExitStatus) {
     EXPECT_EQ(r.status, c.status) << c.args.size() << r.err;
     EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1b\a\r"), std::string::npos) << r.err;
   }
 }
 
