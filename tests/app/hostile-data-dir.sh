@@ -42,7 +42,10 @@ case $case in
     run 0
     says "cannot be read (not a regular file)"
     [ -p "$data/io.housecat.game.dat.unreadable" ] || fail "the FIFO is not kept aside"
-    [ -f "$data/io.housecat.game.dat" ] || fail "no fresh save was written" ;;
+    [ -f "$data/io.housecat.game.dat" ] || fail "no fresh save was written"
+    # Said before the log file opened, it is still in it, escaped as it left.
+    grep -q "error save file .*io.housecat.game.dat cannot be read" "$data/housecat.log" ||
+      fail "housecat.log does not hold the storage's start-up message" ;;
   link-out-log | link-out-settings)
     name=housecat.log
     [ "$case" = link-out-settings ] && name=settings.db

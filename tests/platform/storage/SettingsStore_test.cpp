@@ -327,6 +327,37 @@ TEST(SettingsStore, ChangesThatBelongTogetherLandTogetherOrNotAtAll) {
   EXPECT_EQ(again->GetInt("sound", 1), 0);
 }
 
+// A store another program holds under an exclusive lock (a rollback-journal
+// database mid-write) used to stall the start 2 s and then be called
+// read-only: its values are read as they are, the player is told it is
+// locked, and changes go in once it is free.
+TEST(SettingsStore, AStoreLockedAtStartIsReadAndWrittenOnceFree) {
+  TempDir dir;
+  const auto file = SettingsStore::FileIn(dir.path());
+  SettingsStore::Open(dir.path())->SetInt("coin", 70);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO settings VALUES ('other', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+  Log::Clear();
+  TakeStorageNotices();
+  auto store = SettingsStore::Open(dir.path());
+  EXPECT_EQ(store->GetInt("coin"), 70);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_FALSE(store->IsReadOnly());
+  const auto notices = TakeStorageNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("locked by another program"), std::string::npos) << notices[0];
+  store->SetInt("coin", 71);
+  EXPECT_EQ(store->PendingWrites(), 1u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->RetryPending());
+  store.reset();
+  EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 71);
+}
+
 // Runs `body` in a child that cannot write files it does not own (as the
 // unprivileged user when the tests run as root); its exit status is the result.
 template <class F>
