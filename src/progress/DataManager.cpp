@@ -165,6 +165,12 @@ bool DataManager::Save(const PlayerData& data) {
   return true;
 }
 
+DataManager::~DataManager() {
+  if (unsaved_ && !RetryPendingSave()) {
+    Log::Error("the progress of this run could not be saved to " + path + " and is lost as the game ends");
+  }
+}
+
 bool DataManager::RetryPendingSave() {
   if (!unsaved_ || !memory_) return true;
   const PlayerData waiting = *memory_;

@@ -52,6 +52,8 @@ class DataManager : public Behaviour {
   std::optional<PlayerData> Load();
 
   void OnCreate() override;
+  // A record a failed save left waiting gets one last try; what is lost is said.
+  ~DataManager() override;
   static void Describe(TypeBuilder<DataManager>& t);
 
  private:
