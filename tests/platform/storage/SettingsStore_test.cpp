@@ -351,6 +351,7 @@ TEST(SettingsStore, AStoreLockedAtStartIsReadAndWrittenOnceFree) {
   EXPECT_NE(notices[0].find("locked by another program"), std::string::npos) << notices[0];
   store->SetInt("coin", 71);
   EXPECT_EQ(store->PendingWrites(), 1u);
+  EXPECT_EQ(LoggedErrors().size(), 1u) << "said once";
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_TRUE(store->RetryPending());

@@ -98,6 +98,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   switch (outcome) {
     case Outcome::Ok: break;
     case Outcome::Locked:
+      store->waiting_ = true;  // said here, not again by the first write that waits
       Log::Error("stored settings: " + file.string() +
                  " is locked by another program; its values are used, changes wait and are retried");
       PostStorageNotice("Settings file " + file.string() +
