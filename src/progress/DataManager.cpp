@@ -18,12 +18,6 @@ namespace {
 constexpr std::string_view kPackageIdentifier = "io.housecat.game";
 
 Expected<PlayerData> ReadSave(const std::string& file) {
-  // A link leading out of the data directory is not followed: what it points
-  // at is not the game's to read or to replace.
-  const std::filesystem::path p(file);
-  if (const auto inside = PathInside(p.parent_path(), p.filename()); !inside) {
-    return Expected<PlayerData>::Fail(inside.Error());
-  }
   const auto bytes = savefile::ReadAll(file);
   if (!bytes) return Expected<PlayerData>::Fail(bytes.Error());
   return DecodePlayerData(*bytes);
