@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <limits>
 #include <random>
 
@@ -206,6 +207,24 @@ TEST_F(ProgressTest, LoadSaysWhyWhenThereIsNothingToLoad) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("cannot load save file " + File() + ": not an NRBF stream", 0), 0u) << errors[0];
   EXPECT_EQ(ReadBytes(File()), "not a save");
+}
+
+// A save reached through a link (to a file outside the data directory) is
+// read where it leads; saving replaces the link with a file of the
+// directory, and the target is never written.
+TEST_F(ProgressTest, ASaveThroughALinkIsReadAndTheLinkReplacedNeverItsTarget) {
+  TempDir elsewhere;
+  const std::string target = (elsewhere.path() / "save.dat").string();
+  const auto bytes = EncodePlayerData(Record(20, 8, 2));
+  WriteBytes(target, std::string(bytes.begin(), bytes.end()));
+  std::filesystem::create_symlink(target, File());
+  Engine engine;
+  DataManager* dm = Make(engine, Record(20, 8));
+  EXPECT_EQ(dm->Load(), Record(20, 8, 2));
+  ASSERT_TRUE(dm->Save(Record(20, 8, 3)));
+  EXPECT_FALSE(std::filesystem::is_symlink(File()));
+  EXPECT_EQ(dm->Load(), Record(20, 8, 3));
+  EXPECT_EQ(ReadBytes(target), std::string(bytes.begin(), bytes.end()));
 }
 
 // A full disk: the save fails, the previous file stays, the player is told
