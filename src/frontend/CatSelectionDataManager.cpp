@@ -68,7 +68,8 @@ void CatSelectionDataManager::BuyFunctionality() {
 void CatSelectionDataManager::UnlockYesFun() {
   Click();
   unlockFunction();
-  DisplayPrice(PrefsKeys::index.Get());  // "Owned", or the price still when the purchase could not be saved
+  // A purchase that could not be saved did not happen: the price stays.
+  if (CatData* record = Record(PrefsKeys::index.Get()); record && record->isUnlock) SetText(price, "Owned");
   Show(unloackPanel, false);
 }
 
