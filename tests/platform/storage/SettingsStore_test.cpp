@@ -359,6 +359,37 @@ TEST(SettingsStore, AStoreLockedAtStartIsReadAndWrittenOnceFree) {
   EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 71);
 }
 
+// Changes another program's lock kept out until the game ended used to be
+// lost with a log line: they wait beside the store and go in at the next
+// start, every type and every bit as it was set.
+TEST(SettingsStore, ChangesLockedOutAtExitGoInAtTheNextStart) {
+  TempDir dir;
+  const auto file = SettingsStore::FileIn(dir.path());
+  auto store = SettingsStore::Open(dir.path());
+  store->SetInt("coin", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("coin", 9);
+  store->SetFloat("volume", 0.1f);
+  store->SetString("name", std::string("a b\n\0c", 6));
+  Log::Clear();
+  store.reset();  // waits its while for the lock, then keeps the changes aside
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".waiting"));
+  EXPECT_NE(LoggedErrors().at(0).find("for the next start"), std::string::npos) << LoggedErrors()[0];
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  {
+    auto next = SettingsStore::Open(dir.path());
+    EXPECT_EQ(next->GetInt("coin"), 9);
+    EXPECT_EQ(next->GetFloat("volume"), 0.1f);
+    EXPECT_EQ(next->GetString("name"), std::string("a b\n\0c", 6));
+    EXPECT_EQ(next->PendingWrites(), 0u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".waiting")) << "written, so gone";
+  EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 9);
+}
+
 // Runs `body` in a child that cannot write files it does not own (as the
 // unprivileged user when the tests run as root); its exit status is the result.
 template <class F>

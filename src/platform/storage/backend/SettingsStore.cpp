@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/FileAside.h"
 #include "platform/storage/StorageNotices.h"
@@ -32,6 +36,41 @@ struct Statement {
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// Changes the store could not take before the game ended (another program
+// kept it locked) wait in "settings.db.waiting" for the next start: one line
+// per key, "i|f|s KEY-IN-HEX VALUE" (a string value in hex too, a float in
+// hexadecimal notation, so every bit comes back).
+std::filesystem::path WaitingFile(const std::filesystem::path& file) {
+  std::filesystem::path w = file;
+  w += ".waiting";
+  return w;
+}
+
+std::string Hex(std::string_view bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    out += digits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+    out += digits[static_cast<unsigned char>(c) & 0xF];
+  }
+  return out;
+}
+
+bool Unhex(std::string_view hex, std::string& out) {
+  if (hex.size() % 2 != 0) return false;
+  out.clear();
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    int v = 0;
+    for (const char c : hex.substr(i, 2)) {
+      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    out += static_cast<char>(v);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::filesystem::path SettingsStore::FileIn(const std::filesystem::path& dataDir) { return dataDir / "settings.db"; }
@@ -51,14 +90,15 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     return store;
   }
   const std::filesystem::path file = *inside;
+  std::error_code ec;
   if (readOnly) {
-    std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return store;
     if (store->OpenFile(file, error, true) != Outcome::ReadOnly) {
       store->Close();
       store->values_.clear();
       Log::Error("stored settings: cannot read " + file.string() + ": " + error);
     }
+    store->TakeWaiting(file, false);  // the newest values, read but left where they are
     return store;
   }
   Outcome outcome = store->OpenFile(file, error);
@@ -94,6 +134,16 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
                       ".");
     error.clear();
     outcome = store->OpenFile(file, error);
+  }
+  if (outcome == Outcome::Ok || outcome == Outcome::Locked) {
+    // What the last run could not write goes in first; it is newer than the file.
+    if (const std::size_t n = store->TakeWaiting(file, true); n > 0) {
+      store->Flush();
+      if (store->pending_.empty()) {
+        std::filesystem::remove(WaitingFile(file), ec);
+        Log::Info("stored settings: " + std::to_string(n) + " changes the last run left waiting are written");
+      }
+    }
   }
   switch (outcome) {
     case Outcome::Ok: break;
@@ -132,7 +182,10 @@ SettingsStore::~SettingsStore() {
     // Leaving is no frame: wait a little for the lock before giving up.
     sqlite3_busy_timeout(db_, 2000);
     Flush();
-    if (!pending_.empty()) {
+    if (!pending_.empty() && KeepWaiting()) {
+      Log::Error("stored settings: " + std::to_string(pending_.size()) + " changes could not be written to " +
+                 file_.string() + "; they wait in " + WaitingFile(file_).string() + " for the next start");
+    } else if (!pending_.empty()) {
       Log::Error("stored settings: " + std::to_string(pending_.size()) + " changes could not be written to " +
                  file_.string() + (waiting_ ? ": it stayed locked by another program" : ": the writes kept failing"));
     }
@@ -174,6 +227,74 @@ std::string FileUri(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+bool SettingsStore::KeepWaiting() const {
+  std::string text;
+  for (const auto& [key, value] : pending_) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      text += "i " + Hex(key) + " " + std::to_string(*i) + "\n";
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%a", static_cast<double>(*f));
+      text += "f " + Hex(key) + " " + buf + "\n";
+    } else {
+      text += "s " + Hex(key) + " " + Hex(std::get<std::string>(value)) + "\n";
+    }
+  }
+  const std::filesystem::path target = WaitingFile(file_);
+  std::filesystem::path temp = target;
+  temp += ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+std::size_t SettingsStore::TakeWaiting(const std::filesystem::path& file, bool queue) {
+  const std::filesystem::path waiting = WaitingFile(file);
+  std::string text, why;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(waiting, ec))) return 0;
+  if (!ReadRegularFile(waiting, 1u << 20, text, why)) {
+    Log::Error("stored settings: the changes waiting in " + waiting.string() + " cannot be read (" + why + ")");
+    return 0;
+  }
+  std::size_t taken = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const std::size_t a = line.find(' '), b = line.find(' ', a == std::string::npos ? a : a + 1);
+    if (line.size() < 2 || a != 1 || b == std::string::npos) continue;
+    std::string key, str;
+    if (!Unhex(std::string_view(line).substr(2, b - 2), key)) continue;
+    const std::string v = line.substr(b + 1);
+    Value value;
+    char* stop = nullptr;
+    if (line[0] == 'i') {
+      const long long n = std::strtoll(v.c_str(), &stop, 10);
+      if (*stop != '\0' || v.empty() || n < std::numeric_limits<std::int32_t>::min() ||
+          n > std::numeric_limits<std::int32_t>::max()) continue;
+      value = static_cast<std::int32_t>(n);
+    } else if (line[0] == 'f') {
+      const double d = std::strtod(v.c_str(), &stop);
+      if (*stop != '\0' || v.empty()) continue;
+      value = static_cast<float>(d);
+    } else if (line[0] == 's' && Unhex(v, str)) {
+      value = std::move(str);
+    } else {
+      continue;
+    }
+    values_.insert_or_assign(key, value);
+    if (queue) pending_.insert_or_assign(std::move(key), std::move(value));
+    ++taken;
+  }
+  return taken;
+}
 
 SettingsStore::Outcome SettingsStore::Fail(std::string& error, int rc) {
   error = db_ ? sqlite3_errmsg(db_) : "out of memory";

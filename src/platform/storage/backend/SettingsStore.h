@@ -19,7 +19,8 @@
 //
 // A write never waits: while another program holds the file locked, changes
 // queue (the latest value per key) and go in with the next write or
-// RetryPending(); at exit the store waits a little longer before giving up.
+// RetryPending(); at exit the store waits a little longer, and what is still
+// waiting is kept beside the file and written at the next start.
 
 #include <cstdint>
 #include <filesystem>
@@ -99,6 +100,11 @@ class SettingsStore {
   void Write(std::string_view key, Value value);
   int Upsert(const std::string& key, const Value& value);
   void Flush();
+  // The waiting changes into "<file>.waiting" for the next start (see the .cpp).
+  bool KeepWaiting() const;
+  // Reads "<file>.waiting" into the values (and, with `queue`, the writes
+  // that wait); how many it held.
+  std::size_t TakeWaiting(const std::filesystem::path& file, bool queue);
   int Prepare(std::string& error);
   int Commit(const std::map<std::string, Value, std::less<>>& changes, std::string& error);
 
