@@ -303,6 +303,37 @@ TEST(SettingsStore, ALinkLeadingOutsideIsNotFollowed) {
   EXPECT_NE(notices[0].find("leading outside the data directory"), std::string::npos) << notices[0];
 }
 
+// A store that cannot be made ready on a full disk used to be called
+// read-only (or kept in memory): its values are read, changes wait, and the
+// first write once there is room prepares it.
+TEST(SettingsStore, AStoreOpenedOnAFullDiskKeepsChangesUntilThereIsRoom) {
+  TempDir dir;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    TakeStorageNotices();
+    auto store = SettingsStore::Open(dir.path());
+    if (!store->IsPersistent() || store->IsReadOnly()) _exit(1);
+    const auto notices = TakeStorageNotices();
+    if (notices.size() != 1 || notices[0].find("changes are kept") == std::string::npos) _exit(2);
+    store->SetInt("coin", 4);
+    if (store->PendingWrites() != 1) _exit(3);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (!store->RetryPending()) _exit(4);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not a store that waits, 2 not told once, 3 nothing waited, 4 the retry failed";
+  EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 4);
+}
+
 // A purchase and its price go in one transaction: both or neither, never
 // before changes that waited.
 TEST(SettingsStore, ChangesThatBelongTogetherLandTogetherOrNotAtAll) {

@@ -31,6 +31,8 @@ constexpr const char* kSelectAll = "SELECT key, value FROM settings";
 constexpr const char* kStoredSchema =
     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
 
+bool Busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
   ~Statement() { sqlite3_finalize(stmt); }
@@ -135,7 +137,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     error.clear();
     outcome = store->OpenFile(file, error);
   }
-  if (outcome == Outcome::Ok || outcome == Outcome::Locked) {
+  if (outcome == Outcome::Ok || outcome == Outcome::Locked || outcome == Outcome::Unwritable) {
     // What the last run could not write goes in first; it is newer than the file.
     if (const std::size_t n = store->TakeWaiting(file, true); n > 0) {
       store->Flush();
@@ -153,6 +155,13 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
                  " is locked by another program; its values are used, changes wait and are retried");
       PostStorageNotice("Settings file " + file.string() +
                         " is locked by another program: changes are kept and saved once it is free.");
+      break;
+    case Outcome::Unwritable:
+      store->failing_ = true;  // said here, not again by the first write that fails
+      Log::Error("stored settings: " + file.string() + " cannot be written (" + error +
+                 "); its values are used, changes wait and are retried");
+      PostStorageNotice("Settings cannot be saved to " + file.string() + " (" + error +
+                        "): changes are kept and saved once it works again.");
       break;
     case Outcome::ReadOnly:
       if (!store->notWritable_.empty()) {
@@ -389,7 +398,6 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::filesystem::path& file
   }
   readOnly_ = inspect || sqlite3_db_readonly(db_, "main") == 1;
 
-  if (!readOnly_ && (rc = Prepare(error)) != SQLITE_OK) return IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed;
   if (shape == Shape::Ours) {
     rc = ReadValues(error);
     if (rc != SQLITE_OK) return IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed;
@@ -402,6 +410,12 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::filesystem::path& file
   }
   // Writes from here on never wait: a locked file queues them (see Write).
   sqlite3_busy_timeout(db_, 0);
+  if ((rc = Prepare(error)) != SQLITE_OK) {
+    if (IsDamage(rc)) return Outcome::Unreadable;
+    // A full disk, or a lock taken since the look: the values are read, and
+    // writes wait and are retried (the first of them prepares the file).
+    return Busy(rc) ? Outcome::Locked : Outcome::Unwritable;
+  }
   return Outcome::Ok;
 }
 
@@ -561,10 +575,6 @@ int SettingsStore::Upsert(const std::string& key, const Value& value) {
   sqlite3_clear_bindings(upsert_);
   return rc;
 }
-
-namespace {
-bool Busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
-}  // namespace
 
 // All of `changes` in one transaction, or none; the SQLite result.
 int SettingsStore::Commit(const std::map<std::string, Value, std::less<>>& changes, std::string& error) {

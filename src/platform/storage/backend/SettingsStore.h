@@ -88,7 +88,7 @@ class SettingsStore {
   std::vector<Entry> Entries() const;
 
  private:
-  enum class Outcome { Ok, ReadOnly, Locked, Unreadable, Foreign, Failed };
+  enum class Outcome { Ok, ReadOnly, Locked, Unwritable, Unreadable, Foreign, Failed };
   enum class Shape { Empty, Ours, Foreign };
 
   SettingsStore() = default;
