@@ -236,32 +236,22 @@ TEST_F(ProgressTest, AFailedSaveKeepsThePreviousFileIsToldOnceAndIsRetried) {
   const std::string before = ReadBytes(File());
 
   // A disk that fills up half way through the write.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{64, limit.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &full);
+  const int result = InChild([&] {
+    const auto makeRoom = FillTheDisk(64);
     Log::Clear();
     TakeStorageNotices();
-    if (dm->Save(Record(20, 8)) || dm->Save(Record(20, 8, 1))) _exit(1);
+    if (dm->Save(Record(20, 8)) || dm->Save(Record(20, 8, 1))) return 1;
     const auto errors = Errors();
-    if (errors.size() != 1 || errors[0].find("cannot save " + File()) != 0) _exit(2);
+    if (errors.size() != 1 || errors[0].find("cannot save " + File()) != 0) return 2;
     const auto notices = TakeStorageNotices();
-    if (notices.size() != 1 || notices[0].find("could not be saved") == std::string::npos) _exit(3);
-    if (dm->Load() != Record(20, 8, 1) || dm->RetryPendingSave()) _exit(4);
-    if (ReadBytes(File()) != before) _exit(5);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    if (!dm->RetryPendingSave()) _exit(6);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 a save said it worked, 2 not one error, 3 not one notice, 4 not kept "
-                                       "in memory, 5 the old file changed, 6 the retry failed";
+    if (notices.size() != 1 || notices[0].find("could not be saved") == std::string::npos) return 3;
+    if (dm->Load() != Record(20, 8, 1) || dm->RetryPendingSave()) return 4;
+    if (ReadBytes(File()) != before) return 5;
+    makeRoom();
+    return dm->RetryPendingSave() ? 0 : 6;
+  });
+  EXPECT_EQ(result, 0) << "1 a save said it worked, 2 not one error, 3 not one notice, 4 not kept "
+                          "in memory, 5 the old file changed, 6 the retry failed";
   const std::string bytes = ReadBytes(File());
   const auto saved = DecodePlayerData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_TRUE(saved) << saved.Error();

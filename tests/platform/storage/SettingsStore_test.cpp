@@ -242,35 +242,25 @@ TEST(SettingsStore, AWriteToALockedFileWaitsInMemoryAndLandsLater) {
 // is told once, and they land when there is room again.
 TEST(SettingsStore, AWriteToAFullDiskWaitsIsToldOnceAndLandsLater) {
   TempDir dir;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const int result = test::InChild([&] {
     auto store = SettingsStore::Open(dir.path());
     store->SetInt("coin", 1);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(SettingsStore::FileIn(dir.path()).string() + "-wal")),
-                      limit.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &full);
+    const auto makeRoom =
+        test::FillTheDisk(std::filesystem::file_size(SettingsStore::FileIn(dir.path()).string() + "-wal"));
     Log::Clear();
     TakeStorageNotices();
     store->SetInt("coin", 2);
     store->SetString("last", "full");
-    if (store->PendingWrites() != 2 || store->RetryPending()) _exit(1);
-    if (store->GetInt("coin") != 2) _exit(2);
+    if (store->PendingWrites() != 2 || store->RetryPending()) return 1;
+    if (store->GetInt("coin") != 2) return 2;
     const auto notices = TakeStorageNotices();
-    if (LoggedErrors().size() != 1 || notices.size() != 1 || notices[0].find("changes are kept") == std::string::npos) _exit(3);
-    if (store->WriteNow({{"coin", 0}, {"cat2", 1}}) || store->GetInt("coin") != 2) _exit(4);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    if (!store->RetryPending()) _exit(5);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 nothing waited, 2 the value was lost, 3 not told once, 4 a purchase "
-                                       "landed half or changed memory, 5 the retry failed";
+    if (LoggedErrors().size() != 1 || notices.size() != 1 || notices[0].find("changes are kept") == std::string::npos) return 3;
+    if (store->WriteNow({{"coin", 0}, {"cat2", 1}}) || store->GetInt("coin") != 2) return 4;
+    makeRoom();
+    return store->RetryPending() ? 0 : 5;
+  });
+  EXPECT_EQ(result, 0) << "1 nothing waited, 2 the value was lost, 3 not told once, 4 a purchase "
+                          "landed half or changed memory, 5 the retry failed";
   auto store = SettingsStore::Open(dir.path());
   EXPECT_EQ(store->GetInt("coin"), 2);
   EXPECT_EQ(store->GetString("last"), "full");
@@ -308,29 +298,19 @@ TEST(SettingsStore, ALinkLeadingOutsideIsNotFollowed) {
 // first write once there is room prepares it.
 TEST(SettingsStore, AStoreOpenedOnAFullDiskKeepsChangesUntilThereIsRoom) {
   TempDir dir;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{0, limit.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &full);
+  const int result = test::InChild([&] {
+    const auto makeRoom = test::FillTheDisk(0);
     TakeStorageNotices();
     auto store = SettingsStore::Open(dir.path());
-    if (!store->IsPersistent() || store->IsReadOnly()) _exit(1);
+    if (!store->IsPersistent() || store->IsReadOnly()) return 1;
     const auto notices = TakeStorageNotices();
-    if (notices.size() != 1 || notices[0].find("changes are kept") == std::string::npos) _exit(2);
+    if (notices.size() != 1 || notices[0].find("changes are kept") == std::string::npos) return 2;
     store->SetInt("coin", 4);
-    if (store->PendingWrites() != 1) _exit(3);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    if (!store->RetryPending()) _exit(4);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not a store that waits, 2 not told once, 3 nothing waited, 4 the retry failed";
+    if (store->PendingWrites() != 1) return 3;
+    makeRoom();
+    return store->RetryPending() ? 0 : 4;
+  });
+  EXPECT_EQ(result, 0) << "1 not a store that waits, 2 not told once, 3 nothing waited, 4 the retry failed";
   EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 4);
 }
 
