@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -56,6 +57,7 @@ TEST_F(KillHarness, SavesKilledAtRandomLoseNothingConfirmed) {
   DataManager* dm = Make(engine, Record(20, 8));
   std::mt19937 rng(11);
   const int rounds = Rounds(10);
+  int underWay = 0;  // rounds whose kill came while a save was under way (and it landed)
   for (int round = 0; round < rounds; ++round) {
     PlayerData record = Record(20, 8);
     record.cats[0].price = 0;
@@ -72,12 +74,15 @@ TEST_F(KillHarness, SavesKilledAtRandomLoseNothingConfirmed) {
     const std::int32_t onDisk = loaded->cats[0].price;
     ASSERT_TRUE(onDisk == confirmed || onDisk == confirmed + 1)
         << "round " << round << ": confirmed " << confirmed << ", on disk " << onDisk;
+    underWay += onDisk == confirmed + 1;
   }
+  std::printf("%d save kills, %d of them after the write under way had landed\n", rounds, underWay);
 }
 
 TEST_F(KillHarness, SettingsKilledAtRandomLoseNothingConfirmedAndTearNothing) {
   std::mt19937 rng(13);
   const int rounds = Rounds(10);
+  int underWay = 0;
   for (int round = 0; round < rounds; ++round) {
     const std::int32_t confirmed = KillDuring(rng, 20000, [&](auto confirm) {
       auto store = SettingsStore::Open(dir.path());
@@ -93,7 +98,9 @@ TEST_F(KillHarness, SettingsKilledAtRandomLoseNothingConfirmedAndTearNothing) {
     ASSERT_EQ(store->GetInt("twin"), coin) << "round " << round << ": torn";
     ASSERT_TRUE(confirmed == 0 ? coin >= 0 : coin == confirmed || coin == confirmed + 1)
         << "round " << round << ": confirmed " << confirmed << ", stored " << coin;
+    underWay += confirmed > 0 && coin == confirmed + 1;
   }
+  std::printf("%d settings kills, %d of them after the write under way had landed\n", rounds, underWay);
 }
 
 // The damaged store is renamed aside with its log files; a kill in between
