@@ -7,6 +7,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeFile.h"
 
 namespace hc {
 namespace {
@@ -15,11 +16,10 @@ const MedaitionSetting::Values& Loaded() {
   static const MedaitionSetting::Values values = [] {
     MedaitionSetting::Values v;
     auto path = Assets::Root() / "config" / "adsettings.json";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string error = in ? "" : "cannot be read";
-    if (!in || !MedaitionSetting::Parse(ss.str(), v, error)) {
+    std::string text, why;
+    const bool read = ReadRegularFile(path, 1u << 20, text, why);
+    std::string error = read ? "" : "cannot be read (" + why + ")";
+    if (!read || !MedaitionSetting::Parse(text, v, error)) {
       Log::Error("ad settings '" + path.string() + "': " + error + "; ads will not load");
       v = {};
     }

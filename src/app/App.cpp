@@ -122,7 +122,14 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         return false;
       }
     }
-    else if (a == "--scene") { if (!value(a, o.scene)) return false; }
+    else if (a == "--scene") {
+      if (!value(a, o.scene)) return false;
+      // Empty would read as "not given" and start the first scene unasked.
+      if (o.scene.empty()) {
+        error = "--scene needs a scene name, got an empty value";
+        return false;
+      }
+    }
     else if (a == "--script") { if (!value(a, o.script)) return false; }
     else if (a == "--ads-config") { if (!value(a, o.adsConfig)) return false; }
     else if (a == "--size") {
@@ -280,8 +287,15 @@ int RunApp(const AppOptions& options) {
   }
 
   stopSignal = 0;
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  // Without SA_RESTART a call blocked in the kernel (an open, a read) returns
+  // at the signal instead of being started again, so start-up is no trap;
+  // SA_RESETHAND lets a second signal end a run that did not stop at once.
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &stop, nullptr);
+  sigaction(SIGTERM, &stop, nullptr);
 
   bool headless = options.headless;
   if (!headless) {
@@ -311,10 +325,8 @@ int RunApp(const AppOptions& options) {
     std::cerr << "housecat: the build list names no scene\n";
     return 1;
   }
-  if (!engine.LoadSceneNow(first, &error)) {
-    std::cerr << "housecat: " << error << "\n";
-    return 1;
-  }
+  // The engine's log line has said why, on standard error too: once is enough.
+  if (!engine.LoadSceneNow(first, &error)) return 1;
 
   ScenarioRunner runner(std::move(commands));
   bool scripted = !options.script.empty();

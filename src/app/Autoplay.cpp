@@ -54,6 +54,12 @@ Row PlayOne(Engine& engine, int level, const AppOptions& options, const std::str
     row.r.why = first.Report();
     return row;
   }
+  // A level past the last would play the first and be reported as this one.
+  if (LevelManager::instance && level > static_cast<int>(LevelManager::instance->Levels.size())) {
+    row.r.why = "there is no level " + std::to_string(level) + ", the game has " +
+                std::to_string(LevelManager::instance->Levels.size());
+    return row;
+  }
   Autopilot bot(level, options.seed);
   double gameTime = 0, nextShot = 0;
   int shot = 0;

@@ -204,8 +204,16 @@ void InstallSubsystems(AppHooks& hooks) {
   // the one before it, moved aside), for a player's bug report.
   hooks.startUp.push_back([](const AppOptions&, std::string&) {
     const auto& dir = PersistentDataPath();
+    if (dir.empty()) return true;
+    // A copy that only reads the directory leaves the log to the one that has it.
+    if (!DataDirectoryReadOnly().empty()) {
+      Log::Warning("Log: not written to " + (dir / "housecat.log").string() + ": " + DataDirectoryReadOnly());
+      return true;
+    }
+    const auto file = PathInside(dir, "housecat.log");
     std::string why;
-    if (!dir.empty() && !Log::OpenFile(dir / "housecat.log", 1u << 20, &why)) Log::Warning("Log: " + why);
+    if (!file) Log::Warning("Log: " + file.Error());
+    else if (!Log::OpenFile(*file, 1u << 20, &why)) Log::Warning("Log: " + why);
     return true;
   });
   hooks.tools["save"] = [](const AppOptions& o, const std::vector<std::string>& args) {

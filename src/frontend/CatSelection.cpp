@@ -3,6 +3,7 @@
 #include "frontend/FrontendUi.h"
 #include "platform/core/Log.h"
 #include "progress/PrefsKeys.h"
+#include "progress/Purchase.h"
 
 namespace hc {
 using namespace frontend;
@@ -129,8 +130,7 @@ void CatSelection::unlockFunction() {
   const int p = activeObjectIdx;
   const int balance = PrefsKeys::coin.Get();
   if (p < 1 || p > 7 || balance < ChargedPrice(p)) return;
-  PrefsKeys::coin.Set(balance - ChargedPrice(p));
-  PrefsKeys::SetCat(p, 1);
+  BuyInSettings(ChargedPrice(p), PrefsKeys::CatKeyName(p));
 }
 
 void CatSelection::BackButtonFun() {

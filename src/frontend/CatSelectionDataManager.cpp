@@ -4,6 +4,7 @@
 #include "frontend/FrontendUi.h"
 #include "progress/DataManager.h"
 #include "progress/PrefsKeys.h"
+#include "progress/Purchase.h"
 
 namespace hc {
 using namespace frontend;
@@ -67,20 +68,24 @@ void CatSelectionDataManager::BuyFunctionality() {
 void CatSelectionDataManager::UnlockYesFun() {
   Click();
   unlockFunction();
-  SetText(price, "Owned");
+  // A purchase that could not be saved did not happen: the price stays.
+  if (CatData* record = Record(PrefsKeys::index.Get()); record && record->isUnlock) SetText(price, "Owned");
   Show(unloackPanel, false);
 }
 
 void CatSelectionDataManager::unlockFunction() {
   const int index = PrefsKeys::index.Get();
   if (!Record(index)) return;
+  DataManager* files = DataManager::Instance();
+  if (!files) return;
+  PlayerData after = *data;
+  after.cats[static_cast<std::size_t>(index)].isUnlock = true;
+  if (!BuyInSave(Record(index)->price, *files, *data, after)) return;
+  data = std::move(after);
+  // A failed read keeps the copy just saved rather than losing the purchase.
+  if (auto fresh = files->Load()) data = std::move(fresh);
   Show(Selectbtn, true);
   Show(BuyBtn, false);
-  Record(index)->isUnlock = true;
-  LoadSaveData();
-  CatData* fresh = Record(index);
-  if (!fresh) return;
-  PrefsKeys::coin.Set(PrefsKeys::coin.Get() - fresh->price);
   SetText(totalCash, std::to_string(PrefsKeys::coin.Get()));
 }
 

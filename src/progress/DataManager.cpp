@@ -5,6 +5,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/StorageNotices.h"
 #include "progress/PlayerDataCodec.h"
 #include "progress/PlayerDataRepair.h"
 #include "progress/SaveFile.h"
@@ -81,6 +82,15 @@ void DataManager::CreateSave() {
   const std::string& file = Path();
   const PlayerData fresh = playerData ? *playerData : PlayerData{};
   if (file.empty()) return KeepInMemory(fresh);  // no data directory at all
+  if (!DataDirectoryReadOnly().empty()) {
+    // Read what is there, change nothing: the player sees what they earned,
+    // and this run's progress lives in memory (the player was told so).
+    const auto existing = Exists(file) ? ReadSave(file) : Expected<PlayerData>::Fail("no save file");
+    if (!existing && Exists(file)) Log::Error("save file " + file + " cannot be read (" + existing.Error() + ")");
+    PlayerData record = existing ? *existing : fresh;
+    if (existing && playerData) record = RepairPlayerData(record, *playerData, nullptr);
+    return KeepInMemory(record);
+  }
   savefile::RemoveStaleTemporaries(file);
   if (Exists(file)) {
     const auto existing = ReadSave(file);
@@ -96,10 +106,13 @@ void DataManager::CreateSave() {
     if (!aside) {
       Log::Error("save file " + file + " cannot be read (" + existing.Error() + ") nor moved aside (" +
                  aside.Error() + "); left as it is");
-      return;
+      PostStorageNotice("Your progress cannot be read and cannot be saved: " + file + " is damaged.");
+      return KeepInMemory(fresh);
     }
     Log::Error("save file " + file + " cannot be read (" + existing.Error() + "); kept it as " + aside->string() +
                " and wrote the default record");
+    PostStorageNotice("Your progress could not be read and was reset. The old file is kept as " + aside->string() +
+                      ".");
   }
   std::string error;
   if (!savefile::WriteAtomically(file, EncodePlayerData(fresh), error)) {
@@ -124,15 +137,38 @@ void DataManager::Mend(const std::string& file, const PlayerData& existing) {
   Log::Error("save file " + file + " mended: " + all);
 }
 
-void DataManager::Save(const PlayerData& data) {
+bool DataManager::Save(const PlayerData& data) {
   std::string error;
-  if (Path().empty()) return KeepInMemory(data);
-  if (!savefile::WriteAtomically(Path(), EncodePlayerData(data), error)) {
-    Log::Error("cannot save " + Path() + ": " + error + "; the previous save is kept");
-    // Loads in this run see what was played, not the older file.
-    return KeepInMemory(data);
+  if (Path().empty() || !DataDirectoryReadOnly().empty()) {
+    KeepInMemory(data);
+    return true;
   }
+  if (!savefile::WriteAtomically(Path(), EncodePlayerData(data), error)) {
+    if (!unsaved_) {
+      Log::Error("cannot save " + Path() + ": " + error + "; the previous save is kept and saving is retried");
+      PostStorageNotice("Your progress could not be saved (" + error + "). The game keeps trying.");
+    }
+    // Loads in this run see what was played, not the older file.
+    KeepInMemory(data);
+    unsaved_ = true;
+    return false;
+  }
+  if (unsaved_) Log::Info("save file " + Path() + " written after all");
+  unsaved_ = false;
   memory_.reset();
+  return true;
+}
+
+DataManager::~DataManager() {
+  if (unsaved_ && !RetryPendingSave()) {
+    Log::Error("the progress of this run could not be saved to " + path + " and is lost as the game ends");
+  }
+}
+
+bool DataManager::RetryPendingSave() {
+  if (!unsaved_ || !memory_) return true;
+  const PlayerData waiting = *memory_;
+  return Save(waiting);
 }
 
 std::optional<PlayerData> DataManager::Load() {

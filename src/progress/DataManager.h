@@ -40,14 +40,20 @@ class DataManager : public Behaviour {
   static std::string SavePath();
 
   void CreateSave();
-  // Replaces the file with `data`; a failure is logged and keeps the old file,
-  // and `data` is then kept in memory for the rest of the run.
-  void Save(const PlayerData& data);
+  // Replaces the file with `data`. A failure keeps the old file, keeps `data`
+  // in memory for the run, tells the player once and is retried
+  // (RetryPendingSave); false then. In a read-only data directory `data` lives
+  // in memory only (true: nothing more will come of trying).
+  bool Save(const PlayerData& data);
+  // Writes a record a failed save left waiting; true when nothing waits.
+  bool RetryPendingSave();
   // The saved record (the one kept in memory when files cannot be written);
   // none (and logged) when there is no file or it cannot be read.
   std::optional<PlayerData> Load();
 
   void OnCreate() override;
+  // A record a failed save left waiting gets one last try; what is lost is said.
+  ~DataManager() override;
   static void Describe(TypeBuilder<DataManager>& t);
 
  private:
@@ -58,6 +64,7 @@ class DataManager : public Behaviour {
   void KeepInMemory(const PlayerData& data);
 
   std::optional<PlayerData> memory_;
+  bool unsaved_ = false;  // memory_ holds a record a failed write left waiting
 };
 
 }  // namespace hc

@@ -12,6 +12,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/StorageNotices.h"
@@ -52,24 +53,43 @@ Expected<PlayerData> ReadSaveFile(const std::string& file) {
 }  // namespace
 
 bool StartStorage(std::string_view dataDirFlag, std::string& error) {
+  SetDataDirectoryReadOnly({});
   auto dir = ResolveDataDirectory(dataDirFlag);
   if (!dir && !dataDirFlag.empty()) {
     error = dir.Error();
     return false;
   }
-  if (dir) dir = CheckWritable(*dir);
   if (!dir) {
     // Play goes on with the default record and settings in memory; the player
     // is told once, with the place, rather than losing progress unawares.
     const std::string line = "Progress cannot be saved: " + dir.Error() + ".";
     Log::Error(line);
     PostStorageNotice(line);
+    UnlockDataDirectory();
     SetPersistentDataPath({});
     StoredSettings::UseInMemory();
     return true;
   }
+  // A directory the game cannot write, or one another running copy has,
+  // is still read: the player sees their coins and cats, and is told that
+  // this run's changes stay in this run. Nothing there is written or moved.
+  auto writable = CheckWritable(*dir);
+  std::string readOnly;
+  if (!writable) {
+    readOnly = writable.Error();
+    UnlockDataDirectory();
+  } else if (const auto locked = LockDataDirectory(*dir); !locked) {
+    readOnly = locked.Error();
+  }
   SetPersistentDataPath(*dir);
-  StoredSettings::Open(*dir);
+  if (!readOnly.empty()) {
+    const std::string line = "Progress cannot be saved: " + readOnly +
+                             ". Your coins and cats are read from it, but changes will not be kept.";
+    Log::Error(line);
+    PostStorageNotice(line);
+    SetDataDirectoryReadOnly(readOnly);
+  }
+  StoredSettings::Open(*dir, !readOnly.empty());
   return true;
 }
 
@@ -84,15 +104,23 @@ int SaveCommand(const std::vector<std::string>& args, std::string_view dataDirFl
   }
   if (write) {
     // The record as `save dump` prints it, so a dump can be edited and written back.
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    // A record is a few kilobytes; endless input (a device, a pipe that
+    // never ends) is refused rather than read into memory without limit.
+    constexpr std::size_t kMaxInput = 16u << 20;
+    std::string text;
+    for (std::istreambuf_iterator<char> it(in), end; it != end && text.size() <= kMaxInput; ++it) text.push_back(*it);
+    if (text.size() > kMaxInput) {
+      err << "housecat: standard input holds more than " << kMaxInput << " bytes, more than a record can be\n";
+      return 1;
+    }
     const auto record = PlayerDataFromJson(text, "standard input");
     if (!record) {
-      err << "housecat: " << record.Error() << "\n";
+      err << "housecat: " << EscapeControlBytes(record.Error()) << "\n";
       return 1;
     }
     std::string error;
     if (!savefile::WriteAtomically(args[1], EncodePlayerData(*record), error)) {
-      err << "housecat: cannot write " << args[1] << ": " << error << "\n";
+      err << "housecat: cannot write " << EscapeControlBytes(args[1]) << ": " << error << "\n";
       return 1;
     }
     return 0;
@@ -110,7 +138,7 @@ int SaveCommand(const std::vector<std::string>& args, std::string_view dataDirFl
   }
   const auto record = ReadSaveFile(file);
   if (!record) {
-    err << "housecat: " << file << " is not a valid save file: " << record.Error() << "\n";
+    err << "housecat: " << EscapeControlBytes(file) << " is not a valid save file: " << EscapeControlBytes(record.Error()) << "\n";
     return 1;
   }
   if (dump) {
@@ -122,8 +150,8 @@ int SaveCommand(const std::vector<std::string>& args, std::string_view dataDirFl
   const auto defaults = LoadRecordAsset("Config/DefaultPlayerData", assetError);
   const auto problems = CheckPlayerData(*record, defaults.get());
   if (!problems.empty()) {
-    err << "housecat: " << file << " needs mending:";
-    for (const std::string& p : problems) err << "\n  " << p;
+    err << "housecat: " << EscapeControlBytes(file) << " needs mending:";
+    for (const std::string& p : problems) err << "\n  " << EscapeControlBytes(p);
     err << "\nThe game mends these from its default record when it next starts, keeping what was earned.\n";
     return 1;
   }
@@ -153,7 +181,7 @@ int PrefsCommand(const std::vector<std::string>& args, std::string_view dataDirF
     std::string error;
     const auto store = SettingsStore::Inspect(dir, error);
     if (!store) {
-      err << "housecat: cannot read the stored settings in " << SettingsStore::FileIn(dir).string() << ": " << error
+      err << "housecat: cannot read the stored settings in " << SettingsStore::FileIn(dir).string() << ": " << EscapeControlBytes(error)
           << "\n";
       return 1;
     }
@@ -177,7 +205,7 @@ int PrefsCommand(const std::vector<std::string>& args, std::string_view dataDirF
     try {
       (void)value.dump();
     } catch (const nlohmann::ordered_json::type_error&) {
-      err << "housecat: the stored string '" << key << "' is not UTF-8; shown with U+FFFD for the bad bytes\n";
+      err << "housecat: the stored string '" << EscapeControlBytes(key) << "' is not UTF-8; shown with U+FFFD for the bad bytes\n";
     }
   }
   out << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";

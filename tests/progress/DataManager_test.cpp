@@ -3,11 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <limits>
 #include <random>
 
 #include "ProgressFixture.h"
 #include "platform/storage/NrbfWriter.h"
+#include "platform/storage/StorageNotices.h"
 #include "progress/PlayerDataCodec.h"
 
 namespace hc::test {
@@ -107,6 +109,7 @@ TEST_F(ProgressTest, AnUnreadableFileIsKeptAsideAndTheDefaultWritten) {
     const auto& [name, content] = cases[i];
     WriteBytes(File(), content);
     Log::Clear();
+    TakeStorageNotices();
     DataManager::instance = nullptr;
     Engine engine;
     DataManager* dm = Make(engine, fallback);
@@ -118,6 +121,10 @@ TEST_F(ProgressTest, AnUnreadableFileIsKeptAsideAndTheDefaultWritten) {
     EXPECT_NE(errors[0].find("kept it as " + aside), std::string::npos) << errors[0];
     EXPECT_EQ(Log::Count("File Created"), 1) << name;
     EXPECT_EQ(dm->Load(), fallback) << name;
+    // The player sees it too, as with damaged settings.
+    const auto notices = TakeStorageNotices();
+    ASSERT_EQ(notices.size(), 1u) << name;
+    EXPECT_EQ(notices[0], "Your progress could not be read and was reset. The old file is kept as " + aside + ".");
   }
 }
 
@@ -202,27 +209,53 @@ TEST_F(ProgressTest, LoadSaysWhyWhenThereIsNothingToLoad) {
   EXPECT_EQ(ReadBytes(File()), "not a save");
 }
 
-TEST_F(ProgressTest, AFailedSaveIsLoggedAndKeepsThePreviousFile) {
+// A save reached through a link (to a file outside the data directory) is
+// read where it leads; saving replaces the link with a file of the
+// directory, and the target is never written.
+TEST_F(ProgressTest, ASaveThroughALinkIsReadAndTheLinkReplacedNeverItsTarget) {
+  TempDir elsewhere;
+  const std::string target = (elsewhere.path() / "save.dat").string();
+  const auto bytes = EncodePlayerData(Record(20, 8, 2));
+  WriteBytes(target, std::string(bytes.begin(), bytes.end()));
+  std::filesystem::create_symlink(target, File());
+  Engine engine;
+  DataManager* dm = Make(engine, Record(20, 8));
+  EXPECT_EQ(dm->Load(), Record(20, 8, 2));
+  ASSERT_TRUE(dm->Save(Record(20, 8, 3)));
+  EXPECT_FALSE(std::filesystem::is_symlink(File()));
+  EXPECT_EQ(dm->Load(), Record(20, 8, 3));
+  EXPECT_EQ(ReadBytes(target), std::string(bytes.begin(), bytes.end()));
+}
+
+// A full disk: the save fails, the previous file stays, the player is told
+// once however often it fails, and the waiting record goes in once there is
+// room again.
+TEST_F(ProgressTest, AFailedSaveKeepsThePreviousFileIsToldOnceAndIsRetried) {
   Engine engine;
   DataManager* dm = Make(engine, Record(1, 1));
   const std::string before = ReadBytes(File());
 
   // A disk that fills up half way through the write.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{64, 64};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const int result = InChild([&] {
+    const auto makeRoom = FillTheDisk(64);
     Log::Clear();
-    dm->Save(Record(20, 8));
+    TakeStorageNotices();
+    if (dm->Save(Record(20, 8)) || dm->Save(Record(20, 8, 1))) return 1;
     const auto errors = Errors();
-    _exit(errors.size() == 1 && errors[0].find("cannot save " + File()) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child saw no single save error";
-  EXPECT_EQ(ReadBytes(File()), before);
+    if (errors.size() != 1 || errors[0].find("cannot save " + File()) != 0) return 2;
+    const auto notices = TakeStorageNotices();
+    if (notices.size() != 1 || notices[0].find("could not be saved") == std::string::npos) return 3;
+    if (dm->Load() != Record(20, 8, 1) || dm->RetryPendingSave()) return 4;
+    if (ReadBytes(File()) != before) return 5;
+    makeRoom();
+    return dm->RetryPendingSave() ? 0 : 6;
+  });
+  EXPECT_EQ(result, 0) << "1 a save said it worked, 2 not one error, 3 not one notice, 4 not kept "
+                          "in memory, 5 the old file changed, 6 the retry failed";
+  const std::string bytes = ReadBytes(File());
+  const auto saved = DecodePlayerData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(saved) << saved.Error();
+  EXPECT_EQ(*saved, Record(20, 8, 1)) << "the retry wrote the newest record";
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(e.path().filename(), "io.housecat.game.dat") << "no temporary is left behind";
   }

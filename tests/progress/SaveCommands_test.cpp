@@ -2,11 +2,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "ProgressFixture.h"
 #include "platform/core/Assets.h"
+#include "platform/storage/NrbfWriter.h"
 #include "platform/storage/StorageNotices.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/core/TypeRegistry.h"
@@ -78,6 +81,15 @@ TEST_F(ProgressTest, SaveCommandsAnswerWithTheirExitStatus) {
   PlayerData noLevels = Record(0, 8);
   noLevels.cats[0].price = -1;
   WriteSave(unsound, noLevels);
+  // A class name made to drive the terminal and forge a line: the message
+  // quoting it shows its control bytes escaped.
+  const std::string forged = (dir.path() / "forged.dat").string();
+  {
+    nrbf::Graph g;
+    g.SetRoot(g.AddClass({"X\x1b[2J\a\r\nhousecat: forged.dat: valid save file", "Lib", true, {}}));
+    const auto bytes = nrbf::Encode(g);
+    WriteBytes(forged, std::string(bytes->begin(), bytes->end()));
+  }
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -89,6 +101,7 @@ TEST_F(ProgressTest, SaveCommandsAnswerWithTheirExitStatus) {
            {{"check", unsound}, 1, "", unsound + " needs mending:\n  levels: 0 entries, the game has 20\n"
                                                "  cats[0].price is -1; prices are 0 or more\nThe game mends"},
            {{"dump", bad}, 1, "", bad + " is not a valid save file"},
+           {{"check", forged}, 1, "", "class 'X\\x1b[2J\\x07\\x0d\\x0ahousecat: forged.dat: valid save file'"},
            {{"dump", missing}, 1, "", missing + " is not a valid save file: cannot open: No such file or directory"},
            {{"check"}, 2, "", "usage: housecat save"},
            {{"load", File()}, 2, "", "usage: housecat save"},
@@ -98,6 +111,7 @@ TEST_F(ProgressTest, SaveCommandsAnswerWithTheirExitStatus) {
     EXPECT_EQ(r.status, c.status) << c.args.size() << r.err;
     EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1b\a\r"), std::string::npos) << r.err;
   }
 }
 
@@ -214,22 +228,60 @@ TEST_F(NoDataDirTest, ADataDirectoryThatIsAFileKeepsTheDefaultRecordInMemory) {
   EXPECT_EQ(ReadBytes(file), "x");
 }
 
-TEST_F(NoDataDirTest, AReadOnlyDataDirectoryKeepsTheDefaultRecordInMemory) {
+// A data directory the game may not write, or one another running copy of
+// the game has: what is there is read (the bought cat and the coins used to
+// read as gone), this run's changes live in memory, the player is told once,
+// and not a byte in the directory changes.
+TEST_F(ProgressTest, AReadOnlyOrTakenDataDirectoryIsReadAndLeftAsItWas) {
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data);
   chmod(dir.path().c_str(), 0755);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 ? setgid(65534) != 0 || setuid(65534) != 0 : chmod(data.c_str(), 0555) != 0) _exit(99);
-    PlaysOnInMemory(data.string(), data.string() + " is not writable");
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  WriteSave((data / "io.housecat.game.dat").string(), Record(20, 8, 2));
+  SettingsStore::Open(data)->SetInt("coin", 120);
+  const auto snapshot = [&] {
+    std::vector<std::pair<std::string, std::string>> files;
+    // SQLite's empty side files (a reader of a live store shares them) aside.
+    for (const auto& e : std::filesystem::directory_iterator(data))
+      if (const auto n = e.path().filename().string(); !n.ends_with("-shm") && !(n.ends_with("-wal") && e.file_size() == 0))
+      files.emplace_back(e.path().filename().string(), std::to_string(std::hash<std::string>{}(ReadBytes(e.path().string()))));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  ASSERT_TRUE(LockDataDirectory(data));  // this process plays the copy started first
+  const auto before = snapshot();
+  for (const std::string cause : {"not writable", "another copy"}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      UnlockDataDirectory();  // the lock is the first copy's, not this one's
+      if (cause == "not writable" &&
+          (geteuid() == 0 ? setgid(65534) != 0 || setuid(65534) != 0 : chmod(data.c_str(), 0555) != 0)) _exit(99);
+      TakeStorageNotices();
+      std::string error;
+      bool ok = StartStorage(data.string(), error) && PersistentDataPath() == data;
+      const auto notices = TakeStorageNotices();
+      const std::string why = cause == "not writable" ? " is not writable" : "another copy of the game is using";
+      ok = ok && notices.size() == 1 && notices[0].find(why) != std::string::npos &&
+           notices[0].find("changes will not be kept") != std::string::npos;
+      ok = ok && StoredSettings::GetInt("coin") == 120;
+      StoredSettings::SetInt("coin", 90);
+      ok = ok && StoredSettings::GetInt("coin") == 90;
+      Engine engine;
+      DataManager* dm = Make(engine, Record(20, 8));
+      ok = ok && dm->Load() == Record(20, 8, 2);
+      dm->Save(Record(20, 8, 3));
+      ok = ok && dm->Load() == Record(20, 8, 3);
+      StoredSettings::Close();
+      for (const auto& n : notices) std::fprintf(stderr, "%s: %s\n", cause.c_str(), n.c_str());
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(data.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cause << ": status " << status;
+    EXPECT_EQ(snapshot(), before) << cause;
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  chmod(data.c_str(), 0755);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_TRUE(std::filesystem::is_empty(data));
+  UnlockDataDirectory();
 }
 
 TEST_F(ProgressTest, TheDefaultRecordComesFromTheAssets) {
@@ -243,6 +295,33 @@ TEST_F(ProgressTest, TheDefaultRecordComesFromTheAssets) {
   EXPECT_FALSE(record->levels[1].islevelUnlocked);
   EXPECT_TRUE(record->cats[0].isUnlock);
   EXPECT_EQ(record->cats[0].price, 0);
+}
+
+// The record every new player starts from is held to what a save is held to.
+TEST_F(ProgressTest, AnUnsoundDefaultRecordIsRefused) {
+  const auto root = dir.path() / "assets";
+  std::filesystem::create_directories(root / "config");
+  const auto before = Assets::Root();
+  Assets::SetRoot(root);
+  const std::string level = R"({"isLevelCompleted": false, "islevelUnlocked": true, "startsCollected": )";
+  const std::string cat = R"({"isUnlock": true, "speed": 0.5, "jumpSpeed": 0.5, "price": )";
+  struct Case {
+    std::string text, problem;
+  };
+  const Case cases[] = {
+      {R"({"levels": [], "cats": [)" + cat + "0}]}", "levels: no entries"},
+      {R"({"levels": [)" + level + R"(99}], "cats": [)" + cat + "0}]}",
+       "levels[0].startsCollected is 99; stars are 0 to 3"},
+      {R"({"levels": [)" + level + R"(0}], "cats": [)" + cat + "-1}]}", "cats[0].price is -1; prices are 0 or more"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "Bad" + std::to_string(i);
+    WriteBytes((root / "config" / (name + ".json")).string(), cases[i].text);
+    std::string error;
+    EXPECT_FALSE(LoadRecordAsset("Config/" + name, error)) << cases[i].text;
+    EXPECT_NE(error.find("not a sound record: " + cases[i].problem), std::string::npos) << error;
+  }
+  Assets::SetRoot(before);
 }
 
 TEST(PlayerDataJson, NamesWhatIsWrongWithARecord) {

@@ -8,6 +8,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeFile.h"
 
 namespace hc {
 
@@ -124,15 +125,13 @@ AdServiceConfig LoadAdServiceConfig(const std::string& file) {
   std::filesystem::path path = file.empty() ? Assets::Root() / "config" / "ads.json" : std::filesystem::path(file);
   AdServiceConfig c;
   DefaultCatalogue(c);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("ads config '" + path.string() + "' cannot be read; every ad fills after half a second");
+  std::string text, why;
+  if (!ReadRegularFile(path, 1u << 20, text, why)) {
+    Log::Error("ads config '" + path.string() + "' cannot be read (" + why + "); every ad fills after half a second");
     return c;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   std::string error;
-  if (!ParseAdServiceConfig(ss.str(), c, error, path.string())) {
+  if (!ParseAdServiceConfig(text, c, error, path.string())) {
     Log::Error(error + "; every ad fills after half a second");
     AdServiceConfig fallback;
     DefaultCatalogue(fallback);

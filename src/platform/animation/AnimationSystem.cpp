@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Assets.h"
+#include "platform/core/SafeFile.h"
 
 namespace hc {
 
@@ -39,14 +40,11 @@ bool ReadAsset(std::string_view assetPath, std::string& text, std::string& file,
   std::filesystem::path path = Assets::Resolve(assetPath, ".json", &error);
   if (path.empty()) return false;
   file = path.string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot be read";
+  std::string why;
+  if (!ReadRegularFile(path, 16u << 20, text, why)) {
+    error = file + ": cannot be read (" + why + ")";
     return false;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
   return true;
 }
 

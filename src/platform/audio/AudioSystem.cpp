@@ -43,6 +43,9 @@ VoiceId AudioSystem::Play(const std::shared_ptr<const AudioClip>& clip, const Au
   v.loop = loop;
   v.gain = EffectiveVolume(&source, scale);
   Engine* e = Engine::CurrentOrNull();
+  // The record is for tests and scenarios; a long session keeps the newest
+  // plays only, so it does not grow with every level played.
+  if (played_.size() >= 2 * kPlayedKept) played_.erase(played_.begin(), played_.begin() + kPlayedKept);
   played_.push_back({clip->name, source.Owner().Path(), v.gain, loop, oneShot, e ? e->TimeData().frameCount : 0});
   if (!StartVoice(v)) return 0;
   voices_.push_back(std::move(v));

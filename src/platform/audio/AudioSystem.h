@@ -61,7 +61,8 @@ class AudioSystem : public System {
   // What a source of full volume plays at now: switch x mix (music or effects).
   float GroupGain(bool music) const;
 
-  // Every play since start (both backends keep the list; tests read it).
+  // Every play since start, up to the newest five hundred or more (both backends
+  // keep the list; tests read it).
   const std::vector<PlayRecord>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
@@ -90,6 +91,7 @@ class AudioSystem : public System {
 
  private:
   void Refresh();
+  static constexpr std::size_t kPlayedKept = 512;
   std::vector<PlayRecord> played_;
   float master_ = 1;
   Mix mix_;

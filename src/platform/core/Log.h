@@ -30,7 +30,8 @@ class Log {
   static void Error(std::string_view line);
   static void Write(LogLevel level, std::string_view line);
 
-  // A copy of every line kept since the start or the last Clear().
+  // A copy of every line kept since the start or the last Clear() (the
+  // newest sixteen thousand or more of them).
   static std::vector<LogEntry> Entries();
   // How many kept lines equal `line` exactly.
   static int Count(std::string_view line);

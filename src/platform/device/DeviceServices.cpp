@@ -8,6 +8,7 @@
 #include "platform/core/JsonRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeFile.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 
@@ -19,12 +20,12 @@ DeviceServices* g_current = nullptr;
 DeviceConfig LoadDeviceConfig(const std::string& file) {
   DeviceConfig config;
   std::filesystem::path path = file.empty() ? Assets::Root() / "config" / "device.json" : std::filesystem::path(file);
-  std::ifstream in(path);
-  if (!in) {
-    if (!file.empty()) Log::Error("device config '" + path.string() + "' cannot be read; using the defaults");
+  std::string text, why;
+  if (!ReadRegularFile(path, 1u << 20, text, why)) {
+    if (!file.empty()) Log::Error("device config '" + path.string() + "' cannot be read (" + why + "); using the defaults");
     return config;
   }
-  auto j = nlohmann::json::parse(in, nullptr, false);
+  auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     Log::Error("device config '" + path.string() + "' is not a JSON object; using the defaults");
     return config;

@@ -142,8 +142,25 @@ struct PhysicsSystem::State {
 
   uint64_t SerialOf(const SceneObject& o) {
     auto [it, fresh] = serialByObject.try_emplace(Key(o.GetHandle()), nextSerial);
-    if (fresh) ++nextSerial;
+    if (fresh) {
+      ++nextSerial;
+      if (serialByObject.size() >= sweepSerialsAt) SweepSerials();
+    }
     return it->second;
+  }
+
+  // Every level load brings objects that touch once and are gone with the
+  // scene; their serials would pile up for the life of the process. A gone
+  // object never touches again, so forgetting it changes no order (serials
+  // only ever count up). Swept when the table doubles, so it costs nothing
+  // per step.
+  size_t sweepSerialsAt = 1024;
+  void SweepSerials() {
+    for (auto it = serialByObject.begin(); it != serialByObject.end();) {
+      const Handle h{static_cast<uint32_t>(it->first & 0xFFFFFFFFu), static_cast<uint32_t>(it->first >> 32)};
+      it = HandleTable::Resolve(h) ? std::next(it) : serialByObject.erase(it);
+    }
+    sweepSerialsAt = std::max<size_t>(1024, 2 * serialByObject.size());
   }
 
   static bool Alive(const Component* c, Handle h) { return HandleTable::Resolve(h) == static_cast<const void*>(c); }

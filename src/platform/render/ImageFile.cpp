@@ -10,6 +10,8 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "platform/core/SafeFile.h"
+
 namespace hc {
 
 namespace {
@@ -34,11 +36,16 @@ bool LoadPng(const std::filesystem::path& file, Texture& out, std::string* error
     if (error) *error = std::move(why);
     return false;
   };
+  // Only a regular file of sensible size: a FIFO in its place would block the read.
+  std::string bytes, why;
+  if (!ReadRegularFile(file, 64u << 20, bytes, why)) return fail("cannot read " + file.string() + " (" + why + ")");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info(file.string().c_str(), &w, &h, &channels)) return fail("not a PNG picture: " + file.string());
+  if (!stbi_info_from_memory(data, size, &w, &h, &channels)) return fail("not a PNG picture: " + file.string());
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
     return fail(file.string() + " is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than textures may be");
-  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!pixels) return fail("cannot read " + file.string() + ": " + stbi_failure_reason());
   out.width = w;
   out.height = h;

@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/core/SafeFile.h"
 
 namespace hc {
 namespace {
@@ -28,12 +29,12 @@ std::shared_ptr<const void> LoadTexture(std::string_view assetPath, std::string&
   }
   std::filesystem::path desc = Assets::Resolve(assetPath, ".json", &error);
   if (desc.empty()) return nullptr;
-  std::ifstream in(desc);
-  if (!in) {
-    error = "no texture " + png.string();
+  std::string text, why;
+  if (!ReadRegularFile(desc, 1u << 20, text, why)) {
+    error = "no texture " + png.string() + " (" + desc.string() + ": " + why + ")";
     return nullptr;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   auto side = [&](const char* key, int& out) {
     try {
       out = jsonread::WholeNumber(j.contains(key) ? j[key] : nlohmann::json(), key, 1, kMaxTargetSide, "pixels");

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {
@@ -93,6 +95,70 @@ bool ParseColor(const json& j, Color& c) {
   }
   c = Color{f[0], f[1], f[2], f[3]};
   return true;
+}
+
+// The sensible span of number fields whose type alone allows nonsense: a
+// field of view of 180 degrees or a light of -1e30 loads as a valid float
+// and then draws nothing, or everything white. A derived type inherits its
+// base's spans (TypeRegistry::IsA). Vectors are checked component by component.
+struct FieldRange {
+  const char* type;
+  const char* field;
+  double min, max;
+};
+constexpr FieldRange kFieldRanges[] = {
+    {"Camera", "fieldOfView", 1, 179},
+    {"Camera", "nearClipPlane", 1e-4, 1e4},
+    {"Camera", "farClipPlane", 1e-3, 1e6},
+    {"Camera", "orthographicSize", 1e-4, 1e5},
+    {"Camera", "fogStart", 0, 1e6},
+    {"Camera", "fogEnd", 0, 1e6},
+    {"Light", "intensity", 0, 100},
+    {"Light", "ambientIntensity", 0, 100},
+    {"Light", "shadowStrength", 0, 1},
+    {"Light", "shadowDistance", 0, 1e4},
+    {"Light", "shadowSoftness", 0, 100},
+    {"AudioSource", "volume", 0, 1},
+    {"PhysicsBody", "mass", 0, 1e6},
+    {"PhysicsBody", "drag", 0, 1e4},
+    {"PhysicsBody", "angularDrag", 0, 1e4},
+    {"SphereCollider", "radius", 0, 1e4},
+    {"CapsuleCollider", "radius", 0, 1e4},
+    {"CapsuleCollider", "height", 0, 1e4},
+    {"BoxCollider", "size", 0, 1e4},
+    {"Spinner", "degreesPerSecond", -36000, 36000},
+    {"ParticleEmitter", "rate", 0, 1e5},
+    {"ParticleEmitter", "lifetime", 0, 1e3},
+    {"ParticleEmitter", "maxParticles", 0, 1e5},
+    {"Animator", "speed", -100, 100},
+};
+// A transform's scale: above zero (zero or a negative scale leaves nothing to
+// draw or turns the object inside out) and at most this.
+constexpr float kMaxScale = 1e4f;
+
+std::string Number(double v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
+
+// Empty when `v` lies in the span `type`.`field` has, else why not.
+std::string CheckRange(const std::string& type, const std::string& field, const Value& v) {
+  auto& reg = TypeRegistry::Global();
+  for (const FieldRange& r : kFieldRanges) {
+    if (field != r.field || !reg.IsA(type, r.type)) continue;
+    std::vector<double> numbers;
+    if (const auto* f = v.As<float>()) numbers = {*f};
+    else if (const auto* i = v.As<int>()) numbers = {static_cast<double>(*i)};
+    else if (const auto* v3 = v.As<Vec3>()) numbers = {v3->x, v3->y, v3->z};
+    for (const double n : numbers) {
+      if (n < r.min || n > r.max) {
+        return "expected " + std::string(numbers.size() > 1 ? "each number " : "") + "from " + Number(r.min) +
+               " to " + Number(r.max) + ", got " + Number(n);
+      }
+    }
+  }
+  return {};
 }
 
 // Converts JSON to the Value a field of type `t` takes; empty string on success.
@@ -244,6 +310,11 @@ struct Parser {
     }
     if (j.contains("scale")) {
       if (!ReadNumbers(j["scale"], 3, f)) return Fail(where, "scale: expected a list of 3 numbers");
+      for (const float n : f) {
+        if (!(n > 0) || n > kMaxScale) {
+          return Fail(where, "scale: expected numbers above 0 and at most " + Number(kMaxScale) + ", got " + Number(n));
+        }
+      }
       s.scale = Vec3(f[0], f[1], f[2]);
     }
     if (j.contains("name")) {
@@ -274,6 +345,7 @@ struct Parser {
       if (!f) return Fail(where, type + " has no field '" + key + "'");
       Value v;
       auto err = ToValue(value, f->type, v);
+      if (err.empty()) err = CheckRange(type, key, v);
       if (!err.empty()) return Fail(where, type + "." + key + ": " + err);
       cs.fields.emplace_back(key, std::move(v));
     }
@@ -375,13 +447,21 @@ struct Parser {
     root.name = to;
   }
 
-  ObjectSpec* FindSpec(ObjectSpec& root, const std::string& path) {
+  // The object at `path` below `root`; null when there is none, or (with
+  // `ambiguous` set) when a step of it names more than one sibling.
+  ObjectSpec* FindSpec(ObjectSpec& root, const std::string& path, bool& ambiguous) {
+    ambiguous = false;
     ObjectSpec* cur = &root;
     std::stringstream ss(path);
     std::string part;
     while (std::getline(ss, part, '/')) {
-      auto it = std::find_if(cur->children.begin(), cur->children.end(), [&](auto& c) { return c.name == part; });
+      const auto named = [&](auto& c) { return c.name == part; };
+      auto it = std::find_if(cur->children.begin(), cur->children.end(), named);
       if (it == cur->children.end()) return nullptr;
+      if (std::find_if(std::next(it), cur->children.end(), named) != cur->children.end()) {
+        ambiguous = true;
+        return nullptr;
+      }
       cur = &*it;
     }
     return cur;
@@ -390,8 +470,10 @@ struct Parser {
   bool Overrides(const json& j, const std::string& where, ObjectSpec& s) {
     if (!j.is_object()) return Fail(where, "overrides: expected {\"Child/Path\": {\"Type\": {field: value}}}");
     for (auto& [path, types] : j.items()) {
-      ObjectSpec* target = path.empty() ? &s : FindSpec(s, path);
+      bool ambiguous = false;
+      ObjectSpec* target = path.empty() ? &s : FindSpec(s, path, ambiguous);
       std::string at = path.empty() ? where : where + "/" + path;
+      if (ambiguous) return Fail(where, "overrides: '" + path + "' is ambiguous: the template has more than one object there");
       if (!target) return Fail(where, "overrides: the template has no object '" + path + "'");
       if (!types.is_object()) return Fail(at, "overrides: expected {\"Type\": {field: value}}");
       for (auto& [type, fields] : types.items()) {
@@ -422,7 +504,25 @@ std::string Clip(std::string_view what) {
 
 bool ParseJson(std::string_view text, std::string_view source, json& out, std::string& error) {
   try {
-    out = json::parse(text.begin(), text.end());
+    // A key given twice keeps only its last value without a word, so one of
+    // the two a person wrote is silently ignored: refused instead.
+    std::vector<std::set<std::string>> keys;  // per open object, its keys so far
+    std::string duplicate;
+    const json::parser_callback_t noDuplicates = [&](int, json::parse_event_t event, json& parsed) {
+      if (event == json::parse_event_t::object_start) keys.emplace_back();
+      else if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+      else if (event == json::parse_event_t::key && !keys.empty() && parsed.is_string()) {
+        if (!keys.back().insert(parsed.get_ref<const std::string&>()).second && duplicate.empty()) {
+          duplicate = parsed.get_ref<const std::string&>();
+        }
+      }
+      return true;
+    };
+    out = json::parse(text.begin(), text.end(), noDuplicates);
+    if (!duplicate.empty()) {
+      error = std::string(source) + ": not valid JSON: the key " + Clip(json(duplicate).dump()) + " appears twice in one object";
+      return false;
+    }
     return true;
   } catch (const json::exception& e) {
     // Every JSON error, not only syntax: a number beyond double range is an
@@ -432,15 +532,16 @@ bool ParseJson(std::string_view text, std::string_view source, json& out, std::s
   }
 }
 
+// The largest scene is a few hundred kilobytes; a FIFO, a device or a
+// runaway file in the assets must neither hang the load nor fill memory.
+constexpr std::size_t kMaxSceneFileBytes = 16u << 20;
+
 bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path.string() + ": cannot be read";
+  std::string why;
+  if (!ReadRegularFile(path, kMaxSceneFileBytes, text, why)) {
+    error = path.string() + ": cannot be read (" + why + ")";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
   return true;
 }
 
@@ -515,9 +616,15 @@ bool ParseTemplateText(std::string_view text, std::string_view source, Template&
 
 bool CheckReferences(const std::vector<ObjectSpec>& roots, std::string_view source, std::string& error) {
   auto& reg = TypeRegistry::Global();
+  // Siblings may share a name (a table's four legs) as long as no path
+  // passes through it: a reference to "Table/Leg" would pick one of them
+  // by file order, so it is refused as ambiguous.
+  std::string ambiguous;
   auto find = [&](const std::string& path) -> const ObjectSpec* {
+    ambiguous.clear();
     size_t slash = path.find('/');
     std::string head = path.substr(0, slash);
+    const ObjectSpec* found = nullptr;
     for (auto& r : roots) {
       if (r.name != head) continue;
       const ObjectSpec* cur = &r;
@@ -525,20 +632,29 @@ bool CheckReferences(const std::vector<ObjectSpec>& roots, std::string_view sour
         std::stringstream ss(path.substr(slash + 1));
         std::string part;
         while (cur && std::getline(ss, part, '/')) {
-          auto it = std::find_if(cur->children.begin(), cur->children.end(), [&](auto& c) { return c.name == part; });
+          const auto named = [&](auto& c) { return c.name == part; };
+          auto it = std::find_if(cur->children.begin(), cur->children.end(), named);
+          if (it != cur->children.end() && std::find_if(std::next(it), cur->children.end(), named) != cur->children.end()) {
+            ambiguous = "more than one object named '" + part + "' is there";
+            return nullptr;
+          }
           cur = it == cur->children.end() ? nullptr : &*it;
         }
       }
-      if (cur) return cur;
+      if (cur && found) {
+        ambiguous = "more than one object at the top is named '" + head + "'";
+        return nullptr;
+      }
+      if (cur) found = cur;
     }
-    return nullptr;
+    return found;
   };
   std::function<bool(const Value&, const FieldType&, std::string&)> check = [&](const Value& v, const FieldType& t,
                                                                                 std::string& why) {
     if (auto* p = v.As<ObjectPath>()) {
       const ObjectSpec* target = find(p->path);
       if (!target) {
-        why = "reference to '" + p->path + "' names no object";
+        why = "reference to '" + p->path + "' " + (ambiguous.empty() ? "names no object" : "is ambiguous: " + ambiguous);
         return false;
       }
       if (t.kind == FieldKind::Component) {

@@ -1,5 +1,7 @@
 #include "platform/storage/DataDirectory.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +24,31 @@ std::filesystem::path FromEnv(const char* name) {
 std::optional<std::filesystem::path>& Current() {
   static std::optional<std::filesystem::path> current;
   return current;
+}
+
+std::string& ReadOnlyWhy() {
+  static std::string why;
+  return why;
+}
+
+struct DirectoryLock {
+  int fd = -1;
+  std::filesystem::path dir;
+};
+DirectoryLock& HeldLock() {
+  static DirectoryLock lock;
+  return lock;
+}
+
+// Lexically inside: `p` is `dir` or below it (both absolute and normal).
+bool Within(const std::filesystem::path& dir, const std::filesystem::path& p) {
+  auto d = dir.begin();
+  auto q = p.begin();
+  for (; d != dir.end(); ++d, ++q) {
+    if (d->empty()) continue;  // a trailing separator
+    if (q == p.end() || *d != *q) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -59,6 +86,60 @@ Expected<std::filesystem::path> CheckWritable(const std::filesystem::path& dir) 
   ::unlink(probe.c_str());
   return dir;
 }
+
+Expected<std::filesystem::path> PathInside(const std::filesystem::path& dir, const std::filesystem::path& name) {
+  using Result = Expected<std::filesystem::path>;
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+  if (ec) return Result::Fail("cannot resolve " + dir.string() + ": " + ec.message());
+  std::filesystem::path at = base / name;
+  // Link by link, so a dangling link is judged by where it would lead.
+  for (int hops = 0; std::filesystem::is_symlink(at, ec); ++hops) {
+    if (hops == 40) return Result::Fail((dir / name).string() + " is a loop of symbolic links");
+    const auto target = std::filesystem::read_symlink(at, ec);
+    if (ec) return Result::Fail("cannot read the link " + at.string() + ": " + ec.message());
+    at = (target.is_absolute() ? target : at.parent_path() / target).lexically_normal();
+    at = std::filesystem::weakly_canonical(at.parent_path(), ec) / at.filename();
+  }
+  at = at.lexically_normal();
+  if (!Within(base, at.parent_path())) {
+    return Result::Fail((dir / name).string() + " is a symbolic link leading outside the data directory (to " +
+                        at.string() + ")");
+  }
+  return at;
+}
+
+Expected<std::filesystem::path> LockDataDirectory(const std::filesystem::path& dir) {
+  using Result = Expected<std::filesystem::path>;
+  DirectoryLock& held = HeldLock();
+  std::error_code ec;
+  if (held.fd >= 0 && std::filesystem::equivalent(held.dir, dir, ec)) return dir;
+  UnlockDataDirectory();
+  // O_NOFOLLOW and no blocking: the lock file is ours, never a link or a FIFO.
+  const int fd = ::open((dir / ".housecat.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return Result::Fail("cannot make " + (dir / ".housecat.lock").string() + " (" + std::strerror(errno) + ")");
+  // flock belongs to this open file, not to the process: a second copy, or
+  // a second open in this one, is refused alike, and a killed copy lets go.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return Result::Fail("another copy of the game is using " + dir.string());
+    return Result::Fail("cannot lock " + (dir / ".housecat.lock").string() + " (" + std::strerror(err) + ")");
+  }
+  held.fd = fd;
+  held.dir = dir;
+  return dir;
+}
+
+void UnlockDataDirectory() {
+  DirectoryLock& held = HeldLock();
+  if (held.fd >= 0) ::close(held.fd);
+  held.fd = -1;
+  held.dir.clear();
+}
+
+void SetDataDirectoryReadOnly(std::string why) { ReadOnlyWhy() = std::move(why); }
+const std::string& DataDirectoryReadOnly() { return ReadOnlyWhy(); }
 
 const std::filesystem::path& PersistentDataPath() {
   auto& current = Current();

@@ -20,6 +20,25 @@ Expected<std::filesystem::path> ResolveDataDirectory(std::string_view dataDirFla
 // `dir` when a file can be made in it, else why not ("... is not writable (...)").
 Expected<std::filesystem::path> CheckWritable(const std::filesystem::path& dir);
 
+// Where `name` in `dir` may be opened: the path itself, or, when it is a
+// symbolic link, where the link leads as long as that is inside `dir` (a
+// link anywhere else, dangling or not, would send the game's writes there).
+// Fails with "... is a symbolic link leading outside the data directory (to X)".
+Expected<std::filesystem::path> PathInside(const std::filesystem::path& dir, const std::filesystem::path& name);
+
+// Takes the data directory for this process (a lock on "<dir>/.housecat.lock"
+// that the system drops when the process ends, however it ends). Fails with
+// the reason when another running copy of the game holds it. Taking the same
+// directory again is a no-op; another directory releases the first.
+Expected<std::filesystem::path> LockDataDirectory(const std::filesystem::path& dir);
+void UnlockDataDirectory();
+
+// Set at start-up when the data directory can be read but not written (or
+// another copy of the game has it): what is there is read, nothing is
+// written, created or moved. Empty when the directory is the game's to write.
+void SetDataDirectoryReadOnly(std::string why);
+const std::string& DataDirectoryReadOnly();
+
 // The process-wide directory, set by the app (or a test) at start-up; empty
 // when there is none, and then progress lives in memory only.
 void SetPersistentDataPath(std::filesystem::path directory);

@@ -11,9 +11,9 @@ std::unique_ptr<SettingsStore>& Slot() {
 }
 }  // namespace
 
-SettingsStore& StoredSettings::Open(const std::filesystem::path& dataDir) {
+SettingsStore& StoredSettings::Open(const std::filesystem::path& dataDir, bool readOnly) {
   Slot().reset();  // the old file is closed before the new one opens, in case they are the same
-  Slot() = SettingsStore::Open(dataDir);
+  Slot() = SettingsStore::Open(dataDir, readOnly);
   return *Slot();
 }
 
@@ -46,5 +46,6 @@ std::string StoredSettings::GetString(std::string_view key, std::string_view def
 void StoredSettings::SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
 void StoredSettings::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
 void StoredSettings::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+bool StoredSettings::WriteNow(const std::vector<SettingsStore::Entry>& changes) { return Current().WriteNow(changes); }
 
 }  // namespace hc

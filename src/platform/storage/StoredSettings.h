@@ -20,7 +20,7 @@ namespace hc {
 class StoredSettings {
  public:
   // Replaces the current store with the one in `dataDir` (see SettingsStore::Open).
-  static SettingsStore& Open(const std::filesystem::path& dataDir);
+  static SettingsStore& Open(const std::filesystem::path& dataDir, bool readOnly = false);
   // Replaces the current store with an empty in-memory one.
   static SettingsStore& UseInMemory();
   // Closes the current store; the next use starts an in-memory one.
@@ -37,6 +37,8 @@ class StoredSettings {
   static void SetInt(std::string_view key, std::int32_t value);
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
+  // All of `changes` at once or none of them (see SettingsStore::WriteNow).
+  static bool WriteNow(const std::vector<SettingsStore::Entry>& changes);
 };
 
 }  // namespace hc

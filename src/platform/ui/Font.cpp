@@ -9,6 +9,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "platform/core/SafeFile.h"
+
 namespace hc {
 
 struct Font::Impl {
@@ -49,9 +51,9 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string*
     if (error) *error = "font " + file.string() + ": " + why;
     return nullptr;
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot be opened");
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes, why;
+  if (!ReadRegularFile(file, 64u << 20, bytes, why)) return fail("cannot be read (" + why + ")");
+  std::vector<uint8_t> data(bytes.begin(), bytes.end());
   if (data.size() < 12) return fail("is not a TrueType file");
   std::shared_ptr<Font> f(new Font());
   f->data_ = std::move(data);

@@ -51,7 +51,7 @@ TEST(AdServiceConfig, AMissingOrBadFileIsOneErrorAndTheDefaults) {
       std::filesystem::temp_directory_path() / ("hc_bad_ads_config_" + std::to_string(::getpid()) + ".json");
   std::ofstream(bad) << R"({"minLatency": 0, "main": {"interstitial": {"fill": "never", "latency": 99}}})";
   const std::pair<std::string, std::string> cases[] = {
-      {"/nonexistent/ads.json", "ads config '/nonexistent/ads.json' cannot be read; every ad fills after half a second"},
+      {"/nonexistent/ads.json", "ads config '/nonexistent/ads.json' cannot be read (No such file or directory); every ad fills after half a second"},
       {bad.string(), bad.string() + ": main.interstitial.latency: expected a number from 0 to 60; every ad fills after half a second"},
   };
   Log::SetEcho(false);

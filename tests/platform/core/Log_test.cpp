@@ -1,7 +1,9 @@
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +78,35 @@ TEST_F(LogFile, AFileThatCannotBeOpenedSaysSo) {
   EXPECT_NE(why.find("no-such-dir"), std::string::npos);
   Log::Info("still logged");  // in memory, without a file
   EXPECT_GE(Log::Count("still logged"), 1);
+}
+
+// A FIFO would block the open until a reader came (the game never got to its
+// first frame); a directory or a FIFO is refused at once, saying what it is.
+TEST_F(LogFile, OnlyARegularFileIsTakenAndNothingBlocks) {
+  const auto fifo = dir / "fifo.log";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "dir.log");
+  for (const auto& [name, kind] : {std::pair{"fifo.log", "a FIFO"}, std::pair{"dir.log", "directory"}}) {
+    std::string why;
+    EXPECT_FALSE(Log::OpenFile(dir / name, 1 << 20, &why)) << name;
+    EXPECT_NE(why.find(kind), std::string::npos) << why;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+TEST_F(LogFile, StartsWithWhatWasSaidBeforeItOpenedAndEscapesControlBytes) {
+  Log::Clear();
+  Log::Error("stored settings: found before the log file");
+  Log::Error("member \"a\x1b[2J\rb\n2027-01-01 00:00:00 error forged\"");
+  ASSERT_TRUE(Log::OpenFile(dir / "housecat.log", 1 << 20));
+  Log::Info("later");
+  const std::string text = Read(dir / "housecat.log");
+  EXPECT_LT(text.find("found before the log file"), text.find("later")) << text;
+  EXPECT_NE(text.find("member \"a\\x1b[2J\\x0db\\x0a2027-01-01 00:00:00 error forged\"\n"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  // The kept line is the line as written; only what leaves the process is escaped.
+  EXPECT_EQ(Log::Count("later"), 1);
 }
 
 }  // namespace

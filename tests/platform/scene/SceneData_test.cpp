@@ -115,6 +115,20 @@ TEST_F(SceneDataTest, BadFilesGiveOneClearMessageAndCreateNothing) {
        "scenes/Bad.json: M: template 'Prefabs/Missing' not found (prefabs/Missing.json)"},
       {R"({"objects": [{"template": "../secrets", "name": "M"}]})",
        "scenes/Bad.json: M: asset path '../secrets' has an empty, '.' or '..' segment"},
+      // One of two values for a key would be dropped without a word.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": 1, "counter": 2}]}]})",
+       "scenes/Bad.json: not valid JSON: the key \"counter\" appears twice in one object"},
+      // Siblings may share a name until something names one of them.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "buddy": {"ref": "B/Leg"}}]},
+                       {"name": "B", "children": [{"name": "Leg"}, {"name": "Leg"}]}]})",
+       "scenes/Bad.json: A: Probe.buddy: reference to 'B/Leg' is ambiguous: more than one object named 'Leg' is there"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "partner": {"ref": "B"}}]},
+                       {"name": "B", "components": [{"type": "Probe"}]}, {"name": "B"}]})",
+       "scenes/Bad.json: A: Probe.partner: reference to 'B' is ambiguous: more than one object at the top is named 'B'"},
+      {R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})",
+       "scenes/Bad.json: A: scale: expected numbers above 0 and at most 10000, got 0"},
+      {R"({"objects": [{"name": "A", "scale": [-1, 1, 1]}]})",
+       "scenes/Bad.json: A: scale: expected numbers above 0 and at most 10000, got -1"},
   };
   for (const Case& c : cases) {
     size_t before = engine.AllObjects().size();

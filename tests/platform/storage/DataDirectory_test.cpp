@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -66,6 +68,65 @@ TEST(DataDirectory, FirstGivenSourceWinsAndTheDirectoryIsCreated) {
     EXPECT_EQ(*dir, std::filesystem::path(c.expected)) << c.name;
     EXPECT_TRUE(std::filesystem::is_directory(*dir)) << c.name;
   }
+}
+
+// A link may lead to another file of the data directory; anywhere else
+// (dangling or not, absolute or by "..") the game would read or write
+// outside it, so it is refused before anything is opened.
+TEST(DataDirectory, PathInsideFollowsLinksOnlyWithinTheDirectory) {
+  test::TempDir root;
+  const auto dir = root.path() / "data";
+  std::filesystem::create_directories(dir / "sub");
+  std::ofstream(dir / "sub" / "real.db") << "x";
+  std::ofstream(root.path() / "elsewhere.db") << "x";
+  const auto link = [&](const char* name, const std::filesystem::path& to) {
+    std::filesystem::create_symlink(to, dir / name);
+  };
+  link("in.db", "sub/real.db");
+  link("dangling-in.db", "sub/not-yet.db");
+  link("chain.db", "in.db");
+  link("out.db", root.path() / "elsewhere.db");
+  link("up.db", "../elsewhere.db");
+  link("dangling-out.db", "/nonexistent-dir/settings.db");
+  link("loop.db", "loop.db");
+  const auto canonical = std::filesystem::canonical(dir);
+  struct Case {
+    const char* name;
+    std::optional<std::filesystem::path> leadsTo;  // none: refused
+  };
+  for (const Case& c : {Case{"plain.db", canonical / "plain.db"}, Case{"in.db", canonical / "sub" / "real.db"},
+                        Case{"dangling-in.db", canonical / "sub" / "not-yet.db"},
+                        Case{"chain.db", canonical / "sub" / "real.db"}, Case{"out.db", std::nullopt},
+                        Case{"up.db", std::nullopt}, Case{"dangling-out.db", std::nullopt},
+                        Case{"loop.db", std::nullopt}}) {
+    const auto got = PathInside(dir, c.name);
+    if (c.leadsTo) {
+      ASSERT_TRUE(got) << c.name << ": " << got.Error();
+      EXPECT_EQ(*got, *c.leadsTo) << c.name;
+    } else {
+      EXPECT_FALSE(got) << c.name << " leads to " << (got ? got->string() : "");
+    }
+  }
+  EXPECT_NE(PathInside(dir, "out.db").Error().find("leading outside the data directory"), std::string::npos);
+}
+
+// One game per data directory: a second taker is refused with the reason,
+// the first keeps it until it lets go.
+TEST(DataDirectory, OnlyOneTakerAtATime) {
+  test::TempDir dir;
+  ASSERT_TRUE(LockDataDirectory(dir.path()));
+  EXPECT_TRUE(LockDataDirectory(dir.path())) << "taking it again is a no-op";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    UnlockDataDirectory();  // the inherited descriptor is the parent's lock
+    const auto second = LockDataDirectory(dir.path());
+    _exit(!second && second.Error().find("another copy of the game is using") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  UnlockDataDirectory();
 }
 
 }  // namespace

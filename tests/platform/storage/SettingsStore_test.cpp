@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,6 +155,40 @@ TEST(SettingsStore, ADamagedFileIsKeptAsideAndAFreshStoreKeepsChanges) {
   }
 }
 
+// The newest settings live in the -wal until a checkpoint. A store found
+// damaged used to be closed the ordinary way first, which let SQLite delete
+// its -wal: the kept file then lacked the newest values.
+TEST(SettingsStore, ADamagedFileIsKeptWithItsLogHoldingTheNewestValues) {
+  TempDir dir;
+  const auto file = SettingsStore::FileIn(dir.path());
+  SettingsStore::Open(dir.path())->SetInt("coin", 5);  // closed: folded into the file
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = SettingsStore::Open(dir.path());
+    store->SetInt("coin", 42);  // in the -wal only
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::string wal = ReadFile(file.string() + "-wal");
+  ASSERT_FALSE(wal.empty());
+  const std::string whole = ReadFile(file);
+  // Cut short: the header still reads, the pages are gone.
+  { std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, 100); }
+  Log::Clear();
+  EXPECT_TRUE(SettingsStore::Open(dir.path())->IsPersistent());
+  const std::string kept = file.string() + ".unreadable";
+  EXPECT_EQ(ReadFile(kept), whole.substr(0, 100));
+  EXPECT_EQ(ReadFile(kept + "-wal"), wal) << "the log is kept as it was";
+  // What was kept holds the newest value: beside the file as it was before
+  // the damage, the kept log reads 42.
+  TempDir check;
+  { std::ofstream(SettingsStore::FileIn(check.path()), std::ios::binary) << whole; }
+  { std::ofstream(SettingsStore::FileIn(check.path()).string() + "-wal", std::ios::binary) << ReadFile(kept + "-wal"); }
+  EXPECT_EQ(SettingsStore::Open(check.path())->GetInt("coin"), 42);
+}
+
 // Another program's database is left byte for byte as it was: not switched to
 // write-ahead logging, no table added.
 TEST(SettingsStore, AForeignDatabaseIsRefusedBeforeAnythingChanges) {
@@ -201,6 +236,169 @@ TEST(SettingsStore, AWriteToALockedFileWaitsInMemoryAndLandsLater) {
   EXPECT_TRUE(store->RetryPending());
   EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 3);
   EXPECT_EQ(SettingsStore::Open(dir.path())->GetString("last"), "x");
+}
+
+// A full disk used to drop the changes with a log line: they wait, the player
+// is told once, and they land when there is room again.
+TEST(SettingsStore, AWriteToAFullDiskWaitsIsToldOnceAndLandsLater) {
+  TempDir dir;
+  const int result = test::InChild([&] {
+    auto store = SettingsStore::Open(dir.path());
+    store->SetInt("coin", 1);
+    const auto makeRoom =
+        test::FillTheDisk(std::filesystem::file_size(SettingsStore::FileIn(dir.path()).string() + "-wal"));
+    Log::Clear();
+    TakeStorageNotices();
+    store->SetInt("coin", 2);
+    store->SetString("last", "full");
+    if (store->PendingWrites() != 2 || store->RetryPending()) return 1;
+    if (store->GetInt("coin") != 2) return 2;
+    const auto notices = TakeStorageNotices();
+    if (LoggedErrors().size() != 1 || notices.size() != 1 || notices[0].find("changes are kept") == std::string::npos) return 3;
+    if (store->WriteNow({{"coin", 0}, {"cat2", 1}}) || store->GetInt("coin") != 2) return 4;
+    makeRoom();
+    return store->RetryPending() ? 0 : 5;
+  });
+  EXPECT_EQ(result, 0) << "1 nothing waited, 2 the value was lost, 3 not told once, 4 a purchase "
+                          "landed half or changed memory, 5 the retry failed";
+  auto store = SettingsStore::Open(dir.path());
+  EXPECT_EQ(store->GetInt("coin"), 2);
+  EXPECT_EQ(store->GetString("last"), "full");
+  EXPECT_EQ(store->GetInt("cat2"), 0);
+}
+
+// A settings.db link leading out of the data directory used to have SQLite
+// write its target (or, dangling, create a database there).
+TEST(SettingsStore, ALinkLeadingOutsideIsNotFollowed) {
+  TempDir root;
+  const auto dir = root.path() / "data";
+  std::filesystem::create_directories(dir);
+  const auto target = root.path() / "elsewhere.db";
+  TakeStorageNotices();
+  for (const bool dangling : {true, false}) {
+    std::filesystem::remove(SettingsStore::FileIn(dir));
+    if (!dangling) std::ofstream(target) << "someone's file";
+    std::filesystem::create_symlink(target, SettingsStore::FileIn(dir));
+    Log::Clear();
+    auto store = SettingsStore::Open(dir);
+    store->SetInt("coin", 3);
+    EXPECT_FALSE(store->IsPersistent()) << dangling;
+    EXPECT_EQ(store->GetInt("coin"), 3);
+    store.reset();
+    EXPECT_EQ(dangling ? std::filesystem::exists(target) : ReadFile(target) != "someone's file", false) << dangling;
+    EXPECT_EQ(LoggedErrors().size(), 1u);
+  }
+  const auto notices = TakeStorageNotices();  // the same line both times: shown once
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("leading outside the data directory"), std::string::npos) << notices[0];
+}
+
+// A store that cannot be made ready on a full disk used to be called
+// read-only (or kept in memory): its values are read, changes wait, and the
+// first write once there is room prepares it.
+TEST(SettingsStore, AStoreOpenedOnAFullDiskKeepsChangesUntilThereIsRoom) {
+  TempDir dir;
+  const int result = test::InChild([&] {
+    const auto makeRoom = test::FillTheDisk(0);
+    TakeStorageNotices();
+    auto store = SettingsStore::Open(dir.path());
+    if (!store->IsPersistent() || store->IsReadOnly()) return 1;
+    const auto notices = TakeStorageNotices();
+    if (notices.size() != 1 || notices[0].find("changes are kept") == std::string::npos) return 2;
+    store->SetInt("coin", 4);
+    if (store->PendingWrites() != 1) return 3;
+    makeRoom();
+    return store->RetryPending() ? 0 : 4;
+  });
+  EXPECT_EQ(result, 0) << "1 not a store that waits, 2 not told once, 3 nothing waited, 4 the retry failed";
+  EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 4);
+}
+
+// A purchase and its price go in one transaction: both or neither, never
+// before changes that waited.
+TEST(SettingsStore, ChangesThatBelongTogetherLandTogetherOrNotAtAll) {
+  TempDir dir;
+  auto store = SettingsStore::Open(dir.path());
+  store->SetInt("coin", 500);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(SettingsStore::FileIn(dir.path()).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("sound", 0);  // waits for the lock
+  EXPECT_FALSE(store->WriteNow({{"coin", 200}, {"cat3", 1}}));
+  EXPECT_EQ(store->GetInt("coin"), 500);
+  EXPECT_EQ(store->GetInt("cat3"), 0);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->WriteNow({{"coin", 200}, {"cat3", 1}}));
+  EXPECT_EQ(store->PendingWrites(), 0u) << "what waited went in first";
+  store.reset();
+  auto again = SettingsStore::Open(dir.path());
+  EXPECT_EQ(again->GetInt("coin"), 200);
+  EXPECT_EQ(again->GetInt("cat3"), 1);
+  EXPECT_EQ(again->GetInt("sound", 1), 0);
+}
+
+// A store another program holds under an exclusive lock (a rollback-journal
+// database mid-write) used to stall the start 2 s and then be called
+// read-only: its values are read as they are, the player is told it is
+// locked, and changes go in once it is free.
+TEST(SettingsStore, AStoreLockedAtStartIsReadAndWrittenOnceFree) {
+  TempDir dir;
+  const auto file = SettingsStore::FileIn(dir.path());
+  SettingsStore::Open(dir.path())->SetInt("coin", 70);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO settings VALUES ('other', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+  Log::Clear();
+  TakeStorageNotices();
+  auto store = SettingsStore::Open(dir.path());
+  EXPECT_EQ(store->GetInt("coin"), 70);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_FALSE(store->IsReadOnly());
+  const auto notices = TakeStorageNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("locked by another program"), std::string::npos) << notices[0];
+  store->SetInt("coin", 71);
+  EXPECT_EQ(store->PendingWrites(), 1u);
+  EXPECT_EQ(LoggedErrors().size(), 1u) << "said once";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->RetryPending());
+  store.reset();
+  EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 71);
+}
+
+// Changes another program's lock kept out until the game ended used to be
+// lost with a log line: they wait beside the store and go in at the next
+// start, every type and every bit as it was set.
+TEST(SettingsStore, ChangesLockedOutAtExitGoInAtTheNextStart) {
+  TempDir dir;
+  const auto file = SettingsStore::FileIn(dir.path());
+  auto store = SettingsStore::Open(dir.path());
+  store->SetInt("coin", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("coin", 9);
+  store->SetFloat("volume", 0.1f);
+  store->SetString("name", std::string("a b\n\0c", 6));
+  Log::Clear();
+  store.reset();  // waits its while for the lock, then keeps the changes aside
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".waiting"));
+  EXPECT_NE(LoggedErrors().at(0).find("for the next start"), std::string::npos) << LoggedErrors()[0];
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  {
+    auto next = SettingsStore::Open(dir.path());
+    EXPECT_EQ(next->GetInt("coin"), 9);
+    EXPECT_EQ(next->GetFloat("volume"), 0.1f);
+    EXPECT_EQ(next->GetString("name"), std::string("a b\n\0c", 6));
+    EXPECT_EQ(next->PendingWrites(), 0u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".waiting")) << "written, so gone";
+  EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("coin"), 9);
 }
 
 // Runs `body` in a child that cannot write files it does not own (as the

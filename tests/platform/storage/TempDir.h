@@ -1,8 +1,13 @@
 #pragma once
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace hc::test {
@@ -25,5 +30,27 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Runs `body` (returning an int) in a forked child; gives its result, or 100
+// plus the signal that ended it.
+template <class F>
+int InChild(F body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// For a child: from now on a write past `bytes` of any file fails as on a
+// full disk (EFBIG, its signal ignored). Returns what makes room again.
+inline std::function<void()> FillTheDisk(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit room{};
+  getrlimit(RLIMIT_FSIZE, &room);
+  const rlimit full{bytes, room.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
+  return [room] { setrlimit(RLIMIT_FSIZE, &room); };
+}
 
 }  // namespace hc::test

@@ -19,7 +19,8 @@
 //
 // A write never waits: while another program holds the file locked, changes
 // queue (the latest value per key) and go in with the next write or
-// RetryPending(); at exit the store waits a little longer before giving up.
+// RetryPending(); at exit the store waits a little longer, and what is still
+// waiting is kept beside the file and written at the next start.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,8 +46,10 @@ class SettingsStore {
 
   // The store's file inside a data directory.
   static std::filesystem::path FileIn(const std::filesystem::path& dataDir);
-  // Opens or creates FileIn(dataDir). Never null; see IsPersistent().
-  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir);
+  // Opens or creates FileIn(dataDir). Never null; see IsPersistent(). With
+  // `readOnly` (a data directory the game may not write), the file is only
+  // read: nothing is created, changed or moved, and changes live for the run.
+  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir, bool readOnly = false);
   // Reads FileIn(dataDir) without changing, creating or moving anything (for
   // tools); null with `error` when it cannot be read.
   static std::unique_ptr<SettingsStore> Inspect(const std::filesystem::path& dataDir, std::string& error);
@@ -66,6 +69,11 @@ class SettingsStore {
   // waiting. True when nothing is left waiting. Called once a frame.
   bool RetryPending();
   std::size_t PendingWrites() const { return pending_.size(); }
+  // Writes all of `changes` in one transaction now, for changes that must
+  // land together or not at all (a purchase and its price). False when the
+  // file cannot take them now (locked, full): then nothing changes, in
+  // memory or in the file. A store that keeps changes in memory takes them.
+  bool WriteNow(const std::vector<Entry>& changes);
   // Empty for an in-memory store.
   const std::filesystem::path& File() const { return file_; }
 
@@ -80,7 +88,7 @@ class SettingsStore {
   std::vector<Entry> Entries() const;
 
  private:
-  enum class Outcome { Ok, ReadOnly, Unreadable, Foreign, Failed };
+  enum class Outcome { Ok, ReadOnly, Locked, Unwritable, Unreadable, Foreign, Failed };
   enum class Shape { Empty, Ours, Foreign };
 
   SettingsStore() = default;
@@ -92,12 +100,21 @@ class SettingsStore {
   void Write(std::string_view key, Value value);
   int Upsert(const std::string& key, const Value& value);
   void Flush();
+  // The waiting changes into "<file>.waiting" for the next start (see the .cpp).
+  bool KeepWaiting() const;
+  // Reads "<file>.waiting" into the values (and, with `queue`, the writes
+  // that wait); how many it held.
+  std::size_t TakeWaiting(const std::filesystem::path& file, bool queue);
+  int Prepare(std::string& error);
+  int Commit(const std::map<std::string, Value, std::less<>>& changes, std::string& error);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::filesystem::path file_;
   bool readOnly_ = false;
   bool waiting_ = false;  // the last flush found the file locked
+  bool failing_ = false;  // the last flush failed for another reason (a full disk)
+  std::string notWritable_;  // why a file that allows writing was read only (empty: it is read-only)
   std::map<std::string, Value, std::less<>> values_;
   std::map<std::string, Value, std::less<>> pending_;  // written to values_, not yet to the file
 };
