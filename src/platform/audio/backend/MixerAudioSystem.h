@@ -20,6 +20,7 @@ class MixerAudioSystem final : public AudioSystem {
   bool StartVoice(Voice& v) override;
   void StopVoice(Voice& v) override;
   void SetVoiceGain(Voice& v, float gain) override;
+  void SetVoicePan(Voice& v, float pan) override;
   bool VoiceActive(const Voice& v) const override;
 
  private:
