@@ -187,6 +187,8 @@ struct RecordingAudioSystem::Capture {
   std::vector<float> mix;  // interleaved stereo
 };
 
+RecordingAudioSystem::RecordingAudioSystem() = default;
+
 RecordingAudioSystem::~RecordingAudioSystem() {
   if (capture_) {
     std::string error = StopCapture();

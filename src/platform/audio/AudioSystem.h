@@ -182,6 +182,7 @@ class AudioSystem : public System {
 // would hear it, for recordings made without a sound device.
 class RecordingAudioSystem final : public AudioSystem {
  public:
+  RecordingAudioSystem();
   ~RecordingAudioSystem() override;
   void OnFrameEnd() override;
   // Mixes every later frame at 44.1 kHz stereo until StopCapture (or the
