@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -15,9 +14,10 @@ namespace hc {
 
 StereoGain PanGains(float pan) {
   const float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
-  const float angle = (p + 1) * std::numbers::pi_v<float> / 4;
-  // Scaled so a centred sound keeps its level on each speaker.
-  return {std::cos(angle) * std::numbers::sqrt2_v<float>, std::sin(angle) * std::numbers::sqrt2_v<float>};
+  // A balance: the near speaker keeps the full level, the far one loses it,
+  // so panning never lifts a sound above its own level (and a loud crash
+  // off to one side does not clip).
+  return {p > 0 ? 1 - p : 1.0f, p < 0 ? 1 + p : 1.0f};
 }
 
 AudioSystem::~AudioSystem() = default;

@@ -54,7 +54,7 @@ struct PlayRecord {
   int64_t frame = 0;
 };
 
-// Constant-power gains of the two speakers for a pan of -1..1.
+// The gains of the two speakers for a pan of -1 (left) .. 1 (right).
 struct StereoGain {
   float left = 1;
   float right = 1;

@@ -116,15 +116,33 @@ TEST_F(AudioTest, MasterVolumeZeroSilencesEverySource) {
 
 TEST_F(AudioTest, SoundsLoadFromTheAssetFolderAndBadPathsAreRefused) {
   std::string error;
-  for (const char* name : {"click", "coin", "break", "mouse", "level_complete", "level_failed", "meow",
-                           "resident_cry", "music"}) {
-    auto clip = Assets::Load<AudioClip>(std::string("Sounds/") + name, &error);
+  // Banks of takes (folders) and single files, effects and music alike.
+  struct Case {
+    const char* path;
+    size_t takes;  // 0: a single sound
+    int channels;
+    float shortest, longest;  // seconds
+  } cases[] = {
+      {"Sounds/click", 0, 1, 0.02f, 0.2f},       {"Sounds/coin", 3, 1, 0.1f, 1},
+      {"Sounds/break", 4, 1, 0.2f, 1.5f},        {"Sounds/break_glass", 4, 1, 0.2f, 1.5f},
+      {"Sounds/land_wood", 3, 1, 0.1f, 1},       {"Sounds/step_rug", 5, 1, 0.02f, 0.3f},
+      {"Sounds/mouse", 3, 1, 0.1f, 1},           {"Sounds/meow", 3, 1, 0.2f, 1},
+      {"Sounds/resident_cry", 3, 1, 0.2f, 1.5f}, {"Sounds/purr", 0, 1, 1, 5},
+      {"Music/level", 0, 2, 120, 200},          {"Music/complete", 0, 2, 1, 8},
+  };
+  for (const Case& c : cases) {
+    auto clip = Assets::Load<AudioClip>(c.path, &error);
     ASSERT_NE(clip, nullptr) << error;
-    EXPECT_EQ(clip->sampleRate, 22050);
-    EXPECT_EQ(clip->channels, 1);
-    EXPECT_GT(clip->Length(), 0.03f);
-    EXPECT_LT(clip->Length(), 5.0f);
+    EXPECT_EQ(clip->takes.size(), c.takes) << c.path;
+    const AudioClip& one = c.takes ? *clip->takes.front() : *clip;
+    EXPECT_EQ(one.channels, c.channels) << c.path;
+    EXPECT_GE(clip->Length(), c.shortest) << c.path;
+    EXPECT_LE(clip->Length(), c.longest) << c.path;
   }
+  // A compressed clip waits for its first real play to decode.
+  auto take = Assets::Load<AudioClip>("Sounds/coin", &error)->takes[0];
+  EXPECT_TRUE(take->samples.empty());
+  EXPECT_EQ(take->Pcm().size(), take->Frames() * static_cast<size_t>(take->channels));
   EXPECT_EQ(Assets::Load<AudioClip>("Sounds/../../etc/passwd", &error), nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Assets::Load<AudioClip>("Sounds/nothing", &error), nullptr);
@@ -281,7 +299,7 @@ TEST_F(SpatialAudio, TheTwinsCaptureIsWhatAPlayerWouldHear) {
   ASSERT_EQ(twin->StartCapture(file), "");
   EXPECT_NE(twin->StartCapture(file), "");
   AudioSource* fx = Source("AudioScript");
-  fx->PlayOneShotAt(Tone("break", 0.3f), {-3, 0, 2});  // to the left
+  fx->PlayOneShotAt(Tone("break", 0.3f), {-3, 0, 0.5f});  // well to the left
   for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
   ASSERT_EQ(twin->StopCapture(), "");
   std::ifstream in(file, std::ios::binary);

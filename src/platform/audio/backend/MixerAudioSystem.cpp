@@ -146,11 +146,8 @@ bool MixerAudioSystem::StartVoice(Voice& v) {
 
 void MixerAudioSystem::SetVoicePan(Voice& v, float pan) {
   if (v.channel < 0 || mix_->channelVoice[static_cast<size_t>(v.channel)] != v.id) return;
-  // The mixer's panning is per speaker, 255 at full; our gains reach
-  // sqrt(2) at the hard side, so they are scaled to the louder one.
   const StereoGain g = PanGains(pan);
-  const float top = std::max(g.left, g.right);
-  auto level = [&](float x) { return static_cast<Uint8>(std::lround(std::clamp(x / top, 0.0f, 1.0f) * 255)); };
+  auto level = [](float x) { return static_cast<Uint8>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255)); };
   Mix_SetPanning(v.channel, level(g.left), level(g.right));
 }
 
