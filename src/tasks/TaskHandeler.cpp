@@ -143,6 +143,7 @@ void TaskHandeler::OnTriggerEnter(SceneObject& other) {
     PickUpKey(other);
   } else if (isKeyCollect && other.CompareTag("gate")) {
     isKeyCollect = false;
+    if (AudioScript* a = Sounds()) a->PlayAt("gate", other.Position());
     if (GameManager* game = Game()) game->LevelCompleted();
   } else if (other.CompareTag("gate")) {
     if (GameManager* game = Game()) game->DisplayMessage("Find Key First");
