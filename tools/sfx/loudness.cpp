@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/WaveFile.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -118,32 +120,10 @@ bool Load(const fs::path& file, Sound& s, std::string& why) {
 }
 
 void WriteWav(const fs::path& file, const Sound& s) {
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) Fail("cannot write " + file.string());
-  auto u32 = [&](uint32_t v) {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-  };
-  auto u16 = [&](uint16_t v) {
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-  };
-  const uint32_t bytes = static_cast<uint32_t>(s.samples.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);
-  u16(static_cast<uint16_t>(s.channels));
-  u32(static_cast<uint32_t>(s.rate));
-  u32(static_cast<uint32_t>(s.rate * s.channels * 2));
-  u16(static_cast<uint16_t>(s.channels * 2));
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(bytes);
-  for (float x : s.samples)
-    u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767))));
-  if (std::fclose(f) != 0) Fail("cannot write " + file.string());
+  std::vector<int16_t> pcm(s.samples.size());
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(s.samples[i], -1.0f, 1.0f) * 32767));
+  if (!hc::WriteWave(file.string(), s.rate, s.channels, pcm)) Fail("cannot write " + file.string());
 }
 
 // One biquad section, direct form I.

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/WaveFile.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -199,34 +201,10 @@ void Write(const std::filesystem::path& file, Samples s, bool fade = true) {
   // Written at -6 dBFS; make-sounds sets the final level.
   for (size_t i = 0; i < s.size(); ++i) pcm[i] = static_cast<int16_t>(std::lround(s[i] / peak * 0.5 * 32767));
   std::filesystem::create_directories(file.parent_path());
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) {
+  if (!hc::WriteWave(file.string(), kRate, 1, pcm)) {
     std::perror(file.c_str());
     std::exit(1);
   }
-  auto u32 = [&](uint32_t v) {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-  };
-  auto u16 = [&](uint16_t v) {
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-  };
-  const uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(bytes);
-  for (int16_t v : pcm) u16(static_cast<uint16_t>(v));
-  std::fclose(f);
 }
 
 }  // namespace

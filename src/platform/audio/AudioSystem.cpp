@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/WaveFile.h"
 #include "platform/audio/backend/MixerAudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -255,31 +256,10 @@ std::string RecordingAudioSystem::StartCapture(const std::string& file) {
 std::string RecordingAudioSystem::StopCapture() {
   if (!capture_) return "no capture is running";
   auto c = std::move(capture_);
-  FILE* f = std::fopen(c->file.c_str(), "wb");
-  if (!f) return "cannot write " + c->file;
-  auto u32 = [&](uint32_t v) {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-  };
-  auto u16 = [&](uint16_t v) {
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-  };
-  const uint32_t bytes = static_cast<uint32_t>(c->mix.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(Capture::kRate);
-  u32(Capture::kRate * 4);
-  u16(4);
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(bytes);
-  for (float s : c->mix) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
-  const bool ok = std::fclose(f) == 0;
+  std::vector<int16_t> pcm(c->mix.size());
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(c->mix[i], -1.0f, 1.0f) * 32767));
+  const bool ok = WriteWave(c->file, Capture::kRate, 2, pcm);
   return ok ? std::string() : "cannot write " + c->file;
 }
 
