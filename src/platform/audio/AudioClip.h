@@ -32,6 +32,11 @@ struct AudioClip {
   size_t Frames() const;
   // The PCM samples, decoding a compressed clip once (main thread only).
   const std::vector<int16_t>& Pcm() const;
+  // Lets a compressed clip's decoded samples go (the mixer keeps its own
+  // converted copy): minutes of music are not held twice. Pcm() decodes again.
+  void ReleasePcm() const {
+    if (!encoded.empty()) std::vector<int16_t>().swap(decoded_);
+  }
 
   // Reads a RIFF WAVE of 8- or 16-bit PCM, mono or stereo; nullptr with
   // `error` set for anything else.

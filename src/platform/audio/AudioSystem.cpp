@@ -62,7 +62,10 @@ std::shared_ptr<const AudioClip> AudioSystem::PickTake(const std::shared_ptr<con
   }
   if (last == lastTake_.end()) lastTake_.emplace_back(clip.get(), pick);
   else last->second = pick;
-  pitch = 1 + clip->pitchSpread * (2 * NextUnit() - 1);
+  // A few steps of pitch, not a continuum: the mixer converts each take once
+  // per pitch it plays at, and five of each are variety enough.
+  const float step = std::round(kPitchSteps * (2 * NextUnit() - 1)) / kPitchSteps;
+  pitch = 1 + clip->pitchSpread * step;
   return clip->takes[pick];
 }
 

@@ -130,6 +130,7 @@ class AudioSystem : public System {
   static constexpr float kNearDistance = 4;    // metres heard at full volume
   static constexpr float kFarDistance = 40;    // metres beyond which nothing is heard
   static constexpr float kPanWidth = 0.8f;     // a sound straight to one side still reaches the other ear a little
+  static constexpr float kPitchSteps = 2;      // a bank's pitches each side of 1: five in all
 
  protected:
   struct Voice {

@@ -167,7 +167,7 @@ TEST_F(AudioTest, ABankNeverPlaysTheSameTakeTwiceInARowAndSpreadsItsPitch) {
     }
   }
   EXPECT_EQ(takes.size(), 4u);  // every take comes round
-  EXPECT_GT(pitches.size(), 50u);
+  EXPECT_EQ(pitches.size(), 5u);  // -4, -2, 0, 2 and 4 %
   // A bank of one still plays; a single sound keeps its pitch.
   fx->PlayOneShot(Bank("gate", 1));
   fx->PlayOneShot(Bank("gate", 1));

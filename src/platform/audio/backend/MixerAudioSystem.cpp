@@ -122,6 +122,7 @@ struct MixerAudioSystem::State {
       return nullptr;
     }
     chunks[key] = {clip, buf, chunk};
+    clip->ReleasePcm();
     return chunk;
   }
 };
