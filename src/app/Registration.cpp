@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -120,6 +121,23 @@ void RegisterAudioCommands() {
       last = p.take;
     }
     return StepResult::Failed("'" + want + "' heard", last.empty() ? "nothing heard" : "last heard '" + last + "'");
+  });
+  // expect gain TARGET V: the loudest voice of the object's sound sources
+  // plays at V now (within 1e-3), everything that scales it included.
+  ScenarioCommands::Global().Register("expect gain", 2, 2, [](const ScenarioCommand& c, bool) {
+    AudioSystem* audio = AudioSystem::Current();
+    if (!audio) return StepResult::Failed("an audio system", "none");
+    std::string why;
+    auto t = ResolveTarget(c.words[2], why);
+    if (!t || !t->object) return StepResult::Failed(c.words[2], why);
+    char* end = nullptr;
+    const float want = std::strtof(c.words[3].c_str(), &end);
+    if (end == c.words[3].c_str() || *end) return StepResult::Failed("a volume from 0 to 1", c.words[3]);
+    float got = 0;
+    for (AudioSource* s : t->object->GetComponents<AudioSource>()) got = std::max(got, audio->SourceGain(*s));
+    std::ostringstream shown;
+    shown << got;
+    return std::fabs(got - want) <= 1e-3f ? StepResult::Ok() : StepResult::Failed(c.words[3], shown.str());
   });
   // record-audio FILE | stop: mixes what plays into a WAVE file, as a player
   // would hear it (the headless twin only); written at "stop" or the run's end.

@@ -159,8 +159,10 @@ void AudioSystem::Refresh(float dt) {
     auto* src = dynamic_cast<AudioSource*>(static_cast<Component*>(HandleTable::Resolve(v.source)));
     float gain = 0, pan = 0;
     Target(v, src, gain, pan);
-    // The same glide time whatever the level: quiet music swells as slowly as loud.
+    // The same glide time whatever the level: quiet music swells as slowly as
+    // loud. Silence is at once: the sound switch off or a pause is never heard.
     const float glided = gain > v.gain ? std::min(gain, v.gain + dt * std::max(gain, 1e-3f) / kGlideUp)
+                         : gain <= 0   ? 0.0f
                                        : std::max(gain, v.gain - dt / kGlideDown);
     if (glided != v.gain) {
       v.gain = glided;

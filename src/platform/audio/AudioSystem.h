@@ -9,7 +9,8 @@
 //
 // A voice starts at its volume at once (a click played the frame the sound
 // comes back is heard whole); a voice already playing glides to a new volume
-// (music back from a pause or an ad swells in instead of jumping).
+// (music back from a pause or an ad swells in instead of jumping), except
+// to silence, which is at once: a switch to 0 is never heard.
 //
 // A sound in the world (a source marked `spatial`, or a one-shot played at a
 // position) is panned by where it lies left or right of the listener and
