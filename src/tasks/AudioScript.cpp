@@ -32,6 +32,16 @@ std::string AudioScript::MaterialOf(const SceneObject& thing) {
   return "wood";
 }
 
+void AudioScript::OnStart() {
+  // The house's banks are loaded with the scene, not at their first play,
+  // so a first crash never stalls a frame.
+  for (const char* material : {"glass", "china", "wood", "paper", "metal", "plastic"}) {
+    SoundBank(std::string("break_") + material);
+    SoundBank(std::string("land_") + material);
+  }
+  for (const char* bank : {"squeak", "gate", "grumble"}) SoundBank(bank);
+}
+
 void AudioScript::PlayNoiseSound(const SceneObject& thing, bool broke, float strength) {
   auto* source = GetComponent<AudioSource>();
   if (!source) return;

@@ -57,6 +57,7 @@ class AudioScript : public Behaviour {
   static std::string MaterialOf(const SceneObject& thing);
 
   void OnCreate() override { instance = this; }
+  void OnStart() override;
   void OnFrame() override;
 
   static void Describe(TypeBuilder<AudioScript>& b);

@@ -36,6 +36,8 @@ std::string CatSounds::SurfaceOfName(const std::string& name) {
 AnimalController* CatSounds::Cat() const { return GetComponent<AnimalController>(); }
 
 void CatSounds::OnStart() {
+  // Loaded now, not at the first step on each floor: no hitch in play.
+  for (const char* bank : {"step_wood", "step_tile", "step_rug", "step_grass", "thud"}) SoundBank(bank);
   paws_ = GetComponent<AudioSource>();
   if (!paws_) paws_ = Owner().AddComponent<AudioSource>();
   paws_->spatial = true;  // its meow too comes from the cat

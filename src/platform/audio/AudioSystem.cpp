@@ -151,7 +151,9 @@ float AudioSystem::SourceGain(const AudioSource& source) const {
 void AudioSystem::SetMasterVolume(float v) { master_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : master_; }
 
 void AudioSystem::Refresh(float dt) {
-  if (listenerProbe_) hasListener_ = listenerProbe_(listener_);
+  // The camera is looked for only while a sound in the world plays.
+  const bool placed = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.spatial || v.placed; });
+  if (placed && listenerProbe_) hasListener_ = listenerProbe_(listener_);
   const float duckTarget = duckProbe_ && duckProbe_() ? kDuckGain : 1.0f;
   const float duckStep = dt * (1 - kDuckGain) / (duckTarget < duck_ ? kDuckDown : kDuckUp);
   duck_ = duckTarget < duck_ ? std::max(duckTarget, duck_ - duckStep) : std::min(duckTarget, duck_ + duckStep);
