@@ -88,8 +88,11 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   auto* audio = engine.AddSystem(CreateAudioSystem(config.headless));
   // Sounds in the world are heard from the main camera; everything ducks
   // while a full-screen ad is up.
-  audio->SetListenerProbe([](Listener& l) {
-    Camera* cam = Camera::Main();
+  // The main camera is looked up by tag over the whole scene: kept, and
+  // found again only once it is gone or switched off.
+  audio->SetListenerProbe([main = Ref<Camera>()](Listener& l) mutable {
+    Camera* cam = main.Get();
+    if (!cam || !cam->IsEnabled() || !cam->Owner().CompareTag("MainCamera")) main = cam = Camera::Main();
     if (!cam) return false;
     l.position = cam->Owner().Position();
     l.right = cam->Owner().Right();

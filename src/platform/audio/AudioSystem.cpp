@@ -106,6 +106,9 @@ VoiceId AudioSystem::Play(const std::shared_ptr<const AudioClip>& clip, const Au
   if ((v.spatial || v.placed) && listenerProbe_) hasListener_ = listenerProbe_(listener_);
   Target(v, &source, v.gain, v.pan);
   Engine* e = Engine::CurrentOrNull();
+  // A long session's footsteps would grow the list without end: the oldest
+  // half goes when it is full.
+  if (played_.size() >= kPlaysKept) played_.erase(played_.begin(), played_.begin() + kPlaysKept / 2);
   played_.push_back({clip->name, v.clip->name, source.Owner().Path(), v.gain, v.pan, v.pitch, how.loop, how.oneShot,
                      e ? e->TimeData().frameCount : 0});
   if (!StartVoice(v)) return 0;

@@ -25,6 +25,7 @@
 // Two backends: SDL_mixer (backend/MixerAudioSystem.h), and the recording twin
 // below for headless runs and tests, which remembers every play and estimates
 // when voices end from clip lengths.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,7 +117,8 @@ class AudioSystem : public System {
   void SetDuckProbe(std::function<bool()> probe) { duckProbe_ = std::move(probe); }
   float Duck() const { return duck_; }  // 1 normal .. kDuckGain ducked, gliding
 
-  // Every play since start (both backends keep the list; tests read it).
+  // Every play since start, up to the last kPlaysKept (both backends keep
+  // the list; tests read it).
   const std::vector<PlayRecord>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
@@ -131,6 +133,7 @@ class AudioSystem : public System {
   static constexpr float kNearDistance = 4;    // metres heard at full volume
   static constexpr float kFarDistance = 40;    // metres beyond which nothing is heard
   static constexpr float kPanWidth = 0.8f;     // a sound straight to one side still reaches the other ear a little
+  static constexpr size_t kPlaysKept = 8192;
   static constexpr float kPitchSteps = 2;      // a bank's pitches each side of 1: five in all
 
  protected:

@@ -177,6 +177,14 @@ TEST_F(AudioTest, ABankNeverPlaysTheSameTakeTwiceInARowAndSpreadsItsPitch) {
   EXPECT_EQ(played.back().pitch, 1);
 }
 
+TEST_F(AudioTest, TheListOfPlaysKeepsTheLatestOnly) {
+  AudioSource* fx = Source("Cat");
+  auto step = Tone("step", 0.01f);
+  for (size_t i = 0; i < AudioSystem::kPlaysKept + 10; ++i) fx->PlayOneShot(step, i % 2 ? 0.5f : 1.0f);
+  EXPECT_LE(audio->Played().size(), AudioSystem::kPlaysKept);
+  EXPECT_FLOAT_EQ(audio->Played().back().volume, 0.5f);  // the very last play is there
+}
+
 // The listener at the origin looking down +Z, so +X is the screen's right.
 class SpatialAudio : public AudioTest {
  protected:
