@@ -18,6 +18,8 @@ void LevelMusic::OnStart() {
   f->loop = true;
   f->volume = 0;
   finale_ = f;
+  // Decoded now, with the scene, not in the frame the clock reaches 30 s.
+  if (AudioSystem* audio = AudioSystem::Current()) audio->Prepare(finale);
 }
 
 void LevelMusic::OnFrame() {

@@ -111,6 +111,10 @@ class AudioSystem : public System {
   // What a source of full volume plays at now: switch x mix (music or effects).
   float GroupGain(bool music) const;
 
+  // Readies `clip` for a later play (the mixer decodes and converts it now),
+  // so a long clip that starts mid-level costs no frame then.
+  virtual void Prepare(const std::shared_ptr<const AudioClip>& clip) { (void)clip; }
+
   // Where the listener is this frame; false when there is none.
   void SetListenerProbe(std::function<bool(Listener&)> probe) { listenerProbe_ = std::move(probe); }
   // Whether everything should duck now (a full-screen ad is shown).

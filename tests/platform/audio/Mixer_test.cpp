@@ -53,6 +53,7 @@ TEST(MixerAudioSystem, PlaysCompressedBanksPannedAndPitched) {
   auto stinger = Assets::Load<AudioClip>("Music/complete", &error);
   ASSERT_TRUE(bank && stinger) << error;
   for (int i = 0; i < 12; ++i) src->PlayOneShotAt(bank, {i % 2 ? -3.0f : 3.0f, 0, 2});
+  audio->Prepare(stinger);  // decoded and converted ahead of its play
   src->clip = stinger;
   src->Play();
   EXPECT_TRUE(src->IsPlaying());

@@ -132,6 +132,10 @@ MixerAudioSystem::~MixerAudioSystem() { mix_->Shutdown(); }
 bool MixerAudioSystem::Ok() const { return mix_->ok; }
 const std::string& MixerAudioSystem::Why() const { return mix_->why; }
 
+void MixerAudioSystem::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+  if (mix_->ok && clip && clip->takes.empty()) mix_->ChunkFor(clip, 1);
+}
+
 bool MixerAudioSystem::StartVoice(Voice& v) {
   if (!mix_->ok) return false;
   Mix_Chunk* chunk = mix_->ChunkFor(v.clip, v.pitch);

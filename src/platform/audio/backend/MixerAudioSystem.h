@@ -16,6 +16,8 @@ class MixerAudioSystem final : public AudioSystem {
   bool Ok() const;
   const std::string& Why() const;  // why no device opened
 
+  void Prepare(const std::shared_ptr<const AudioClip>& clip) override;
+
  protected:
   bool StartVoice(Voice& v) override;
   void StopVoice(Voice& v) override;
