@@ -21,6 +21,7 @@
 #include "platform/paths/PathsTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/rig/RigTypes.h"
@@ -84,7 +85,23 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
     // Headless nothing draws it: it is painted only if a test asks to see it.
     return ui->PaintsWhenAsked() ? nullptr : &ui->DrawList();
   });
-  engine.AddSystem(CreateAudioSystem(config.headless));
+  auto* audio = engine.AddSystem(CreateAudioSystem(config.headless));
+  // Sounds in the world are heard from the main camera; everything ducks
+  // while a full-screen ad is up.
+  // The main camera is looked up by tag over the whole scene: kept, and
+  // found again only once it is gone or switched off.
+  audio->SetListenerProbe([main = Ref<Camera>()](Listener& l) mutable {
+    Camera* cam = main.Get();
+    if (!cam || !cam->IsEnabled() || !cam->Owner().CompareTag("MainCamera")) main = cam = Camera::Main();
+    if (!cam) return false;
+    l.position = cam->Owner().Position();
+    l.right = cam->Owner().Right();
+    return true;
+  });
+  audio->SetDuckProbe([] {
+    AdsSystem* ads = AdsSystem::Current();
+    return ads && ads->Service().Fullscreen().active;
+  });
   engine.AddSystem(std::make_unique<PhysicsSystem>());
   // After physics, so root motion handed to a body counts in the next step.
   engine.AddSystem(std::make_unique<AnimationSystem>());

@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -103,21 +104,62 @@ void RegisterRenderCommands() {
 // expect volume V: the master volume the game set (what pause and the sound
 // switch change), within 1e-4. expect volume music|effects V: what a source
 // of full volume of that kind plays at now, the player's mix included.
+// expect volume duck V: how far everything is ducked now (1: not at all).
 void RegisterAudioCommands() {
   ScenarioCommands::Global().Register("expect volume", 1, 2, [](const ScenarioCommand& c, bool) {
     const bool group = c.words.size() == 4;
     const std::string& want = c.words[group ? 3 : 2];
-    if (group && c.words[2] != "music" && c.words[2] != "effects")
-      return StepResult::Failed("music or effects", c.words[2]);
+    if (group && c.words[2] != "music" && c.words[2] != "effects" && c.words[2] != "duck")
+      return StepResult::Failed("music, effects or duck", c.words[2]);
     char* end = nullptr;
     const float v = std::strtof(want.c_str(), &end);
     if (end == want.c_str() || *end) return StepResult::Failed("a volume from 0 to 1", want);
     AudioSystem* audio = AudioSystem::Current();
     if (group && !audio) return StepResult::Failed("an audio system", "none");
-    const float got = group ? audio->GroupGain(c.words[2] == "music") : AudioListener::MasterVolume();
+    const float got = !group                 ? AudioListener::MasterVolume()
+                      : c.words[2] == "duck" ? audio->Duck()
+                                             : audio->GroupGain(c.words[2] == "music");
     std::ostringstream shown;
     shown << got;
     return std::fabs(got - v) <= 1e-4f ? StepResult::Ok() : StepResult::Failed(want, shown.str());
+  });
+  // expect heard CLIP: a sound of that name (a bank's, or one take's as
+  // "break_glass/2") has started, heard above silence, since the run began.
+  ScenarioCommands::Global().Register("expect heard", 1, 1, [](const ScenarioCommand& c, bool) {
+    AudioSystem* audio = AudioSystem::Current();
+    if (!audio) return StepResult::Failed("an audio system", "none");
+    const std::string& want = c.words[2];
+    std::string last;
+    for (const auto& p : audio->Played()) {
+      if ((p.clip == want || p.take == want) && p.volume > 0) return StepResult::Ok();
+      last = p.take;
+    }
+    return StepResult::Failed("'" + want + "' heard", last.empty() ? "nothing heard" : "last heard '" + last + "'");
+  });
+  // expect gain TARGET V: the loudest voice of the object's sound sources
+  // plays at V now (within 1e-3), everything that scales it included.
+  ScenarioCommands::Global().Register("expect gain", 2, 2, [](const ScenarioCommand& c, bool) {
+    AudioSystem* audio = AudioSystem::Current();
+    if (!audio) return StepResult::Failed("an audio system", "none");
+    std::string why;
+    auto t = ResolveTarget(c.words[2], why);
+    if (!t || !t->object) return StepResult::Failed(c.words[2], why);
+    char* end = nullptr;
+    const float want = std::strtof(c.words[3].c_str(), &end);
+    if (end == c.words[3].c_str() || *end) return StepResult::Failed("a volume from 0 to 1", c.words[3]);
+    float got = 0;
+    for (AudioSource* s : t->object->GetComponents<AudioSource>()) got = std::max(got, audio->SourceGain(*s));
+    std::ostringstream shown;
+    shown << got;
+    return std::fabs(got - want) <= 1e-3f ? StepResult::Ok() : StepResult::Failed(c.words[3], shown.str());
+  });
+  // record-audio FILE | stop: mixes what plays into a WAVE file, as a player
+  // would hear it (the headless twin only); written at "stop" or the run's end.
+  ScenarioCommands::Global().Register("record-audio", 1, 1, [](const ScenarioCommand& c, bool) {
+    auto* twin = dynamic_cast<RecordingAudioSystem*>(AudioSystem::Current());
+    if (!twin) return StepResult::Failed("the headless audio twin", "none");
+    const std::string why = c.words[1] == "stop" ? twin->StopCapture() : twin->StartCapture(c.words[1]);
+    return why.empty() ? StepResult::Ok() : StepResult::Failed("a recording", why);
   });
 }
 

@@ -31,8 +31,10 @@ std::shared_ptr<const Template> BrokenTemplate() {
   return level ? level->broken : nullptr;
 }
 
-void Noise() {
-  if (AudioScript* a = AudioScript::instance.Get()) a->PlayNoiseSound();
+// The noise of `thing` breaking or landing, where it is, by its material; a
+// landing as loud as the speed it came down with.
+void Noise(const SceneObject& thing, bool broke, float speed = 4) {
+  if (AudioScript* a = AudioScript::instance.Get()) a->PlayNoiseSound(thing, broke, speed / 4);
 }
 
 void HideMarker(SceneObject& o) {
@@ -54,6 +56,8 @@ Handle& CountRun() {
 void BrokenThings::OnStart() {
   PoppingTextController::Initialize();
   rb = GetComponent<PhysicsBody>();
+  // Its own noise (a break without a broken piece) is heard where it is.
+  if (auto* source = GetComponent<AudioSource>()) source->spatial = true;
   LevelManager* levels = LevelManager::instance.Get();
   const Handle run = levels ? levels->GetHandle() : Handle{};
   if (!levels || run != CountRun()) {
@@ -74,9 +78,11 @@ void BrokenThings::OnContactBegin(const Contact& contact) {
   if (!other) return;
   SceneObject& self = Owner();
   const bool onGround = other->CompareTag("Ground");
+  const float speed = glm::length(contact.relativeVelocity);
   if (self.CompareTag("TV") && onGround && character) {
     character->StandAndWalk();
-    Noise();
+    Noise(self, false, speed);
+    if (AudioScript* a = AudioScript::instance.Get()) a->PlayAt("grumble", character->Owner().Position());
     ScoreText();
     return;
   }
@@ -91,7 +97,7 @@ void BrokenThings::OnContactBegin(const Contact& contact) {
     Log::Info(self.name);
     ScoreText();
     Log::Info("broken");
-    Noise();
+    Noise(self, false, speed);
   }
 }
 
@@ -103,7 +109,7 @@ void BrokenThings::Break() {
   if (auto broken = BrokenTemplate()) {
     Engine::Current().Remove(&self);
     Spawn(*broken, mark->Position(), mark->Rotation());
-    Noise();
+    Noise(self, true);
   } else {
     // No broken version: the object stays where it fell, no longer a target.
     self.tag = "Untagged";
@@ -147,7 +153,8 @@ void BrokenThings::Describe(TypeBuilder<BrokenThings>& b) {
       .Field("tofind", &BrokenThings::tofind)
       .Static("collectedItem", &BrokenThings::collectedItem)
       .Field("pos", &BrokenThings::pos)
-      .Field("isOnce", &BrokenThings::isOnce);
+      .Field("isOnce", &BrokenThings::isOnce)
+      .Field("material", &BrokenThings::material);
 }
 
 }  // namespace hc

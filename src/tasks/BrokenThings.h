@@ -26,6 +26,7 @@ class BrokenThings : public Behaviour {
   static inline int collectedItem = 0;  // the level's shared count
   Ref<SceneObject> pos;               // the break position, alive only during the break
   bool isOnce = false;                // this task object has broken already
+  std::string material;               // what its noise sounds like; empty: told by its tag (AudioScript::MaterialOf)
 
   static constexpr float kPush = 50;  // newtons along the object's forward, for one step
 

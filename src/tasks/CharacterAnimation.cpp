@@ -6,6 +6,7 @@ namespace hc {
 
 void CharacterAnimation::OnStart() {
   sound = GetComponent<AudioSource>();
+  if (AudioSource* s = sound.Get()) s->spatial = true;  // the cry comes from where the resident is
   animator = GetComponent<Animator>();
 }
 

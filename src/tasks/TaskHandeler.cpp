@@ -163,6 +163,7 @@ void TaskHandeler::OnTriggerEnter(SceneObject& other) {
   } else if (isKeyCollect && other.CompareTag("gate")) {
     isKeyCollect = false;
     ShowWayToGate(false);
+    if (AudioScript* a = Sounds()) a->PlayAt("gate", other.Position());
     if (GameManager* game = Game()) game->LevelCompleted();
   } else if (other.CompareTag("gate")) {
     if (GameManager* game = Game()) game->DisplayMessage("Find Key First");

@@ -165,10 +165,11 @@ def body(c):
 # ---------------------------------------------------------------- tasks
 # What the cat does to the house: TaskHandeler counts mice, milk, baths, the
 # key and coins (and replaces caught mice with this template); CatManager
-# makes the resident cry out when an attack lands on it.
+# makes the resident cry out when an attack lands on it; CatSounds gives the
+# cat its footfalls, landings and purr.
 def task_components():
     return [{"type": "TaskHandeler", "mouse": "Prefabs/Mouse"},
-            {"type": "CatManager"}]
+            {"type": "CatManager"}, {"type": "CatSounds"}]
 
 
 def template(i, c):

@@ -431,11 +431,14 @@ objects = [
                     "skyTopColor": "#8FC1EA", "skyHorizonColor": "#F6E7CF"},
                    # Swings gently behind the running cat when the player leaves the view alone.
                    {"type": "OrbitRig", "swingBehind": True}], tag="MainCamera", position=[0, 2.2, -3]),
-    O("AudioScript", [{"type": "AudioSource"},
-                      {"type": "AudioScript", "clickClip": "Sounds/click", "levelCompleteClip": "Sounds/level_complete",
+    # Effects a little under full, so a coin or a crash over the music never clips the mix.
+    O("AudioScript", [{"type": "AudioSource", "volume": 0.7},
+                      {"type": "AudioScript", "clickClip": "Sounds/click", "levelCompleteClip": "Music/complete",
                        "brokenNoise": "Sounds/break", "coinSound": "Sounds/coin", "mouseDie": "Sounds/mouse",
-                       "levelfailed": "Sounds/level_failed"}]),
-    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.35, "music": True}]),
+                       "levelfailed": "Music/timesup"}]),
+    # The level theme, and its livelier variation for the clock's last half minute.
+    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Music/level", "loop": True, "playOnStart": True, "volume": 0.5, "music": True},
+                          {"type": "LevelMusic", "finale": "Music/finale"}]),
     O("GameManager", [{"type": "AudioSource"}, gm]),
     O("LevelManager", [{"type": "LevelManager",
                         "Levels": [{"ref": "Level%d" % i} for i in range(1, 21)],
@@ -787,7 +790,7 @@ home = [
     O("MainCamera", [{"type": "Camera", "fieldOfView": 50, "skyTopColor": "#8FC1EA", "skyHorizonColor": "#F6E7CF"},
                      {"type": "CameraMovement"}], tag="MainCamera", position=[0, 12, -19], rotation=[32, 0, 0]),
     O("AudioScript", [{"type": "AudioSource"}, {"type": "AudioScript", "clickClip": "Sounds/click"}]),
-    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnStart": True, "volume": 0.3, "music": True}]),
+    O("BackGroundMusic", [{"type": "AudioSource", "clip": "Music/menu", "loop": True, "playOnStart": True, "volume": 0.4, "music": True}]),
     home_canvas,
 ]
 json.dump({"objects": home}, open(ROOT + "/scenes/Home.json", "w"), indent=1, ensure_ascii=False)

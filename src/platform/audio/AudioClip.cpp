@@ -1,6 +1,9 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/audio/backend/VorbisDecoder.h"
 
 namespace hc {
 namespace {
@@ -9,6 +12,46 @@ uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (sta
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
+
+size_t AudioClip::Frames() const {
+  if (!encoded.empty()) return encodedFrames;
+  return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+}
+
+float AudioClip::Length() const {
+  float longest = 0;
+  for (const auto& t : takes)
+    if (t) longest = std::max(longest, t->Length());
+  if (!takes.empty()) return longest;
+  return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0.0f;
+}
+
+const std::vector<int16_t>& AudioClip::Pcm() const {
+  if (encoded.empty() || !decoded_.empty()) return encoded.empty() ? samples : decoded_;
+  decoded_ = DecodeVorbis(encoded);
+  return decoded_;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromOgg(std::vector<uint8_t> bytes, std::string_view name,
+                                              std::string& error) {
+  VorbisInfo info;
+  if (!ProbeVorbis(bytes, info)) {
+    error = "sound '" + std::string(name) + "': not an OGG Vorbis file";
+    return nullptr;
+  }
+  if (info.channels < 1 || info.channels > 2 || info.sampleRate < 4000 || info.sampleRate > 192000 ||
+      info.frames == 0) {
+    error = "sound '" + std::string(name) + "': only mono and stereo Vorbis of 4 to 192 kHz with samples";
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::string(name);
+  clip->sampleRate = info.sampleRate;
+  clip->channels = info.channels;
+  clip->encoded = std::move(bytes);
+  clip->encodedFrames = info.frames;
+  return clip;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& b, std::string_view name,
                                               std::string& error) {

@@ -11,6 +11,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& b) {
       .Field("playOnStart", &AudioSource::playOnStart)
       .Field("mute", &AudioSource::mute)
       .Field("music", &AudioSource::music)
+      .Field("spatial", &AudioSource::spatial)
       .Operation("Play", &AudioSource::Play)
       .Operation("Stop", &AudioSource::Stop);
 }
@@ -24,6 +25,15 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale) {
   if (AudioSystem* a = AudioSystem::Current()) a->Play(c, *this, std::clamp(volumeScale, 0.0f, 1.0f), false, true);
+}
+
+void AudioSource::PlayOneShotAt(const std::shared_ptr<const AudioClip>& c, Vec3 position, float volumeScale) {
+  AudioSystem::PlayOptions how;
+  how.scale = std::clamp(volumeScale, 0.0f, 1.0f);
+  how.oneShot = true;
+  how.placed = true;
+  how.at = position;
+  if (AudioSystem* a = AudioSystem::Current()) a->Play(c, *this, how);
 }
 
 void AudioSource::Stop() {

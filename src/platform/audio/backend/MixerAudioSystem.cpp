@@ -58,7 +58,9 @@ struct MixerAudioSystem::State {
   int frequency = 0;
   Uint16 format = 0;
   int outChannels = 0;
-  std::map<const AudioClip*, Chunk> chunks;
+  // One converted chunk per clip and pitch (in whole cents): a bank's takes
+  // at a few pitches each, converted once.
+  std::map<std::pair<const AudioClip*, int>, Chunk> chunks;
   std::vector<VoiceId> channelVoice;
 
   void Init() {
@@ -90,19 +92,25 @@ struct MixerAudioSystem::State {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ok = false;
   }
-  // Converts once to the device's format.
-  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    if (auto it = chunks.find(clip.get()); it != chunks.end()) return it->second.chunk;
+  // Converts once to the device's format. A pitch other than 1 plays the
+  // clip as if recorded at a rate that much higher (faster and higher).
+  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch) {
+    const int cents = static_cast<int>(std::lround(1200 * std::log2(std::max(pitch, 0.25f))));
+    const auto key = std::make_pair(clip.get(), cents);
+    if (auto it = chunks.find(key); it != chunks.end()) return it->second.chunk;
+    const std::vector<int16_t>& pcm = clip->Pcm();
+    if (pcm.empty()) return nullptr;
+    const int rate = static_cast<int>(std::lround(clip->sampleRate * std::exp2(cents / 1200.0)));
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, format,
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), rate, format,
                           static_cast<Uint8>(outChannels), frequency) < 0) {
       Log::Error("Audio: cannot convert '" + clip->name + "': " + SDL_GetError());
       return nullptr;
     }
-    cvt.len = static_cast<int>(clip->samples.size() * sizeof(int16_t));
+    cvt.len = static_cast<int>(pcm.size() * sizeof(int16_t));
     auto* buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
     if (!buf) return nullptr;
-    std::memcpy(buf, clip->samples.data(), static_cast<size_t>(cvt.len));
+    std::memcpy(buf, pcm.data(), static_cast<size_t>(cvt.len));
     cvt.buf = buf;
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
       SDL_free(buf);
@@ -113,7 +121,8 @@ struct MixerAudioSystem::State {
       SDL_free(buf);
       return nullptr;
     }
-    chunks[clip.get()] = {clip, buf, chunk};
+    chunks[key] = {clip, buf, chunk};
+    clip->ReleasePcm();
     return chunk;
   }
 };
@@ -123,16 +132,28 @@ MixerAudioSystem::~MixerAudioSystem() { mix_->Shutdown(); }
 bool MixerAudioSystem::Ok() const { return mix_->ok; }
 const std::string& MixerAudioSystem::Why() const { return mix_->why; }
 
+void MixerAudioSystem::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+  if (mix_->ok && clip && clip->takes.empty()) mix_->ChunkFor(clip, 1);
+}
+
 bool MixerAudioSystem::StartVoice(Voice& v) {
   if (!mix_->ok) return false;
-  Mix_Chunk* chunk = mix_->ChunkFor(v.clip);
+  Mix_Chunk* chunk = mix_->ChunkFor(v.clip, v.pitch);
   if (!chunk) return false;
   int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
   if (ch < 0 || ch >= State::kChannels) return false;  // every channel busy: the effect is dropped
   Mix_Volume(ch, static_cast<int>(std::lround(v.gain * MIX_MAX_VOLUME)));
   mix_->channelVoice[static_cast<size_t>(ch)] = v.id;
   v.channel = ch;
+  SetVoicePan(v, v.pan);  // a channel keeps the last voice's panning otherwise
   return true;
+}
+
+void MixerAudioSystem::SetVoicePan(Voice& v, float pan) {
+  if (v.channel < 0 || mix_->channelVoice[static_cast<size_t>(v.channel)] != v.id) return;
+  const StereoGain g = PanGains(pan);
+  auto level = [](float x) { return static_cast<Uint8>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255)); };
+  Mix_SetPanning(v.channel, level(g.left), level(g.right));
 }
 
 void MixerAudioSystem::StopVoice(Voice& v) {

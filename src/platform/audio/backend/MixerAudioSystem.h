@@ -16,10 +16,13 @@ class MixerAudioSystem final : public AudioSystem {
   bool Ok() const;
   const std::string& Why() const;  // why no device opened
 
+  void Prepare(const std::shared_ptr<const AudioClip>& clip) override;
+
  protected:
   bool StartVoice(Voice& v) override;
   void StopVoice(Voice& v) override;
   void SetVoiceGain(Voice& v, float gain) override;
+  void SetVoicePan(Voice& v, float pan) override;
   bool VoiceActive(const Voice& v) const override;
 
  private:
