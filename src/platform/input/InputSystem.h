@@ -48,6 +48,16 @@ class InputSystem : public System {
   // Runs one input frame with an explicit real-time step (tests, tools).
   void Step(float dt);
 
+  // Sees, and may replace, the events a frame is about to apply (`dt` in
+  // real seconds): a recorder copies them, a replay puts its own in their
+  // place. Runs after Poll, before the events apply. Empty: none.
+  using FrameTap = std::function<void(float dt, std::vector<InputEvent>& events)>;
+  void SetFrameTap(FrameTap tap) { tap_ = std::move(tap); }
+  // Takes what the devices sent since the last frame without running a
+  // frame (a paused replay still answers its controls): Poll, then the tap
+  // with a `dt` of -1, and nothing applies.
+  void PollOnly();
+
   InputState& State() { return state_; }
   const InputState& State() const { return state_; }
   Vec2 ScreenSize() const { return state_.ScreenSize(); }
@@ -61,6 +71,7 @@ class InputSystem : public System {
   InputState state_;
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> nextFrame_;  // the "up" halves of taps
+  FrameTap tap_;
 };
 
 // How the SDL backend (backend/SdlInputSystem.h) takes its events.
