@@ -46,6 +46,9 @@ class DataManager : public Behaviour {
   // The saved record (the one kept in memory when files cannot be written);
   // none (and logged) when there is no file or it cannot be read.
   std::optional<PlayerData> Load();
+  // While on, saves stay in memory and loads read them back, so nothing
+  // reaches the file (a replay plays); off again forgets them.
+  void SetSandboxed(bool on);
 
   void OnCreate() override;
   static void Describe(TypeBuilder<DataManager>& t);
@@ -58,6 +61,8 @@ class DataManager : public Behaviour {
   void KeepInMemory(const PlayerData& data);
 
   std::optional<PlayerData> memory_;
+  bool sandboxed_ = false;
+  std::optional<PlayerData> beforeSandbox_;
 };
 
 }  // namespace hc
