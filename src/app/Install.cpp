@@ -30,6 +30,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "progress/ProgressTypes.h"
+#include "replay/ReplayTypes.h"
 #include "tasks/TasksTypes.h"
 
 namespace hc {
@@ -55,6 +56,7 @@ void RegisterAllTypes() {
   RegisterFrontendTypes(r);
   RegisterAdsTypes(r);
   RegisterAppTypes(r);
+  RegisterReplayTypes(r);
   RegisterSceneLoaders();
 }
 
