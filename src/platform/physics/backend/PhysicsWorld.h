@@ -143,6 +143,7 @@ class PhysicsWorld {
 
  private:
   struct State;
+  void RenewWhenEmpty();
   std::unique_ptr<State> state_;
 };
 
