@@ -48,7 +48,8 @@ void ReplayControls::WatchReplayButton() {
     Log::Warning("no replay to watch: " + error);
     return;
   }
-  if (!director->Play(std::move(run), false, error)) Log::Warning("the replay cannot be watched: it " + error);
+  // Checked as it plays: a run that no longer plays the same says so in the log.
+  if (!director->Play(std::move(run), true, error)) Log::Warning("the replay cannot be watched: it " + error);
 }
 
 std::vector<ReplayControls::Control> ReplayControls::Layout(Vec2 screen, const ReplayDirector& d) {

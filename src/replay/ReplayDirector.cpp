@@ -176,6 +176,8 @@ void ReplayDirector::BeginRun(Scene& scene) {
   // A seed of its own, so the run plays the same whatever came before it.
   f.seed = e.Rng()();
   Random::Seed(f.seed);
+  f.fixedAccumulator = e.TimeData().fixedAccumulator;
+  f.timeScale = e.TimeData().timeScale;
   f.build = build_;
   if (input) {
     f.screen = rec_->screen = input->ScreenSize();
@@ -188,6 +190,19 @@ void ReplayDirector::BeginRun(Scene& scene) {
   const bool known = selected >= 0 && static_cast<size_t>(selected) < lm->Levels.size();
   f.SetInfo("level", std::to_string(known ? selected + 1 : 1));
   f.SetInfo("cat", std::to_string(std::max(0, PrefsKeys::index.Get())));
+  for (const auto& entry : StoredSettings::Current().Entries()) {
+    ReplaySetting v;
+    v.key = entry.key;
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, std::int32_t>) v.whole = x;
+          else if constexpr (std::is_same_v<T, float>) v.kind = ReplaySetting::Kind::Float, v.number = x;
+          else v.kind = ReplaySetting::Kind::Text, v.text = x;
+        },
+        entry.value);
+    f.settings.push_back(std::move(v));
+  }
   rec_->coinsAtStart = PrefsKeys::coin.Get();
   f.checkpoints.push_back({0, SceneStateHash(e, scene)});
   f.track.push_back(CatPose());
@@ -266,16 +281,15 @@ bool ReplayDirector::Play(ReplayFile replay, bool check, std::string& error) {
 
 void ReplayDirector::Sandbox(bool on) {
   if (on) {
+    // The settings the run began with, in memory: what it changes goes nowhere.
     auto copy = SettingsStore::InMemory();
-    for (const auto& entry : StoredSettings::Current().Entries())
-      std::visit(
-          [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int32_t>) copy->SetInt(entry.key, v);
-            else if constexpr (std::is_same_v<T, float>) copy->SetFloat(entry.key, v);
-            else copy->SetString(entry.key, v);
-          },
-          entry.value);
+    for (const ReplaySetting& v : play_->file.settings) {
+      switch (v.kind) {
+        case ReplaySetting::Kind::Int: copy->SetInt(v.key, v.whole); break;
+        case ReplaySetting::Kind::Float: copy->SetFloat(v.key, v.number); break;
+        case ReplaySetting::Kind::Text: copy->SetString(v.key, v.text); break;
+      }
+    }
     realSettings_ = StoredSettings::Exchange(std::move(copy));
   } else if (realSettings_) {
     StoredSettings::Exchange(std::move(realSettings_));
@@ -299,6 +313,8 @@ void ReplayDirector::BeginPlayback(Scene& scene) {
     return;
   }
   Random::Seed(play_->file.seed);
+  e.TimeData().fixedAccumulator = play_->file.fixedAccumulator;
+  e.TimeData().timeScale = play_->file.timeScale;
   if (InputSystem* input = InputSystem::Current()) {
     InputState& s = input->State();
     play_->realScreen = s.ScreenSize();
@@ -344,6 +360,9 @@ void ReplayDirector::EndPlayback() {
   LevelSelectionScript::selectedLevelIndex = play->levelIndexBefore;
   ReplayPlayback::SetActive(false);
   paused = toTheEnd = false;
+  Log::Info("replay played " + std::to_string(play->next) + " of " + std::to_string(play->file.frames.size()) +
+            " frames: " + last_.outcome + ", score " + std::to_string(last_.score) + ", coins " +
+            std::to_string(last_.coins));
 }
 
 void ReplayDirector::Stop() {
@@ -410,6 +429,7 @@ void ReplayDirector::OnFrameEnd() {
         last_.step = c.frame;
         last_.recorded = c.hash;
         last_.now = now;
+        Log::Warning("the replay plays differently from the run from step " + std::to_string(c.frame) + " on");
       }
     }
     if (play_->next >= play_->file.frames.size() || !last_.failure.empty()) EndPlayback();

@@ -1,6 +1,7 @@
 #include "platform/recording/ReplayFile.h"
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -341,6 +342,10 @@ std::vector<uint8_t> EncodeReplay(const ReplayFile& r) {
     o.Text(v);
   }
   o.U64(r.seed);
+  uint64_t accumulator;
+  std::memcpy(&accumulator, &r.fixedAccumulator, 8);
+  o.U64(accumulator);
+  o.F32(r.timeScale);
   o.F32(r.screen.x);
   o.F32(r.screen.y);
   const PlayerControls& c = r.controls;
@@ -349,6 +354,16 @@ std::vector<uint8_t> EncodeReplay(const ReplayFile& r) {
   o.U8(static_cast<uint8_t>(c.touchControls));
   for (Key k : c.keys) o.Var(static_cast<uint16_t>(k));
   o.F32(c.stickDeadZone);
+  o.Var(r.settings.size());
+  for (const ReplaySetting& v : r.settings) {
+    o.Text(v.key);
+    o.U8(static_cast<uint8_t>(v.kind));
+    switch (v.kind) {
+      case ReplaySetting::Kind::Int: o.Signed(v.whole); break;
+      case ReplaySetting::Kind::Float: o.F32(v.number); break;
+      case ReplaySetting::Kind::Text: o.Text(v.text); break;
+    }
+  }
   o.Var(r.held.size());
   for (const InputEvent& e : r.held) o.Event(e);
 
@@ -476,6 +491,11 @@ bool DecodeReplay(std::span<const uint8_t> bytes, ReplayFile& r, std::string& er
     r.info.emplace_back(std::move(k), std::move(v));
   }
   r.seed = in.U64();
+  const uint64_t accumulator = in.U64();
+  std::memcpy(&r.fixedAccumulator, &accumulator, 8);
+  if (!(r.fixedAccumulator >= 0 && r.fixedAccumulator <= 1)) in.Fail("holds a frame loop out of range");
+  r.timeScale = in.Finite("time scale");
+  if (r.timeScale < 0 || r.timeScale > 100) in.Fail("holds a frame loop out of range");
   r.screen.x = in.Finite("window size");
   r.screen.y = in.Finite("window size");
   PlayerControls& c = r.controls;
@@ -493,6 +513,28 @@ bool DecodeReplay(std::span<const uint8_t> bytes, ReplayFile& r, std::string& er
     else k = static_cast<Key>(v);
   }
   c.stickDeadZone = in.Finite("dead zone");
+  const uint64_t settingCount = in.Var();
+  if (settingCount > 4096) in.Fail("holds too many stored settings");
+  for (uint64_t i = 0; i < settingCount && in.why.empty(); ++i) {
+    ReplaySetting v;
+    v.key = in.Text();
+    const uint8_t kind = in.U8();
+    if (kind > static_cast<uint8_t>(ReplaySetting::Kind::Text)) {
+      in.Fail("holds a stored setting of an unknown kind");
+      break;
+    }
+    v.kind = static_cast<ReplaySetting::Kind>(kind);
+    if (v.kind == ReplaySetting::Kind::Int) {
+      const int64_t w = in.Signed();
+      if (w < INT32_MIN || w > INT32_MAX) in.Fail("holds a stored setting out of range");
+      v.whole = static_cast<int32_t>(w);
+    } else if (v.kind == ReplaySetting::Kind::Float) {
+      v.number = in.F32();
+    } else {
+      v.text = in.Text();
+    }
+    r.settings.push_back(std::move(v));
+  }
   const uint64_t heldCount = in.Var();
   if (heldCount > 4096) in.Fail("holds too many inputs held at the start");
   for (uint64_t i = 0; i < heldCount && in.why.empty(); ++i) {

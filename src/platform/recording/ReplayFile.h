@@ -31,6 +31,15 @@ struct ReplayFrame {
   std::optional<Vec2> screen;         // the window's size from this frame on, when it changed
 };
 
+// One stored setting as the run found it.
+struct ReplaySetting {
+  enum class Kind : uint8_t { Int, Float, Text } kind = Kind::Int;
+  std::string key;
+  int32_t whole = 0;
+  float number = 0;
+  std::string text;
+};
+
 struct ReplayCheckpoint {
   uint32_t frame = 0;  // the hash was taken after this many frames
   uint64_t hash = 0;
@@ -48,8 +57,15 @@ struct ReplayFile {
   // What the game says of the run, in its own words ("level" "3", ...).
   std::vector<std::pair<std::string, std::string>> info;
   uint64_t seed = 0;  // the random numbers' seed at the run's first frame
+  // The frame loop as the run found it: the scaled time not yet stepped
+  // (where physics steps fall among frames) and the time scale.
+  double fixedAccumulator = 0;
+  float timeScale = 1;
   Vec2 screen{1920, 1080};
   PlayerControls controls;
+  // The stored settings at the run's start (sound, the cat, bindings, ...):
+  // a run plays back with them, whatever the player has now.
+  std::vector<ReplaySetting> settings;
   std::vector<InputEvent> held;  // held as the run began; applied on its first frame
   std::vector<ReplayFrame> frames;
   std::vector<ReplayCheckpoint> checkpoints;  // in frame order
