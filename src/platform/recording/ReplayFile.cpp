@@ -13,6 +13,8 @@ namespace {
 constexpr char kMagic[8] = {'H', 'C', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr size_t kMaxText = 1024;
 constexpr size_t kMaxInfo = 64;
+// A track stays within a kilometre: a float keeps its millimetres there.
+constexpr double kTrackReach = 1000;
 
 enum Op : uint8_t {
   kEnd = 0,
@@ -427,19 +429,23 @@ std::vector<uint8_t> EncodeReplay(const ReplayFile& r) {
   o.Var(r.track.size());
   glm::ivec4 was(0);
   for (const glm::vec4& t : r.track) {
-    const glm::ivec4 now(glm::round(glm::clamp(t, glm::vec4(-1e6f), glm::vec4(1e6f)) * 1000.0f));
+    const glm::ivec4 now(glm::round(glm::clamp(glm::dvec4(t), glm::dvec4(-kTrackReach), glm::dvec4(kTrackReach)) * 1000.0));
     for (int k = 0; k < 4; ++k) o.Signed(now[k] - was[k]);
     was = now;
   }
 
+  return SealReplayBody(o.b);
+}
+
+std::vector<uint8_t> SealReplayBody(std::span<const uint8_t> body) {
   std::vector<uint8_t> file(kMagic, kMagic + 8);
   Out head;
   head.U32(ReplayFile::kFormat);
-  head.U32(static_cast<uint32_t>(o.b.size()));
+  head.U32(static_cast<uint32_t>(body.size()));
   file.insert(file.end(), head.b.begin(), head.b.end());
-  file.insert(file.end(), o.b.begin(), o.b.end());
+  file.insert(file.end(), body.begin(), body.end());
   Out tail;
-  tail.U32(Crc32(o.b));
+  tail.U32(Crc32(body));
   file.insert(file.end(), tail.b.begin(), tail.b.end());
   return file;
 }
@@ -647,7 +653,7 @@ bool DecodeReplay(std::span<const uint8_t> bytes, ReplayFile& r, std::string& er
   for (uint64_t i = 0; i < samples && in.why.empty(); ++i) {
     for (int k = 0; k < 4; ++k) {
       const int64_t d = in.Signed();
-      if (std::llabs(d) > 2000000000ll || std::llabs(was[k] + d) > 1000000000ll) {
+      if (std::llabs(d) > 2000000000ll || std::llabs(was[k] + d) > static_cast<int64_t>(kTrackReach * 1000)) {
         in.Fail("holds a track that leaves the house");
         break;
       }

@@ -83,6 +83,9 @@ struct ReplayFile {
 };
 
 std::vector<uint8_t> EncodeReplay(const ReplayFile& replay);
+// A body as a whole file: the head before it and its checksum after (the
+// fuzz target reaches the body's reader through it).
+std::vector<uint8_t> SealReplayBody(std::span<const uint8_t> body);
 // False with `error` one plain line ("is cut short", "is damaged (its
 // checksum does not match)", "is not a replay", ...); `out` is then unspecified.
 bool DecodeReplay(std::span<const uint8_t> bytes, ReplayFile& out, std::string& error);
