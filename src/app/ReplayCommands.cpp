@@ -24,7 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateHash.h"
 #include "platform/storage/DataDirectory.h"
-#include "platform/storage/backend/SettingsStore.h"
+#include "platform/storage/StoredSettings.h"
 #include "progress/DataManager.h"
 #include "progress/SaveFile.h"
 #include "replay/ReplayDirector.h"
@@ -161,8 +161,8 @@ int RunReplay(const AppOptions& given, const std::vector<std::string>& args) {
     char where[96];
     std::snprintf(where, sizeof where, "the state differs at step %u (%.2f s into the run)", r.step, at);
     if (!sameVersion) {
-      std::cerr << "housecat: replay " << file << " was recorded by version " << copy.build << "; this is "
-                << director->Build() << ", and " << where << "\n";
+      std::cerr << "housecat: replay " << file << " was recorded by version " << copy.build << ", and " << where
+                << " in this one (" << director->Build() << ")\n";
       return 2;
     }
     std::cerr << "housecat: replay " << file << ": " << where << ": recorded " << FormatStateHash(r.recorded)
