@@ -15,6 +15,7 @@
 #include "platform/core/StateHash.h"
 #include "platform/input/InputSystem.h"
 #include "platform/recording/ReplayPlayback.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/StoredSettings.h"
@@ -204,11 +205,67 @@ void ReplayDirector::BeginRun(Scene& scene) {
     f.settings.push_back(std::move(v));
   }
   rec_->coinsAtStart = PrefsKeys::coin.Get();
+  ghostTrack_.clear();
+  if (PrefsKeys::ghost.Get() == 1) {
+    ReplayFile best;
+    std::string why;
+    if (Read(FileOf(std::stoi(f.Info("level")), true), best, why)) ghostTrack_ = std::move(best.track);
+  }
   f.checkpoints.push_back({0, SceneStateHash(e, scene)});
   f.track.push_back(CatPose());
 }
 
+// A see-through copy of the player's cat, made of its shapes alone: no
+// body, no collider, no behaviour, so it touches nothing. It lives in the
+// persistent scene, which the run's state hash leaves out.
+void ReplayDirector::MoveGhost(uint32_t frame) {
+  if (ghostTrack_.empty()) return;
+  SceneObject* ghost = ghost_.Get();
+  if (!ghost) {
+    LevelManager* lm = LevelManager::instance.Get();
+    SceneObject* cat = lm ? lm->cat.Get() : nullptr;
+    if (!cat) return;
+    Engine& e = Engine::Current();
+    ghost = e.CreateObject("ReplayGhost");
+    ghost->SetLocalScale(cat->LocalScale());
+    auto copy = [&e](auto& self, const SceneObject& from, SceneObject& to) -> void {
+      if (const auto* shape = from.GetComponent<MeshRenderer>()) {
+        auto* r = to.AddComponent<MeshRenderer>();
+        r->mesh = shape->mesh;
+        r->color = Color{0.55f + 0.45f * shape->color.r, 0.7f + 0.3f * shape->color.g, 1, 0.38f};
+        r->castShadows = false;
+        r->receiveShadows = false;
+      }
+      for (const SceneObject* child : from.Children()) {
+        if (!child->ActiveSelf()) continue;
+        // Names of its own: a look-up by name never finds the ghost for the cat.
+        SceneObject* c = e.CreateObject("Ghost" + child->name, &to);
+        c->SetLocalPosition(child->LocalPosition());
+        c->SetLocalRotation(child->LocalRotation());
+        c->SetLocalScale(child->LocalScale());
+        self(self, *child, *c);
+      }
+    };
+    copy(copy, *cat, *ghost);
+    e.KeepAcrossScenes(ghost);
+    ghost_ = ghost;
+  }
+  const size_t i = frame / ReplayFile::kTrackEvery, last = ghostTrack_.size() - 1;
+  const float t = static_cast<float>(frame % ReplayFile::kTrackEvery) / ReplayFile::kTrackEvery;
+  const glm::vec4 a = ghostTrack_[std::min(i, last)], b = ghostTrack_[std::min(i + 1, last)];
+  const float turn = std::remainder(b.w - a.w, 2 * glm::pi<float>());
+  ghost->SetPositionAndRotation(glm::mix(Vec3(a), Vec3(b), t), glm::angleAxis(a.w + turn * t, Vec3(0, 1, 0)));
+}
+
+void ReplayDirector::RemoveGhost() {
+  if (SceneObject* ghost = ghost_.Get())
+    if (Engine* e = Engine::CurrentOrNull()) e->Remove(ghost);
+  ghost_ = nullptr;
+  ghostTrack_.clear();
+}
+
 void ReplayDirector::EndRecording(const char* outcome) {
+  RemoveGhost();
   std::unique_ptr<Rec> rec = std::move(rec_);
   ReplayFile& f = rec->file;
   f.SetInfo("outcome", outcome);
@@ -441,6 +498,7 @@ void ReplayDirector::OnFrameEnd() {
     } else {
       const auto n = static_cast<uint32_t>(rec_->file.frames.size());
       if (n % ReplayFile::kTrackEvery == 0) rec_->file.track.push_back(CatPose());
+      MoveGhost(n);
       const bool over = OutcomePanelShown();
       if (n % kCheckEvery == 0 || over) rec_->file.checkpoints.push_back({n, SceneStateHash(*e, *scene)});
       if (over) EndRecording(Outcome().c_str());

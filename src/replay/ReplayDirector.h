@@ -25,6 +25,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Ref.h"
 #include "platform/input/InputState.h"
 #include "platform/recording/ReplayFile.h"
 
@@ -98,6 +99,9 @@ class ReplayDirector : public System {
   bool Recording() const { return rec_ != nullptr; }
   // The last run recorded to its end (also after it was written).
   const ReplayFile* LastRun() const { return lastRun_.get(); }
+  // The ghost of the level's best run beside the cat (the stored setting
+  // `settings.ghost`), while a run is recorded; null when none runs.
+  SceneObject* Ghost() const { return ghost_.Get(); }
 
   void OnFrameEnd() override;
 
@@ -113,6 +117,8 @@ class ReplayDirector : public System {
   void Sandbox(bool on);
   std::string Outcome() const;
   glm::vec4 CatPose() const;
+  void MoveGhost(uint32_t frame);
+  void RemoveGhost();
 
   std::string build_ = "unknown";
   std::unique_ptr<Rec> rec_;
@@ -124,6 +130,8 @@ class ReplayDirector : public System {
   bool hooked_ = false;
   std::unique_ptr<SettingsStore> realSettings_;  // put aside while a replay plays
   float budget_ = 0;
+  std::vector<glm::vec4> ghostTrack_;  // the best run's, for this run's ghost
+  Ref<SceneObject> ghost_;
 };
 
 }  // namespace hc

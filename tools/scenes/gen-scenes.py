@@ -124,16 +124,17 @@ def settings_dialog(path, close_calls):
     c = card(1710, 860, "Settings", pos=(0, 72), children=[left, right,
         BUTTON("CloseButton", "CLOSE", close_calls, (0.5, 1), (0, -36), (360, 100), GREEN, GREEN_D, 42, (0.5, 1))])
     # The display page, over the dialog.
-    display_rows = O("Rows", [R((0, 0), (0, 0), (170, 110), (760, 520), (0, 0))], [
+    display_rows = O("Rows", [R((0, 0), (0, 0), (170, 110), (760, 600), (0, 0))], [
         choice_row("WindowSize", "Window size", None, 0, "NextWindowSize", "1280\u00d7720"),
         switch_row("Fullscreen", "Fullscreen", None, 1, "FullscreenChanged", dd + "Rows/"),
         switch_row("Vsync", "V-sync", None, 2, "VsyncChanged", dd + "Rows/"),
         choice_row("FrameCap", "Frame cap", None, 3, "NextFrameCap", "NONE"),
         switch_row("Shadows", "Shadows", None, 4, "ShadowsChanged", dd + "Rows/"),
         choice_row("RenderScale", "3D resolution", None, 5, "NextRenderScale", "100 %"),
+        switch_row("Ghost", "Best run's ghost", None, 6, "GhostChanged", dd + "Rows/"),
     ])
-    display_card = card(1100, 860, "Display", pos=(0, 60), children=[display_rows,
-        O("Note", [R((0, 0), (1, 0), (60, 630), (-120, 80)),
+    display_card = card(1100, 940, "Display", pos=(0, 60), children=[display_rows,
+        O("Note", [R((0, 0), (1, 0), (60, 715), (-120, 80)),
                    TXT("Shadows off and a lower 3D resolution keep drawing smooth without a graphics card.", 28, "#CFC3E8", 1)]),
         BUTTON("BackButton", "BACK", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", path + "SettingsDialog/DisplayDialog")],
                (0.5, 1), (0, -30), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
@@ -156,7 +157,7 @@ def settings_dialog(path, close_calls):
         "frameCapText": {"ref": D + "FrameCap/Choice/Label"},
         "windowSizeText": {"ref": D + "WindowSize/Choice/Label"}, "renderScaleText": {"ref": D + "RenderScale/Choice/Label"},
         "shadows": {"ref": D + "Shadows/Switch"},
-        "swingBehind": {"ref": Rt + "SwingBehind/Switch"}, "hudTextText": {"ref": Rt + "HudText/Choice/Label"}}
+        "swingBehind": {"ref": Rt + "SwingBehind/Switch"}, "ghost": {"ref": D + "Ghost/Switch"}, "hudTextText": {"ref": Rt + "HudText/Choice/Label"}}
     # The keys page, over the dialog: a row per action naming its key or
     # mouse button, in two columns, and what the gamepad's buttons do.
     kd = path + "SettingsDialog/KeysDialog/Card/"
