@@ -65,7 +65,7 @@ std::vector<ReplayControls::Control> ReplayControls::Layout(Vec2 screen, const R
       {Control::Half, 120, "0.5x"},
       {Control::Normal, 120, "1x"},
       {Control::Double, 120, "2x"},
-      {Control::Camera, 300, d.freeCamera ? "FOLLOW CAMERA" : "FREE CAMERA"},
+      {Control::Camera, 260, d.freeCamera ? "CAT VIEW" : "FREE VIEW"},
       {Control::Leave, 220, "LEAVE"},
   };
   float total = -gap;
