@@ -1,6 +1,8 @@
 #include "replay/ReplayDirector.h"
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,8 @@ struct ReplayDirector::Rec {
   std::vector<std::string> presses;  // scripted presses for the frame to come
   Vec2 screen{0};
   int coinsAtStart = 0;
+  int score = 0;        // the run's, as last seen while its scene was there
+  std::map<std::string, float, std::less<>> axes;  // scripted axes as the last frame left them
 };
 
 struct ReplayDirector::Session {
@@ -41,6 +45,7 @@ struct ReplayDirector::Session {
   size_t next = 0;       // frames played
   size_t nextCheck = 0;  // the first checkpoint not yet passed
   int coinsAtStart = 0;
+  int score = 0;  // as last seen while the run's scene was there
   int levelIndexBefore = 0;
   Vec2 realScreen{0};
 };
@@ -158,7 +163,29 @@ void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
   f.dt = dt;
   f.presses = std::move(rec_->presses);
   rec_->presses.clear();
-  f.events = events;
+  // A scripted axis set again to the value it holds changes nothing, and of
+  // several settings in one frame only the last counts: a script that
+  // steers every frame costs only what it changes.
+  f.events.reserve(events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    const InputEvent& e = events[i];
+    if (e.kind == InputEvent::Kind::AxisSet) {
+      const bool later = std::any_of(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end(),
+                                     [&](const InputEvent& x) { return x.kind == e.kind && x.name == e.name; });
+      if (later) continue;
+      auto it = rec_->axes.find(e.name);
+      const bool same = it != rec_->axes.end() && std::memcmp(&it->second, &e.value, sizeof e.value) == 0;
+      if (std::isnan(e.value)) {
+        if (it == rec_->axes.end()) continue;
+        rec_->axes.erase(it);
+      } else if (same) {
+        continue;
+      } else {
+        rec_->axes[e.name] = e.value;
+      }
+    }
+    f.events.push_back(e);
+  }
   if (input && input->ScreenSize() != rec_->screen) {
     rec_->screen = input->ScreenSize();
     f.screen = rec_->screen;
@@ -184,6 +211,8 @@ void ReplayDirector::BeginRun(Scene& scene) {
     f.screen = rec_->screen = input->ScreenSize();
     f.controls = input->State().Controls();
     f.held = input->State().HeldAsEvents();
+    for (const InputEvent& e : f.held)
+      if (e.kind == InputEvent::Kind::AxisSet) rec_->axes[e.name] = e.value;
   }
   // The level start has not run yet; it will build the selected level, or
   // the first when the selection is out of range.
@@ -272,7 +301,7 @@ void ReplayDirector::EndRecording(const char* outcome) {
   GameManager* gm = GameManager::instance.Get();
   LevelManager* lm = LevelManager::instance.Get();
   const bool here = lm && lm->GetHandle() == runOf_;
-  f.SetInfo("score", std::to_string(here && gm ? gm->score : 0));
+  f.SetInfo("score", std::to_string(here && gm ? gm->score : rec->score));
   f.SetInfo("coins", std::to_string(std::max(0, PrefsKeys::coin.Get() - rec->coinsAtStart)));
   if (here) {
     char left[32];
@@ -401,7 +430,8 @@ void ReplayDirector::EndPlayback() {
   last_.finished = play->next >= play->file.frames.size() && last_.failure.empty();
   last_.outcome = Outcome();
   GameManager* gm = GameManager::instance.Get();
-  last_.score = gm ? gm->score : 0;
+  LevelManager* lm = LevelManager::instance.Get();
+  last_.score = gm && lm && lm->GetHandle() == runOf_ ? gm->score : play->score;
   last_.coins = std::max(0, PrefsKeys::coin.Get() - play->coinsAtStart);
   Sandbox(false);
   if (InputSystem* input = InputSystem::Current()) {
@@ -476,6 +506,7 @@ void ReplayDirector::OnFrameEnd() {
       EndPlayback();  // the recorded run left the scene, and so did this one
       return;
     }
+    if (GameManager* gm = GameManager::instance.Get()) play_->score = gm->score;
     const auto& cps = play_->file.checkpoints;
     for (; play_->nextCheck < cps.size() && cps[play_->nextCheck].frame <= play_->next; ++play_->nextCheck) {
       const ReplayCheckpoint& c = cps[play_->nextCheck];
@@ -499,6 +530,7 @@ void ReplayDirector::OnFrameEnd() {
       const auto n = static_cast<uint32_t>(rec_->file.frames.size());
       if (n % ReplayFile::kTrackEvery == 0) rec_->file.track.push_back(CatPose());
       MoveGhost(n);
+      if (GameManager* gm = GameManager::instance.Get()) rec_->score = gm->score;
       const bool over = OutcomePanelShown();
       if (n % kCheckEvery == 0 || over) rec_->file.checkpoints.push_back({n, SceneStateHash(*e, *scene)});
       if (over) EndRecording(Outcome().c_str());

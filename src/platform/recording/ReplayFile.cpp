@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 
 namespace hc {
 namespace {
@@ -24,6 +25,8 @@ enum Op : uint8_t {
   kPress = 4,       // text
   kScreen = 5,      // f32 f32
   kCheck = 6,       // u64, after the frames so far
+  kPointerDrag = 7, // a position: the pointer and its touch moved there
+  kStick = 8,       // + a stick axis (8..11), then the change of its whole steps
   kEvent = 16,      // + the event's kind
   // 128 + d, d in -64..63: one frame whose step is d microseconds longer
   // than the last (a window's frames differ by a little each).
@@ -55,10 +58,24 @@ bool WholeMicroseconds(float dt, uint32_t& us) {
   return static_cast<float>(us) / 1e6f == dt;
 }
 
+// Where each thing that has a place was last: the pointer, and each touch.
+struct Places {
+  Vec2 pointer{0};
+  std::map<int64_t, Vec2> touches;
+  Vec2& Of(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    if (e.kind != K::TouchDown && e.kind != K::TouchMove && e.kind != K::TouchUp) return pointer;
+    // A finger starts from where the pointer is; the pointer's own touch goes with it.
+    if (e.touchId == kPointerTouchId) return pointer;
+    return touches.try_emplace(e.touchId, pointer).first->second;
+  }
+};
+
 struct Out {
   std::vector<uint8_t> b;
-  Vec2 last{0};
+  Places places;
   std::vector<std::string> names;
+  std::array<int32_t, static_cast<size_t>(PadAxis::Count)> pad{};  // each stick axis's last whole steps
   void U8(uint8_t v) { b.push_back(v); }
   void U32(uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -93,7 +110,7 @@ struct Out {
   }
   // The same place as the last one, a difference in sixteenths of a pixel,
   // or the two floats as they are.
-  void Position(Vec2 p) {
+  void Position(Vec2 p, Vec2& last) {
     if (p == last) {
       U8(0);
       return;
@@ -113,37 +130,55 @@ struct Out {
     last = p;
   }
   // 0, 1 and -1 in a byte; a stick's whole step of 1/32767 (as devices
-  // report) as that count; anything else as it is.
-  void Value(float v) {
+  // report) as that count, or for a stick axis (`axis` >= 0) as the change
+  // from its last; anything else as it is. `tag` goes in the byte's high bits.
+  void Value(float v, int axis = -1, uint8_t tag = 0) {
     const float steps = std::round(v * 32767.0f);
-    if (v == 0 && !std::signbit(v)) U8(0);
-    else if (v == 1) U8(1);
-    else if (v == -1) U8(2);
-    else if (std::fabs(steps) <= 32767 && steps / 32767.0f == v && !(v == 0)) {
-      U8(4);
+    const bool whole = std::fabs(steps) <= 32767 && steps / 32767.0f == v && !(v == 0 && std::signbit(v));
+    if (whole && axis >= 0) {
+      const int32_t now = static_cast<int32_t>(steps);
+      U8(static_cast<uint8_t>(tag | 6));
+      Signed(now - pad[static_cast<size_t>(axis)]);
+      pad[static_cast<size_t>(axis)] = now;
+    } else if (v == 0 && !std::signbit(v)) U8(tag | 0);
+    else if (v == 1) U8(tag | 1);
+    else if (v == -1) U8(tag | 2);
+    else if (whole) {
+      U8(tag | 4);
       Signed(static_cast<int64_t>(steps));
     } else {
-      U8(3);
+      U8(tag | 3);
       F32(v);
     }
   }
-  void Event(const InputEvent& e) {
+  // `compact`: in the frames' stream, where the operations of their own go.
+  void Event(const InputEvent& e, bool compact = true) {
     using K = InputEvent::Kind;
+    if (compact && e.kind == K::PadAxisMoved && e.padAxis < PadAxis::Count) {
+      // A stick in motion changes every frame: its own operation, a change.
+      const float steps = std::round(e.value * 32767.0f);
+      if (std::fabs(steps) <= 32767 && steps / 32767.0f == e.value && !(e.value == 0 && std::signbit(e.value))) {
+        const auto axis = static_cast<size_t>(e.padAxis);
+        U8(static_cast<uint8_t>(kStick + axis));
+        Signed(static_cast<int32_t>(steps) - pad[axis]);
+        pad[axis] = static_cast<int32_t>(steps);
+        return;
+      }
+    }
     U8(static_cast<uint8_t>(kEvent + static_cast<uint8_t>(e.kind)));
     switch (e.kind) {
       case K::KeyDown: case K::KeyUp: Var(static_cast<uint16_t>(e.key)); break;
       case K::PointerDown: case K::PointerUp:
         U8(static_cast<uint8_t>(e.button));
-        Position(e.position);
+        Position(e.position, places.Of(e));
         break;
-      case K::PointerMove: Position(e.position); break;
+      case K::PointerMove: Position(e.position, places.Of(e)); break;
       case K::TouchDown: case K::TouchUp: case K::TouchMove:
         Signed(e.touchId);
-        Position(e.position);
+        Position(e.position, places.Of(e));
         break;
       case K::PadAxisMoved:
-        U8(static_cast<uint8_t>(e.padAxis));
-        Value(e.value);
+        Value(e.value, static_cast<int>(e.padAxis), static_cast<uint8_t>(static_cast<uint8_t>(e.padAxis) << 3));
         break;
       case K::PadButtonDown: case K::PadButtonUp: U8(static_cast<uint8_t>(e.padButton)); break;
       case K::NamedButtonDown: case K::NamedButtonUp: Name(e.name); break;
@@ -155,14 +190,30 @@ struct Out {
         break;
     }
   }
+  // A mouse's move comes with its touch's at the same place: one operation.
+  void Events(const std::vector<InputEvent>& events) {
+    using K = InputEvent::Kind;
+    for (size_t i = 0; i < events.size(); ++i) {
+      const InputEvent& e = events[i];
+      if (e.kind == K::PointerMove && i + 1 < events.size() && events[i + 1].kind == K::TouchMove &&
+          events[i + 1].touchId == kPointerTouchId && events[i + 1].position == e.position) {
+        U8(kPointerDrag);
+        Position(e.position, places.pointer);
+        ++i;
+        continue;
+      }
+      Event(e);
+    }
+  }
 };
 
 struct In {
   std::span<const uint8_t> b;
   size_t at = 0;
   std::string why;  // the first fault
-  Vec2 last{0};
+  Places places;
   std::vector<std::string> names;
+  std::array<int32_t, static_cast<size_t>(PadAxis::Count)> pad{};
   bool Fail(std::string w) {
     if (why.empty()) why = std::move(w);
     return false;
@@ -232,7 +283,7 @@ struct In {
     }
     return names[n - 1];
   }
-  Vec2 Position() {
+  Vec2 Position(Vec2& last) {
     switch (U8()) {
       case 0: break;
       case 1: {
@@ -250,8 +301,9 @@ struct In {
     }
     return last;
   }
-  float Value(bool clears = false) {
-    switch (U8()) {
+  float Value(bool clears = false, int axis = -1, uint8_t byte = 0xff) {
+    if (byte == 0xff) byte = U8();
+    switch (byte) {
       case 0: return 0;
       case 1: return 1;
       case 2: return -1;
@@ -259,13 +311,26 @@ struct In {
       case 4: {
         const int64_t steps = Signed();
         if (std::llabs(steps) > 32767) Fail("holds a stick past its end");
+        if (axis >= 0) pad[static_cast<size_t>(axis)] = static_cast<int32_t>(steps);
         return static_cast<float>(steps) / 32767.0f;
       }
       case 5:
         if (clears) return std::numeric_limits<float>::quiet_NaN();
-        [[fallthrough]];
-      default: Fail("holds a value of an unknown kind"); return 0;
+        break;
+      case 6: {
+        if (axis < 0) break;
+        const int64_t now = static_cast<int64_t>(pad[static_cast<size_t>(axis)]) + Signed();
+        if (std::llabs(now) > 32767) {
+          Fail("holds a stick past its end");
+          return 0;
+        }
+        pad[static_cast<size_t>(axis)] = static_cast<int32_t>(now);
+        return static_cast<float>(now) / 32767.0f;
+      }
+      default: break;
     }
+    Fail("holds a value of an unknown kind");
+    return 0;
   }
   bool Event(uint8_t kind, InputEvent& e) {
     using K = InputEvent::Kind;
@@ -281,18 +346,19 @@ struct In {
       case K::PointerDown: case K::PointerUp:
         e.button = U8();
         if (e.button > 2) return Fail("holds an unknown pointer button");
-        e.position = Position();
+        e.position = Position(places.Of(e));
         break;
-      case K::PointerMove: e.position = Position(); break;
+      case K::PointerMove: e.position = Position(places.Of(e)); break;
       case K::TouchDown: case K::TouchUp: case K::TouchMove:
         e.touchId = Signed();
-        e.position = Position();
+        e.position = Position(places.Of(e));
         break;
       case K::PadAxisMoved: {
-        const uint8_t a = U8();
+        const uint8_t byte = U8();
+        const uint8_t a = static_cast<uint8_t>(byte >> 3);
         if (a >= static_cast<uint8_t>(PadAxis::Count)) return Fail("holds an unknown stick axis");
         e.padAxis = static_cast<PadAxis>(a);
-        e.value = Value();
+        e.value = Value(false, a, static_cast<uint8_t>(byte & 7));
         break;
       }
       case K::PadButtonDown: case K::PadButtonUp: {
@@ -367,7 +433,7 @@ std::vector<uint8_t> EncodeReplay(const ReplayFile& r) {
     }
   }
   o.Var(r.held.size());
-  for (const InputEvent& e : r.held) o.Event(e);
+  for (const InputEvent& e : r.held) o.Event(e, false);
 
   size_t check = 0;
   float step = -1;
@@ -403,7 +469,7 @@ std::vector<uint8_t> EncodeReplay(const ReplayFile& r) {
         o.F32(f.screen->x);
         o.F32(f.screen->y);
       }
-      for (const InputEvent& e : f.events) o.Event(e);
+      o.Events(f.events);
       uint32_t us = 0, was = 0;
       if (f.dt == step) {
         ++run;
@@ -592,6 +658,41 @@ bool DecodeReplay(std::span<const uint8_t> bytes, ReplayFile& r, std::string& er
         }
         step = static_cast<float>(us) / 1e6f;
         frame(step);
+        break;
+      }
+      case kPointerDrag: {
+        if (++events > ReplayFile::kMaxEvents) {
+          in.Fail("holds more input than a run can have");
+          break;
+        }
+        InputEvent m, t;
+        m.kind = InputEvent::Kind::PointerMove;
+        t.kind = InputEvent::Kind::TouchMove;
+        t.touchId = kPointerTouchId;
+        m.position = t.position = in.Position(in.places.pointer);
+        next.events.push_back(m);
+        next.events.push_back(t);
+        pending = true;
+        break;
+      }
+      case kStick: case kStick + 1: case kStick + 2: case kStick + 3: {
+        if (++events > ReplayFile::kMaxEvents) {
+          in.Fail("holds more input than a run can have");
+          break;
+        }
+        const size_t axis = op - kStick;
+        const int64_t now = static_cast<int64_t>(in.pad[axis]) + in.Signed();
+        if (std::llabs(now) > 32767) {
+          in.Fail("holds a stick past its end");
+          break;
+        }
+        in.pad[axis] = static_cast<int32_t>(now);
+        InputEvent e;
+        e.kind = InputEvent::Kind::PadAxisMoved;
+        e.padAxis = static_cast<PadAxis>(axis);
+        e.value = static_cast<float>(now) / 32767.0f;
+        next.events.push_back(e);
+        pending = true;
         break;
       }
       case kPress:

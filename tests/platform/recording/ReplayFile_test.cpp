@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -81,7 +82,7 @@ ReplayFile Sample() {
   r.settings = {{ReplaySetting::Kind::Int, "coin", -5, 0, ""},
                 {ReplaySetting::Kind::Float, "cameraSensitivity", 0, 1.75f, ""},
                 {ReplaySetting::Kind::Text, "keys", 0, 0, "W S A D"}};
-  r.held = {EveryKind()[0], EveryKind()[6]};
+  r.held = {EveryKind()[0], EveryKind()[6], EveryKind()[10]};
   // Steps of every kind: a fixed one, runs of it, whole microseconds with
   // small and large changes, and one that is neither.
   const float steps[] = {1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 0.016667f, 0.016701f, 0.016650f, 0.05f, 0.0123456789f};
@@ -119,8 +120,8 @@ TEST(ReplayFile, EveryInputStepAndCheckpointComesBackAsWritten) {
   EXPECT_EQ(back.settings[0].whole, -5);
   EXPECT_EQ(back.settings[1].number, 1.75f);
   EXPECT_EQ(back.settings[2].text, "W S A D");
-  ASSERT_EQ(back.held.size(), 2u);
-  ExpectSame(back.held[1], r.held[1], 1);
+  ASSERT_EQ(back.held.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) ExpectSame(back.held[i], r.held[i], i);
   ASSERT_EQ(back.frames.size(), r.frames.size());
   for (size_t i = 0; i < r.frames.size(); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));
@@ -195,6 +196,44 @@ TEST(ReplayFile, AMinuteOfQuietFramesCostsAtMostAByteAFrame) {
   const size_t header = EncodeReplay(ReplayFile{}).size();
   EXPECT_LE(EncodeReplay(windowed).size() - header, 3600u + 8);
   EXPECT_LE(EncodeReplay(fixed).size() - header, 16u);
+}
+
+// A minute of a player's busiest hands, in a window: each kind of input
+// changing every frame. The mouse dragging the camera and one stick in
+// constant motion each stay under 30 KB a minute.
+TEST(ReplayFile, AMinuteOfDraggingOrSteeringStaysUnder30KB) {
+  const struct {
+    const char* what;
+    bool drag, stick;
+  } cases[] = {{"the camera dragged with the mouse", true, false}, {"a stick moving", false, true}};
+  for (const auto& c : cases) {
+    ReplayFile r;
+    Vec2 at(640, 360);
+    for (int i = 0; i < 3600; ++i) {
+      ReplayFrame f;
+      f.dt = static_cast<float>(16667 + (i * 37) % 61 - 30) / 1e6f;
+      if (c.drag) {
+        at += Vec2(static_cast<float>(i % 7) - 3, static_cast<float>(i % 3) - 1);
+        InputEvent m = Ev(K::PointerMove), t = Ev(K::TouchMove);
+        m.position = t.position = at;
+        t.touchId = kPointerTouchId;
+        f.events = {m, t};
+      }
+      if (c.stick) {
+        // A thumb sweeping the stick across its range every second or so.
+        InputEvent x = Ev(K::PadAxisMoved), y = Ev(K::PadAxisMoved);
+        x.padAxis = PadAxis::LeftX;
+        y.padAxis = PadAxis::LeftY;
+        x.value = std::round(32767 * std::sin(i * 0.1f)) / 32767.0f;
+        y.value = std::round(32767 * std::cos(i * 0.07f)) / 32767.0f;
+        f.events = {x, y};
+      }
+      r.frames.push_back(std::move(f));
+    }
+    const size_t bytes = EncodeReplay(r).size();
+    std::printf("a minute with %s: %zu bytes\n", c.what, bytes);
+    EXPECT_LE(bytes, 30u * 1024) << c.what;
+  }
 }
 
 }  // namespace
