@@ -10,6 +10,7 @@
 // one line saying so, exit 2.
 #include "app/ReplayCommands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -100,9 +101,11 @@ int RunReplay(const AppOptions& given, const std::vector<std::string>& args) {
   options.dataDir.clear();
   ScratchDataDir scratch(options, "replay");
   options.headless = true;
+  // The run's UI was laid out for its window, and its clicks and drags are
+  // that window's pixels: the pictures are best that size too.
   if (options.offscreen && options.width <= 0) {
-    options.width = 960;
-    options.height = 540;
+    options.width = std::clamp(static_cast<int>(run.screen.x), 16, 8192);
+    options.height = std::clamp(static_cast<int>(run.screen.y), 16, 8192);
   }
   RegisterAll();
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Error);
@@ -120,6 +123,7 @@ int RunReplay(const AppOptions& given, const std::vector<std::string>& args) {
     std::cerr << "housecat: this build has no replays\n";
     return 1;
   }
+  if (speed > 0) director->speed = speed;  // what the controls' bar says in the pictures
   const ReplayFile copy = run;
   if (!director->Play(std::move(run), check, error)) {
     std::cerr << "housecat: replay " << file << " " << error << "\n";
