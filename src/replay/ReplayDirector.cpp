@@ -12,6 +12,7 @@
 #include "frontend/LevelSelectionScript.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StateHash.h"
@@ -445,6 +446,9 @@ void ReplayDirector::EndPlayback() {
     }
   }
   LevelSelectionScript::selectedLevelIndex = play->levelIndexBefore;
+  // The run played with its own sound switch (and leaving mutes): the
+  // player's own holds again, as the outcome panel leaves it.
+  AudioListener::SetMasterVolume(PrefsKeys::SoundOn() ? 1.0f : 0.0f);
   ReplayPlayback::SetActive(false);
   paused = toTheEnd = false;
   Log::Info("replay played " + std::to_string(play->next) + " of " + std::to_string(play->file.frames.size()) +
@@ -471,9 +475,10 @@ bool ReplayDirector::PaceFrames(float realDt, bool realTime, std::vector<float>&
   size_t at = play_->next;
   if (at >= frames.size()) return false;
   if (toTheEnd) {
-    // Leaving: the rest of the run as fast as it goes, undrawn, so the
-    // outcome panel comes up as it did.
+    // Leaving: the rest of the run as fast as it goes, undrawn and unheard,
+    // so the outcome panel comes up as it did.
     if (RenderSystem* r = Engine::Current().GetSystem<RenderSystem>()) r->SetSuspended(true);
+    AudioListener::SetMasterVolume(0);
     for (; at < frames.size() && steps.size() < 600; ++at) steps.push_back(frames[at].dt);
     return true;
   }
