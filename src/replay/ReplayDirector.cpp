@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "frontend/LevelSelectionScript.h"
+#include "frontend/PlayerSettings.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "platform/audio/AudioSource.h"
@@ -408,7 +409,8 @@ void ReplayDirector::BeginPlayback(Scene& scene) {
     viewer_ = InputState();
     viewer_.SetScreenSize(s.ScreenSize());
     s.Reset();
-    s.PinControls(play_->file.controls);
+    // Later changes come from the run's own settings store, as they did.
+    s.SetPlayerControls(play_->file.controls);
     s.SetScreenSize(play_->file.screen);
     for (const InputEvent& ev : play_->file.held) s.Apply(ev);
   }
@@ -438,7 +440,6 @@ void ReplayDirector::EndPlayback() {
   if (InputSystem* input = InputSystem::Current()) {
     // Back to what the devices hold now, as the viewer saw them.
     InputState& s = input->State();
-    s.UnpinControls();
     if (play->started) {
       s.SetScreenSize(play->realScreen);
       s.Reset();
@@ -449,6 +450,8 @@ void ReplayDirector::EndPlayback() {
   // The run played with its own sound switch (and leaving mutes): the
   // player's own holds again, as the outcome panel leaves it.
   AudioListener::SetMasterVolume(PrefsKeys::SoundOn() ? 1.0f : 0.0f);
+  // And the player's controls, volumes and camera choices.
+  if (Engine* e = Engine::CurrentOrNull()) ApplyPlayerSettings(*e, false);
   ReplayPlayback::SetActive(false);
   paused = toTheEnd = false;
   Log::Info("replay played " + std::to_string(play->next) + " of " + std::to_string(play->file.frames.size()) +

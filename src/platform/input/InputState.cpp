@@ -220,23 +220,10 @@ void InputState::Reset() {
   fresh.touchEnabled_ = touchEnabled_;
   fresh.layout_ = layout_;
   fresh.controls_ = controls_;
-  fresh.pinned_ = pinned_;
-  fresh.wanted_ = wanted_;
   *this = std::move(fresh);
 }
 
-void InputState::PinControls(const PlayerControls& controls) {
-  if (!pinned_) wanted_ = controls_;
-  pinned_ = false;
-  SetPlayerControls(controls);
-  pinned_ = true;
-}
 
-void InputState::UnpinControls() {
-  if (!pinned_) return;
-  pinned_ = false;
-  SetPlayerControls(wanted_);
-}
 
 void InputState::Update(float dt) {
   auto held = [this](Key k) { return KeyState(k).held ? 1.0f : 0.0f; };
@@ -279,10 +266,6 @@ bool InputState::TouchControlsShown() const {
 }
 
 void InputState::SetPlayerControls(const PlayerControls& controls) {
-  if (pinned_) {
-    wanted_ = controls;
-    return;
-  }
   const bool wasShown = TouchControlsShown();
   controls_ = controls;
   const float sens = controls_.cameraSensitivity;

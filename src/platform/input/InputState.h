@@ -157,10 +157,6 @@ class InputState {
   bool TouchControlsShown() const;
   void SetPlayerControls(const PlayerControls& controls);
   const PlayerControls& Controls() const { return controls_; }
-  // A replay plays with the controls it was recorded with: while pinned,
-  // SetPlayerControls is kept aside and takes effect at Unpin.
-  void PinControls(const PlayerControls& controls);
-  void UnpinControls();
 
   // What is held down now (keys, buttons, touches, sticks, scripted axes,
   // the pointer's place, a lost focus) as the events that would press it
@@ -255,8 +251,6 @@ class InputState {
   bool focused_ = true;
   bool focusLost_ = false;
   bool minimized_ = false;
-  bool pinned_ = false;
-  PlayerControls wanted_;  // asked for while pinned
 };
 
 // Radial dead zone: below `dead` the stick rests, above it the range is
