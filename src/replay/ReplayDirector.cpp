@@ -152,10 +152,6 @@ void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
     events.clear();
     if (dt < 0 || play_->next >= play_->file.frames.size()) return;
     const ReplayFrame& f = play_->file.frames[play_->next++];
-    if (UiSystem* ui = UiSystem::Current())
-      for (const std::string& path : f.presses)
-        if (std::string err = ui->Press(path); !err.empty() && last_.failure.empty())
-          last_.failure = "at step " + std::to_string(play_->next - 1) + " the recorded " + err;
     if (f.screen && input) input->State().SetScreenSize(*f.screen);
     events = f.events;
     return;
@@ -193,6 +189,19 @@ void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
     f.screen = rec_->screen;
   }
   rec_->file.frames.push_back(std::move(f));
+}
+
+// A script pressed its buttons between frames, after the last one ended and
+// before the next one took its time step (a resume sets the time scale the
+// next frame runs at): so they are pressed again, at the end of the frame
+// before theirs.
+void ReplayDirector::PressFor(size_t frame) {
+  if (frame >= play_->file.frames.size()) return;
+  UiSystem* ui = UiSystem::Current();
+  for (const std::string& path : play_->file.frames[frame].presses) {
+    const std::string err = ui ? ui->Press(path) : "press: no UI";
+    if (!err.empty() && last_.failure.empty()) last_.failure = "at step " + std::to_string(frame) + " the recorded " + err;
+  }
 }
 
 void ReplayDirector::BeginRun(Scene& scene) {
@@ -426,6 +435,7 @@ void ReplayDirector::BeginPlayback(Scene& scene) {
     }
     play_->nextCheck = 1;
   }
+  PressFor(0);
 }
 
 void ReplayDirector::EndPlayback() {
@@ -529,6 +539,7 @@ void ReplayDirector::OnFrameEnd() {
       }
     }
     if (play_->next >= play_->file.frames.size() || !last_.failure.empty()) EndPlayback();
+    else PressFor(play_->next);
     return;
   }
   if (rec_) {

@@ -113,6 +113,7 @@ class ReplayDirector : public System {
   void BeginRun(Scene& scene);
   void EndRecording(const char* outcome);
   void BeginPlayback(Scene& scene);
+  void PressFor(size_t frame);
   void EndPlayback();
   void Sandbox(bool on);
   std::string Outcome() const;
