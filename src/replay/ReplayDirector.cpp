@@ -553,6 +553,9 @@ void ReplayDirector::OnFrameEnd() {
       const bool over = OutcomePanelShown();
       if (n % kCheckEvery == 0 || over) rec_->file.checkpoints.push_back({n, SceneStateHash(*e, *scene)});
       if (over) EndRecording(Outcome().c_str());
+      // A level left open for hours: the file keeps the first hour, which
+      // a reader still takes, and the run is not recorded on.
+      else if (n >= ReplayFile::kMaxFrames / 4) EndRecording("left");
     }
   }
   if (!rec_ && !play_ && lm && !sameRun) BeginRun(*scene);
