@@ -48,6 +48,7 @@ struct ReplayDirector::Session {
   size_t nextCheck = 0;  // the first checkpoint not yet passed
   int coinsAtStart = 0;
   int score = 0;  // as last seen while the run's scene was there
+  bool abandoned = false;  // went astray; the level is loading afresh
   int levelIndexBefore = 0;
   Vec2 realScreen{0};
 };
@@ -508,6 +509,38 @@ bool ReplayDirector::PaceFrames(float realDt, bool realTime, std::vector<float>&
   return true;
 }
 
+void ReplayDirector::PlaybackFrameEnd(Engine& e, Scene& scene) {
+  if (GameManager* gm = GameManager::instance.Get()) play_->score = gm->score;
+  const auto& cps = play_->file.checkpoints;
+  for (; play_->nextCheck < cps.size() && cps[play_->nextCheck].frame <= play_->next; ++play_->nextCheck) {
+    const ReplayCheckpoint& c = cps[play_->nextCheck];
+    if (!play_->check || last_.mismatch || c.frame != play_->next) continue;
+    const uint64_t now = SceneStateHash(e, scene);
+    if (now != c.hash) {
+      last_.mismatch = true;
+      last_.step = c.frame;
+      last_.recorded = c.hash;
+      last_.now = now;
+      Log::Warning("the replay plays differently from the run from step " + std::to_string(c.frame) + " on");
+    }
+  }
+  if (!last_.failure.empty()) return EndPlayback();
+  if (play_->next < play_->file.frames.size()) return PressFor(play_->next);
+  if (play_->abandoned) return;
+  const std::string outcome = play_->file.Info("outcome");
+  if ((outcome == "completed" || outcome == "failed") && !OutcomePanelShown()) {
+    // It went astray (a build that no longer plays it the same) and stands
+    // somewhere in the level with no outcome: rather than hand that over as
+    // the player's, the level starts again (on the copies still, until the
+    // scene goes).
+    Log::Warning("the replay did not reach the run's end; the level starts again");
+    play_->abandoned = true;
+    e.LoadScene("GamePlay");
+    return;
+  }
+  EndPlayback();
+}
+
 void ReplayDirector::OnFrameEnd() {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;
@@ -520,27 +553,11 @@ void ReplayDirector::OnFrameEnd() {
       if (lm && !sameRun) BeginPlayback(*scene);
       return;
     }
-    if (!sameRun) {
-      EndPlayback();  // the recorded run left the scene, and so did this one
-      return;
-    }
-    if (GameManager* gm = GameManager::instance.Get()) play_->score = gm->score;
-    const auto& cps = play_->file.checkpoints;
-    for (; play_->nextCheck < cps.size() && cps[play_->nextCheck].frame <= play_->next; ++play_->nextCheck) {
-      const ReplayCheckpoint& c = cps[play_->nextCheck];
-      if (!play_->check || last_.mismatch || c.frame != play_->next) continue;
-      const uint64_t now = SceneStateHash(*e, *scene);
-      if (now != c.hash) {
-        last_.mismatch = true;
-        last_.step = c.frame;
-        last_.recorded = c.hash;
-        last_.now = now;
-        Log::Warning("the replay plays differently from the run from step " + std::to_string(c.frame) + " on");
-      }
-    }
-    if (play_->next >= play_->file.frames.size() || !last_.failure.empty()) EndPlayback();
-    else PressFor(play_->next);
-    return;
+    if (sameRun) return PlaybackFrameEnd(*e, *scene);
+    // The recorded run left the scene, and so did this one (or a replay
+    // that went astray was given up): a run that starts here is the
+    // player's own again, recorded from its first frame.
+    EndPlayback();
   }
   if (rec_) {
     if (!sameRun) {

@@ -114,6 +114,7 @@ class ReplayDirector : public System {
   void EndRecording(const char* outcome);
   void BeginPlayback(Scene& scene);
   void PressFor(size_t frame);
+  void PlaybackFrameEnd(Engine& engine, Scene& scene);
   void EndPlayback();
   void Sandbox(bool on);
   std::string Outcome() const;
