@@ -40,6 +40,7 @@ std::string UsageText() {
          "       housecat bench feel [SECONDS] [--seed N]\n"
          "       housecat camera-stats SCENARIO... [--frame-time SECONDS]\n"
          "       housecat autoplay [--level N | --level all] [--seed S] [--offscreen --record DIR [--size WxH]]\n"
+         "       housecat replay FILE [--check] [--offscreen --record DIR [--size WxH]] [--speed X]\n"
          "\n"
          "options:\n"
          "  --headless              run without a window or sound device\n"
@@ -108,6 +109,19 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       o.command.push_back(a);
       o.command.push_back(v);
       continue;
+    }
+    // And the replay's.
+    if (!o.command.empty() && o.command[0] == "replay") {
+      if (a == "--check") {
+        o.command.push_back(a);
+        continue;
+      }
+      if (a == "--record" || a == "--speed") {
+        if (!value(a, v)) return false;
+        o.command.push_back(a);
+        o.command.push_back(v);
+        continue;
+      }
     }
     if (a == "--headless") o.headless = true;
     else if (a == "--offscreen") o.headless = o.offscreen = true;
@@ -260,6 +274,7 @@ int RunApp(const AppOptions& options) {
     if (options.command[0] == "bench") return RunBench(options, {options.command.begin() + 1, options.command.end()});
     if (options.command[0] == "autoplay")
       return RunAutoplay(options, {options.command.begin() + 1, options.command.end()});
+    if (options.command[0] == "replay") return RunReplay(options, {options.command.begin() + 1, options.command.end()});
     auto it = hooks.tools.find(options.command[0]);
     if (it == hooks.tools.end()) {
       std::cerr << "housecat: unknown command '" << options.command[0] << "'\n" << UsageText();
@@ -336,6 +351,7 @@ int RunApp(const AppOptions& options) {
   long frames = 0;
   InputSystem* input = engine.GetSystem<InputSystem>();
   RenderSystem* render = engine.GetSystem<RenderSystem>();
+  std::vector<float> replaySteps;
   while (!engine.QuitRequested() && !stopSignal) {
     // Minimised, nobody sees a picture: draw nothing and sleep until the
     // desktop says something, a few frames a second at most, so the game
@@ -346,13 +362,26 @@ int RunApp(const AppOptions& options) {
     if (scripted && !runner.Step()) break;
     if (options.frames >= 0 && frames >= options.frames) break;
     float dt = options.frameTime;
-    if (!headless && !options.frameTimeSet) {
-      // A window runs on real time; a long stall counts as a tenth of a second.
+    const bool realTime = !headless && !options.frameTimeSet;
+    if (realTime) {
+      // A window runs on real time; a long stall counts as a tenth of a
+      // second. Whole microseconds, so a recorded run keeps each step in a
+      // few bytes and plays it back bit for bit.
       auto now = std::chrono::steady_clock::now();
       dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      dt = static_cast<float>(std::max(1l, std::lround(static_cast<double>(dt) * 1e6))) / 1e6f;
       last = now;
     }
-    engine.Frame(dt);
+    if (hooks.paceFrames && hooks.paceFrames(dt, realTime, replaySteps)) {
+      // A replay stands paused: its controls still answer.
+      if (replaySteps.empty() && input) {
+        input->PollOnly();
+        if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      for (float step : replaySteps) engine.Frame(step);
+    } else {
+      engine.Frame(dt);
+    }
     ++frames;
     if (!headless && render && render->FrameCap() > 0 && !minimized) {
       // The player's frame cap: the rest of the frame's share is slept away.

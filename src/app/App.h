@@ -50,6 +50,10 @@ struct AppHooks {
   std::function<bool(const std::string& file, std::string& error)> screenshot;
   // Whether a window can be opened here.
   std::function<bool(std::string& why)> canOpenWindow;
+  // While a recorded run plays back, the steps of the frames one turn of the
+  // loop runs (none while it stands paused); false: one frame as usual.
+  // `realTime`: the loop runs on the wall clock (a window), not a fixed step.
+  std::function<bool(float realDt, bool realTime, std::vector<float>& steps)> paceFrames;
   static AppHooks& Global();
 };
 
@@ -92,6 +96,8 @@ bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error);
 int RunBench(const AppOptions& options, const std::vector<std::string>& args);
 // `housecat autoplay`: the autopilot plays levels and prints a table (Autoplay.cpp).
 int RunAutoplay(const AppOptions& options, const std::vector<std::string>& args);
+// `housecat replay`: plays a recorded run headless, and checks it (ReplayCommands.cpp).
+int RunReplay(const AppOptions& options, const std::vector<std::string>& args);
 // `housecat bench feel`: the cat's movement figures (FeelBench.cpp).
 int RunFeelBench(const AppOptions& options, const std::vector<std::string>& args);
 

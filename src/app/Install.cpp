@@ -31,6 +31,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "progress/ProgressTypes.h"
+#include "replay/ReplayTypes.h"
 #include "tasks/TasksTypes.h"
 
 namespace hc {
@@ -56,6 +57,7 @@ void RegisterAllTypes() {
   RegisterFrontendTypes(r);
   RegisterAdsTypes(r);
   RegisterAppTypes(r);
+  RegisterReplayTypes(r);
   RegisterSceneLoaders();
 }
 

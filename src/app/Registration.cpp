@@ -13,6 +13,8 @@
 #include "app/CatCommands.h"
 #include "app/Install.h"
 #include "app/ProgressCommands.h"
+#include "app/ReplayCommands.h"
+#include "app/BuildInfo.h"
 #include "app/Scenario.h"
 #include "app/TaskCommands.h"
 #include "frontend/PlayerSettings.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/SaveCommands.h"
+#include "replay/ReplayDirector.h"
 #include "app/StorageUpkeep.h"
 
 namespace hc {
@@ -237,6 +240,7 @@ void InstallSubsystems(AppHooks& hooks) {
     RegisterCatCommands();
     RegisterTaskCommands();
     RegisterDeviceAndAdCommands();
+    RegisterReplayCommands();
   });
   hooks.canOpenWindow = [](std::string& why) { return CanOpenWindow(why); };
   hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };
@@ -289,7 +293,14 @@ void InstallSubsystems(AppHooks& hooks) {
     ApplyPlayerSettings(engine, true);
     // Held-back settings writes and the player's storage notices.
     engine.AddSystem(std::make_unique<StorageUpkeep>());
+    // Every level run recorded; a recorded one played back.
+    engine.AddSystem(std::make_unique<ReplayDirector>())
+        ->SetBuild(std::string(HC_VERSION) + " (commit " + BuildCommit() + ")");
   });
+  hooks.paceFrames = [](float realDt, bool realTime, std::vector<float>& steps) {
+    ReplayDirector* d = ReplayDirector::Current();
+    return d && d->PaceFrames(realDt, realTime, steps);
+  };
 }
 
 }  // namespace hc

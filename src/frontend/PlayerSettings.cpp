@@ -40,6 +40,7 @@ PlayerSettings PlayerSettings::Load() {
   s.reducedMotion = K::reducedMotion.Get() == 1;
   s.toggleRun = K::toggleRun.Get() == 1;
   s.swingBehind = K::swingBehind.Get() != 0;
+  s.ghost = K::ghost.Get() == 1;
   s.largeHudText = K::largeHudText.Get() == 1;
   const int w = K::windowWidth.Get(), h = K::windowHeight.Get();
   for (const auto& size : kWindowSizes)
@@ -80,6 +81,7 @@ void PlayerSettings::Save() const {
   K::reducedMotion.Set(reducedMotion ? 1 : 0);
   K::toggleRun.Set(toggleRun ? 1 : 0);
   K::swingBehind.Set(swingBehind ? 1 : 0);
+  K::ghost.Set(ghost ? 1 : 0);
   K::largeHudText.Set(largeHudText ? 1 : 0);
   K::windowWidth.Set(windowWidth);
   K::windowHeight.Set(windowHeight);

@@ -40,6 +40,7 @@ struct PlayerSettings {
   bool reducedMotion = false;
   bool toggleRun = false;
   bool swingBehind = true;      // the camera swings round behind the running cat when left alone
+  bool ghost = false;           // the level's best run runs beside the cat, see-through
   bool largeHudText = false;
   int windowWidth = 1280;       // one of kWindowSizes, in screen coordinates
   int windowHeight = 720;

@@ -162,6 +162,13 @@ void SettingsDialog::NextRenderScale() {
   Refresh();
 }
 
+void SettingsDialog::GhostChanged() {
+  const Toggle* t = ghost.Get();
+  if (!t) return;
+  Click();
+  Change(false, [](PlayerSettings& s, float v) { s.ghost = v != 0; }, t->IsOn() ? 1.0f : 0.0f);
+}
+
 void SettingsDialog::SwingBehindChanged() {
   const Toggle* t = swingBehind.Get();
   if (!t) return;
@@ -210,6 +217,7 @@ void SettingsDialog::Refresh() {
   SetText(windowSizeText, std::to_string(size.first) + "\u00d7" + std::to_string(size.second));
   toggle(shadows, s.shadows);
   toggle(swingBehind, s.swingBehind);
+  toggle(ghost, s.ghost);
   SetText(hudTextText, s.largeHudText ? "LARGE" : "NORMAL");
   SetText(renderScaleText, std::to_string(s.renderScale) + " %");
 }
@@ -239,6 +247,7 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Field("renderScaleText", &SettingsDialog::renderScaleText)
       .Field("shadows", &SettingsDialog::shadows)
       .Field("swingBehind", &SettingsDialog::swingBehind)
+      .Field("ghost", &SettingsDialog::ghost)
       .Field("hudTextText", &SettingsDialog::hudTextText)
       .Operation("VolumeUp", &SettingsDialog::VolumeUp)
       .Operation("VolumeDown", &SettingsDialog::VolumeDown)
@@ -258,6 +267,7 @@ void SettingsDialog::Describe(TypeBuilder<SettingsDialog>& b) {
       .Operation("ShadowsChanged", &SettingsDialog::ShadowsChanged)
       .Operation("NextRenderScale", &SettingsDialog::NextRenderScale)
       .Operation("SwingBehindChanged", &SettingsDialog::SwingBehindChanged)
+      .Operation("GhostChanged", &SettingsDialog::GhostChanged)
       .Operation("NextHudText", &SettingsDialog::NextHudText)
       .Operation("Refresh", &SettingsDialog::Refresh);
 }

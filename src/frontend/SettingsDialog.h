@@ -32,6 +32,7 @@ class SettingsDialog : public Behaviour {
   Ref<UiText> windowSizeText, renderScaleText;
   Ref<Toggle> shadows;
   Ref<Toggle> swingBehind;
+  Ref<Toggle> ghost;  // the best run's ghost beside the cat
   Ref<UiText> hudTextText;  // "NORMAL" or "LARGE"
 
   // `which`: "master", "music" or "effects"; a tenth up or down, within 0..1.
@@ -54,6 +55,7 @@ class SettingsDialog : public Behaviour {
   void ShadowsChanged();
   void NextRenderScale();    // 100 -> 75 -> 50 -> 100 %
   void SwingBehindChanged();
+  void GhostChanged();
   void NextHudText();        // normal <-> large
   // Shows what is stored (run when the dialog comes up).
   void Refresh();

@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/input/Input.h"
+#include "platform/recording/ReplayPlayback.h"
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/RunBindings.h"
 #include "progress/DataManager.h"
@@ -41,6 +42,8 @@ void HideBannerAd() {
   if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->HideBanner();
 }
 void ShowInterstitialAd() {
+  // A replay earns nothing and sells nothing: its recorded resume is not an ad.
+  if (ReplayPlayback::Active()) return;
   if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
 }
 

@@ -137,7 +137,23 @@ void DataManager::Mend(const std::string& file, const PlayerData& existing) {
   Log::Error("save file " + file + " mended: " + all);
 }
 
+void DataManager::SetSandboxed(bool on) {
+  if (on == sandboxed_) return;
+  if (on) {
+    beforeSandbox_ = memory_;
+    if (!memory_) memory_ = Load();
+  } else {
+    memory_ = std::move(beforeSandbox_);
+    beforeSandbox_.reset();
+  }
+  sandboxed_ = on;
+}
+
 bool DataManager::Save(const PlayerData& data) {
+  if (sandboxed_) {
+    memory_ = data;
+    return true;
+  }
   std::string error;
   if (Path().empty() || !DataDirectoryReadOnly().empty()) {
     KeepInMemory(data);

@@ -50,6 +50,9 @@ class DataManager : public Behaviour {
   // The saved record (the one kept in memory when files cannot be written);
   // none (and logged) when there is no file or it cannot be read.
   std::optional<PlayerData> Load();
+  // While on, saves stay in memory and loads read them back, so nothing
+  // reaches the file (a replay plays); off again forgets them.
+  void SetSandboxed(bool on);
 
   void OnCreate() override;
   // A record a failed save left waiting gets one last try; what is lost is said.
@@ -65,6 +68,8 @@ class DataManager : public Behaviour {
 
   std::optional<PlayerData> memory_;
   bool unsaved_ = false;  // memory_ holds a record a failed write left waiting
+  bool sandboxed_ = false;
+  std::optional<PlayerData> beforeSandbox_;
 };
 
 }  // namespace hc

@@ -87,6 +87,7 @@ inline constexpr IntPref toggleRun{"settings.toggle_run", 0};                   
 inline constexpr IntPref windowWidth{"settings.window_width", 1280};             // the window's size when not fullscreen,
 inline constexpr IntPref windowHeight{"settings.window_height", 720};            //   one of the dialog's sizes
 inline constexpr IntPref swingBehind{"settings.camera_swing_behind", 1};      // 0: the camera never swings behind the cat by itself
+inline constexpr IntPref ghost{"settings.ghost", 0};                         // 1: the level's best run runs beside the cat
 inline constexpr IntPref largeHudText{"settings.large_hud_text", 0};          // 1: the HUD's pills and messages a quarter larger
 inline constexpr IntPref shadows{"settings.shadows", 1};                         // 0: the sun casts no shadows
 inline constexpr IntPref renderScale{"settings.render_scale", 100};              // per cent of the window's width and height the 3D view is drawn at: 100, 75, 50

@@ -134,16 +134,17 @@ def settings_dialog(path, close_calls):
     c = card(1710, 860, "Settings", pos=(0, 72), children=[left, right,
         BUTTON("CloseButton", "CLOSE", close_calls, (0.5, 1), (0, -36), (360, 100), GREEN, GREEN_D, 42, (0.5, 1))])
     # The display page, over the dialog.
-    display_rows = O("Rows", [R((0, 0), (0, 0), (170, 110), (760, 520), (0, 0))], [
+    display_rows = O("Rows", [R((0, 0), (0, 0), (170, 110), (760, 600), (0, 0))], [
         choice_row("WindowSize", "Window size", None, 0, "NextWindowSize", "1280\u00d7720"),
         switch_row("Fullscreen", "Fullscreen", None, 1, "FullscreenChanged", dd + "Rows/"),
         switch_row("Vsync", "V-sync", None, 2, "VsyncChanged", dd + "Rows/"),
         choice_row("FrameCap", "Frame cap", None, 3, "NextFrameCap", "NONE"),
         switch_row("Shadows", "Shadows", None, 4, "ShadowsChanged", dd + "Rows/"),
         choice_row("RenderScale", "3D resolution", None, 5, "NextRenderScale", "100 %"),
+        switch_row("Ghost", "Best run's ghost", None, 6, "GhostChanged", dd + "Rows/"),
     ])
-    display_card = card(1100, 860, "Display", pos=(0, 60), children=[display_rows,
-        O("Note", [R((0, 0), (1, 0), (60, 630), (-120, 80)),
+    display_card = card(1100, 940, "Display", pos=(0, 60), children=[display_rows,
+        O("Note", [R((0, 0), (1, 0), (60, 715), (-120, 80)),
                    TXT("Shadows off and a lower 3D resolution keep drawing smooth without a graphics card.", 28, "#CFC3E8", 1)]),
         BUTTON("BackButton", "BACK", [CALL("AudioScript.PlayClickSound"), CALL("PanelSwitch.Hide", path + "SettingsDialog/DisplayDialog")],
                (0.5, 1), (0, -30), (340, 90), GREEN, GREEN_D, 42, (0.5, 1)),
@@ -166,7 +167,7 @@ def settings_dialog(path, close_calls):
         "frameCapText": {"ref": D + "FrameCap/Choice/Label"},
         "windowSizeText": {"ref": D + "WindowSize/Choice/Label"}, "renderScaleText": {"ref": D + "RenderScale/Choice/Label"},
         "shadows": {"ref": D + "Shadows/Switch"},
-        "swingBehind": {"ref": Rt + "SwingBehind/Switch"}, "hudTextText": {"ref": Rt + "HudText/Choice/Label"}}
+        "swingBehind": {"ref": Rt + "SwingBehind/Switch"}, "ghost": {"ref": D + "Ghost/Switch"}, "hudTextText": {"ref": Rt + "HudText/Choice/Label"}}
     # The keys page, over the dialog: a row per action naming its key or
     # mouse button, in two columns, and what the gamepad's buttons do.
     kd = path + "SettingsDialog/KeysDialog/Card/"
@@ -334,19 +335,21 @@ def stat(name, caption, field, y, icon_color):
         O("Caption", [R((0, 0), (0.6, 1), (90, 0), (-90, 0)), TXT(caption, 38, "#E8E0F5", 0)]),
         O(field, [R((0.6, 0), (1, 1), (0, 0), (-30, 0)), TXT("0", 46, "#FFFFFF", 2, 3, "#2B2140")]),
     ])
-complete_panel = overlay("LevelCompletePanel", [card(1000, 780, "Level Complete!", pos=(0, 60), children=[
+complete_panel = overlay("LevelCompletePanel", [card(1000, 900, "Level Complete!", pos=(0, 60), children=[
     # Below the ribbon: the big middle star's top clears its lower edge.
     slot("Slot1", -190, 200, 150), slot("Slot2", 0, 178, 190), slot("Slot3", 190, 200, 150),
     star("Star1", -190, 200, 150), star("Star2", 0, 178, 190), star("Star3", 190, 200, 150),
     stat("CoinsRow", "Coins", "CollectedCoin", 300, GOLD),
     stat("ScoreRow", "Score", "TotalScore", 396, "#7FD36B"),
+    BUTTON("WatchReplayButton", "WATCH REPLAY", [CALL("ReplayControls.WatchReplayButton")], (0.5, 1), (0, -295), (420, 100), PURPLE, "#3B2A78", 42, (0.5, 1)),
     BUTTON("NextButton", "NEXT \u25b6", [CALL("GameManager.NextButton")], (0.5, 1), (0, -170), (420, 110), GREEN, GREEN_D, 50, (0.5, 1)),
     BUTTON("RestartButton", "\u21bb", [CALL("GameManager.RestartButton")], (0.5, 1), (-235, -40), (110, 110), BLUE, BLUE_D, 56, (0.5, 1)),
     BUTTON("HomeButton", "\u2302", [CALL("GameManager.HomeButton")], (0.5, 1), (-95, -40), (110, 110), ORANGE, ORANGE_D, 56, (0.5, 1)),
     BUTTON("RateButton", "RATE \u2605", [CALL("PanelSwitch.Show", P + "RateUsPanel")], (0.5, 1), (135, -40), (300, 110), PURPLE, "#3B2A78", 44, (0.5, 1)),
 ])])
-failed_panel = overlay("LevelFailedPanel", [card(860, 600, "Time's Up!", [
+failed_panel = overlay("LevelFailedPanel", [card(860, 720, "Time's Up!", [
     O("Sad", [R((0.5, 0), (0.5, 0), (0, 110), (700, 120), (0.5, 0)), TXT("The clock ran out before the task was done. Try again?", 38, "#F3ECFF", 1)]),
+    BUTTON("WatchReplayButton", "WATCH REPLAY", [CALL("ReplayControls.WatchReplayButton")], (0.5, 1), (0, -300), (460, 110), PURPLE, "#3B2A78", 44, (0.5, 1)),
     BUTTON("RestartButton", "TRY AGAIN", [CALL("GameManager.RestartButton")], (0.5, 1), (0, -170), (460, 110), GREEN, GREEN_D, 48, (0.5, 1)),
     BUTTON("HomeButton", "HOME", [CALL("GameManager.HomeButton")], (0.5, 1), (0, -40), (460, 110), ORANGE, ORANGE_D, 48, (0.5, 1)),
 ], title_color=RED)])
@@ -385,7 +388,8 @@ loading_panel["components"].append({"type": "FocusScope"})
 for panel in (pause_panel, complete_panel, failed_panel, loading_panel):
     panel["components"].append({"type": "PanelSwitch", "hideOnShow": [{"ref": P + "ControlsPanel"}]})
 panel_canvas_switch = {"type": "PanelSwitch"}
-canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5, "fit": True}], [
+canvas = O("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 0.5, "fit": True},
+                      {"type": "ReplayControls"}], [
     panel_canvas, game_panel, start_panel, level_banner, pause_panel, play_settings, complete_panel, failed_panel, rate_panel, loading_panel])
 # Panelcanvas and GamePanel start hidden as the start step leaves them; keep file state equal
 panel_canvas["active"] = False

@@ -24,11 +24,10 @@ struct Fnv {
   }
 };
 
-}  // namespace
-
-uint64_t SceneStateHash(const Engine& engine) {
+uint64_t HashObjects(const Engine& engine, const Scene* only) {
   Fnv f;
   for (const SceneObject* o : engine.AllObjects()) {
+    if (only && o->GetScene() != only) continue;
     f.Text(o->name);
     f.Word(o->ActiveSelf() ? 1 : 0);
     Vec3 p = o->Position();
@@ -38,6 +37,12 @@ uint64_t SceneStateHash(const Engine& engine) {
   }
   return f.h;
 }
+
+}  // namespace
+
+uint64_t SceneStateHash(const Engine& engine) { return HashObjects(engine, nullptr); }
+
+uint64_t SceneStateHash(const Engine& engine, const Scene& scene) { return HashObjects(engine, &scene); }
 
 std::string FormatStateHash(uint64_t hash) {
   char text[19];

@@ -10,8 +10,12 @@
 namespace hc {
 
 class Engine;
+class Scene;
 
 uint64_t SceneStateHash(const Engine& engine);
+// The same over the objects of one scene only (a replay's checkpoints: what
+// survives scene loads depends on the way the player came, not on the run).
+uint64_t SceneStateHash(const Engine& engine, const Scene& scene);
 // "0x" and sixteen hex digits, as the scenario command `expect state-hash` takes it.
 std::string FormatStateHash(uint64_t hash);
 

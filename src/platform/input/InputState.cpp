@@ -148,8 +148,82 @@ void InputState::Apply(const InputEvent& e) {
       focused_ = e.value != 0;
       break;
     case K::MinimizedChanged: minimized_ = e.value != 0; break;
+    case K::AxisSet: SetAxisOverride(e.name, e.value); break;
   }
 }
+
+std::vector<InputEvent> InputState::HeldAsEvents() const {
+  using K = InputEvent::Kind;
+  std::vector<InputEvent> out;
+  InputEvent move{K::PointerMove};
+  move.position = pointer_;
+  out.push_back(move);
+  // Mouse buttons also read as keys; their press comes with the pointer's.
+  for (size_t k = 1; k < keys_.size(); ++k) {
+    const Key key = static_cast<Key>(k);
+    if (!keys_[k].held || key == Key::MouseLeft || key == Key::MouseRight || key == Key::MouseMiddle) continue;
+    InputEvent e{K::KeyDown};
+    e.key = key;
+    out.push_back(e);
+  }
+  for (int b = 0; b < 3; ++b)
+    if (pointerButtons_[static_cast<size_t>(b)].held) {
+      InputEvent e{K::PointerDown};
+      e.button = b;
+      e.position = pointer_;
+      out.push_back(e);
+    }
+  for (const auto& [id, t] : touches_) {
+    InputEvent e{K::TouchDown};
+    e.touchId = id;
+    e.position = t.position;
+    out.push_back(e);
+  }
+  for (size_t a = 0; a < pad_.size(); ++a)
+    if (pad_[a] != 0) {
+      InputEvent e{K::PadAxisMoved};
+      e.padAxis = static_cast<PadAxis>(a);
+      e.value = pad_[a];
+      out.push_back(e);
+    }
+  for (size_t b = 0; b < padButtons_.size(); ++b)
+    if (padButtons_[b].held) {
+      InputEvent e{K::PadButtonDown};
+      e.padButton = static_cast<PadButton>(b);
+      out.push_back(e);
+    }
+  for (const auto& [name, state] : named_)
+    if (state.held) {
+      InputEvent e{K::NamedButtonDown};
+      e.name = name;
+      out.push_back(e);
+    }
+  for (const auto& [name, value] : overrides_) {
+    InputEvent e{K::AxisSet};
+    e.name = name;
+    e.value = value;
+    out.push_back(e);
+  }
+  if (!focused_) out.push_back(InputEvent{K::FocusChanged});
+  if (minimized_) {
+    InputEvent e{K::MinimizedChanged};
+    e.value = 1;
+    out.push_back(e);
+  }
+  return out;
+}
+
+void InputState::Reset() {
+  InputState fresh;
+  fresh.screen_ = screen_;
+  fresh.blocker_ = std::move(blocker_);
+  fresh.touchEnabled_ = touchEnabled_;
+  fresh.layout_ = layout_;
+  fresh.controls_ = controls_;
+  *this = std::move(fresh);
+}
+
+
 
 void InputState::Update(float dt) {
   auto held = [this](Key k) { return KeyState(k).held ? 1.0f : 0.0f; };

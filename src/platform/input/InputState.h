@@ -9,8 +9,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/input/Key.h"
@@ -36,6 +36,7 @@ struct InputEvent {
     NamedButtonDown, NamedButtonUp,       // scripted buttons by name
     FocusChanged,                         // value 1: the window took the keyboard focus, 0: lost it
     MinimizedChanged,                     // value 1: minimised (or hidden), 0: shown again
+    AxisSet,                              // a scripted axis `name` held at `value` (NaN clears it)
   };
   Kind kind = Kind::KeyDown;
   Key key = Key::None;
@@ -156,6 +157,14 @@ class InputState {
   bool TouchControlsShown() const;
   void SetPlayerControls(const PlayerControls& controls);
   const PlayerControls& Controls() const { return controls_; }
+
+  // What is held down now (keys, buttons, touches, sticks, scripted axes,
+  // the pointer's place, a lost focus) as the events that would press it
+  // again on a state just Reset: a recording starts from them.
+  std::vector<InputEvent> HeldAsEvents() const;
+  // Everything released and at rest, as at start-up; the window's size, the
+  // UI's pointer test, the on-screen layout and the controls stay.
+  void Reset();
   TouchControlsLayout& Layout() { return layout_; }
 
   // --- keys and pointer ----------------------------------------------------

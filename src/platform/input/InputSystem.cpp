@@ -88,9 +88,21 @@ void InputSystem::Step(float dt) {
   auto events = std::move(queue_);
   queue_ = std::move(nextFrame_);
   nextFrame_.clear();
+  if (tap_) tap_(dt, events);
   for (const auto& ev : events) state_.Apply(ev);
   state_.Update(dt);
   if (taker_) taker_(state_);
+}
+
+void InputSystem::PollOnly() {
+  Poll();
+  if (!tap_) return;
+  // Only what the devices sent: a tap's pending up half waits for a frame,
+  // and what the tap leaves applies with the next one.
+  auto events = std::move(queue_);
+  queue_.clear();
+  tap_(-1, events);
+  queue_ = std::move(events);
 }
 
 std::string InputSystem::Command(std::string_view line) {
@@ -120,7 +132,11 @@ std::string InputSystem::Command(std::string_view line) {
   if (w[0] == "axis") {
     float v;
     if (w.size() != 3 || !ParseFloat(w[2], v)) return usage();
-    state_.SetAxisOverride(w[1], v);
+    // Through the queue like every other input, so a recording sees it.
+    InputEvent e{K::AxisSet};
+    e.name = w[1];
+    e.value = v;
+    Queue(std::move(e));
     return {};
   }
   if (w[0] == "key") {

@@ -51,6 +51,15 @@ class InputSystem : public System {
   // Runs after each frame's events are applied, before anyone reads them:
   // what lies over the game (a full-screen ad) takes the presses meant for it.
   void SetTaker(std::function<void(InputState&)> taker) { taker_ = std::move(taker); }
+  // Sees, and may replace, the events a frame is about to apply (`dt` in
+  // real seconds): a recorder copies them, a replay puts its own in their
+  // place. Runs after Poll, before the events apply. Empty: none.
+  using FrameTap = std::function<void(float dt, std::vector<InputEvent>& events)>;
+  void SetFrameTap(FrameTap tap) { tap_ = std::move(tap); }
+  // Takes what the devices sent since the last frame without running a
+  // frame (a paused replay still answers its controls): Poll, then the tap
+  // with a `dt` of -1, and nothing applies.
+  void PollOnly();
 
   InputState& State() { return state_; }
   const InputState& State() const { return state_; }
@@ -66,6 +75,7 @@ class InputSystem : public System {
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> nextFrame_;  // the "up" halves of taps
   std::function<void(InputState&)> taker_;
+  FrameTap tap_;
 };
 
 // How the SDL backend (backend/SdlInputSystem.h) takes its events.

@@ -161,11 +161,14 @@ Vec2 OrbitRig::RingAt(float v) const {
 float OrbitRig::SweepRadius(const SceneObject& cam) const {
   if (collisionRadius > 0) return collisionRadius;
   if (const Camera* c = cam.GetComponent<Camera>()) {
-    // Half the near plane's diagonal: the ball holds the whole plane.
+    // Half the near plane's diagonal: the ball holds the whole plane. The
+    // plane is taken at the reference screen's 16:9 whatever the window's
+    // shape, so where the camera goes, and with it where the stick steers
+    // the cat, is the same in any window, headless and in a replay; a
+    // narrower window's plane is held with room to spare.
     float n = c->nearClipPlane > 0 ? c->nearClipPlane : 0.1f;
     float halfH = c->orthographic ? c->orthographicSize : n * std::tan(glm::radians(c->fieldOfView) * 0.5f);
-    Vec2 px = c->PixelSize();
-    float halfW = halfH * (px.y > 0 ? px.x / px.y : 16.0f / 9.0f);
+    float halfW = halfH * (16.0f / 9.0f);
     float r = std::sqrt(halfW * halfW + halfH * halfH + (c->orthographic ? n * n : 0.0f));
     if (std::isfinite(r) && r > 0) return std::clamp(r, 0.02f, 0.5f);
   }

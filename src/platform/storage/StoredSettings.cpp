@@ -32,6 +32,11 @@ SettingsStore& StoredSettings::Current() {
   return *Slot();
 }
 
+std::unique_ptr<SettingsStore> StoredSettings::Exchange(std::unique_ptr<SettingsStore> store) {
+  std::swap(Slot(), store);
+  return store;
+}
+
 std::int32_t StoredSettings::GetInt(std::string_view key, std::int32_t defaultValue) {
   return Current().GetInt(key, defaultValue);
 }

@@ -26,6 +26,9 @@ class StoredSettings {
   // Closes the current store; the next use starts an in-memory one.
   static void Close();
   static SettingsStore& Current();
+  // Puts `store` in the current one's place and hands back the one that was
+  // there, open as it was (a replay plays on a copy and gives it back).
+  static std::unique_ptr<SettingsStore> Exchange(std::unique_ptr<SettingsStore> store);
 
   // An integer, or `defaultValue` when the key is absent or holds another type.
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);

@@ -72,6 +72,7 @@ struct Parts {
 }  // namespace
 
 struct UiSystem::State {
+  std::function<void(const std::string&)> pressObserver;
   DrawList2D list;
   std::vector<Node> nodes;
   Vec2 screen{1920, 1080};
@@ -688,8 +689,13 @@ std::string UiSystem::Press(SceneObject& target) {
     std::string by = hit.object ? hit.object->Path() : std::string("nothing");
     return "press: " + name + " is covered by " + by;
   }
+  if (s_->pressObserver) s_->pressObserver(name);
   Activate(control);
   return {};
+}
+
+void UiSystem::SetPressObserver(std::function<void(const std::string& path)> observer) {
+  s_->pressObserver = std::move(observer);
 }
 
 bool UiSystem::GuiButton(const Rect2D& r, std::string_view label) {

@@ -102,6 +102,9 @@ class UiSystem : public System {
   // hidden, not interactable, covered by another element, off screen).
   std::string Press(std::string_view target);
   std::string Press(SceneObject& target);
+  // Told the path of each control a scripted press is about to activate
+  // (a recording keeps it with the frame's input). Empty: none.
+  void SetPressObserver(std::function<void(const std::string& path)> observer);
 
   // --- immediate-mode GUI (from OnGui hooks) -------------------------------
   GuiStyle& ButtonStyle();

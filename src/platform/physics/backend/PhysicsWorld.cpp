@@ -214,6 +214,7 @@ struct PhysicsWorld::State {
   StepWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<Entry> entries;  // index 0 stays empty
   std::vector<PhysicsId> free;
+  size_t live = 0;  // entries in use
 
   State() {
     entries.emplace_back();
@@ -234,6 +235,7 @@ struct PhysicsWorld::State {
     }
     entries[id] = Entry{};
     entries[id].used = true;
+    ++live;
     return id;
   }
   Entry* Get(PhysicsId id) {
@@ -253,6 +255,7 @@ struct PhysicsWorld::State {
     else world.removeCollisionObject(e.object.get());
     e = Entry{};
     free.push_back(id);
+    --live;
   }
 
   void ApplyParams(Entry& e) {
@@ -373,6 +376,18 @@ void PhysicsWorld::RemoveProxy(PhysicsId id) {
   if (!state_) return;
   auto* e = state_->Get(id);
   if (e && !e->isBody) state_->Release(id);
+  RenewWhenEmpty();
+}
+
+// The broadphase's tree and pair cache, the solver's order and the ids all
+// keep the shape of what was in the world before. Once it is empty (a scene
+// unloaded) a new world starts, so a scene plays the same whether it is the
+// first of the process or comes after others: a recorded run plays back.
+void PhysicsWorld::RenewWhenEmpty() {
+  if (!state_ || state_->live != 0 || state_->entries.size() == 1) return;
+  const btVector3 gravity = state_->world.getGravity();
+  state_ = std::make_unique<State>();
+  state_->world.setGravity(gravity);
 }
 
 PhysicsId PhysicsWorld::AddBody(const std::vector<ChildShape>& children, const BodyParams& params, const Pose& pose,
@@ -424,6 +439,7 @@ PhysicsId PhysicsWorld::AddBody(const std::vector<ChildShape>& children, const B
 
 void PhysicsWorld::RemoveBody(PhysicsId id) {
   if (state_ && state_->Body(id)) state_->Release(id);
+  RenewWhenEmpty();
 }
 
 void PhysicsWorld::SetBodyParams(PhysicsId id, const BodyParams& params) {

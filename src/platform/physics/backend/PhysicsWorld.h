@@ -119,6 +119,7 @@ class PhysicsWorld {
 
  private:
   struct State;
+  void RenewWhenEmpty();
   std::unique_ptr<State> state_;
 };
 
