@@ -1,0 +1,242 @@
+// Drives Debian's chromium, headless with its software WebGL, over the
+// DevTools protocol (Node's own WebSocket: run with --experimental-websocket).
+//
+//   node --experimental-websocket tools/web/browser.mjs test URL OUTDIR
+//       the web build's checks: the front-end flow with level 1 won by input,
+//       a screenshot that shows the game, what it bought kept after a reload
+//   node --experimental-websocket tools/web/browser.mjs tour URL OUTDIR
+//       screenshots of the splash, the menu, the cat shop and a level
+//   node --experimental-websocket tools/web/browser.mjs measure URL
+//       bytes of a first visit, time to the main menu, frames a second
+//
+// URL is where tools/web/serve serves the page. Exit status 0 when all held.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const WIDTH = 1280, HEIGHT = 720;
+
+async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'housecat-chromium-'));
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    `--window-size=${WIDTH},${HEIGHT}`, '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+    '--no-first-run', '--no-default-browser-check', '--autoplay-policy=no-user-gesture-required',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding', 'about:blank'];
+  // Chromium refuses to run as root inside its sandbox.
+  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+  const proc = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  const wsUrl = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('chromium did not start: ' + text.slice(-500))), 30000);
+    proc.stderr.on('data', d => {
+      text += d;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    proc.on('exit', code => reject(new Error('chromium exited with ' + code + ': ' + text.slice(-500))));
+  });
+  const browser = await connect(wsUrl);
+  const { targetInfos } = await browser.send('Target.getTargets');
+  const page = targetInfos.find(t => t.type === 'page');
+  const port = new URL(wsUrl).port;
+  const tab = await connect(`ws://127.0.0.1:${port}/devtools/page/${page.targetId}`);
+  await tab.send('Page.enable');
+  await tab.send('Runtime.enable');
+  await tab.send('Network.enable');
+  await tab.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await tab.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
+  return {
+    tab,
+    close() {
+      tab.close();
+      browser.close();
+      proc.kill('SIGTERM');
+      return new Promise(r => proc.once('exit', r)).then(() => rmSync(profile, { recursive: true, force: true }));
+    },
+  };
+}
+
+function connect(url) {
+  return new Promise((resolve, reject) => {
+    const ws = new WebSocket(url);
+    let next = 1;
+    const pending = new Map(), listeners = [];
+    ws.onmessage = e => {
+      const msg = JSON.parse(e.data);
+      if (msg.id && pending.has(msg.id)) {
+        const { ok, fail } = pending.get(msg.id);
+        pending.delete(msg.id);
+        if (msg.error) fail(new Error(msg.error.message)); else ok(msg.result);
+      } else if (msg.method) {
+        for (const l of listeners) l(msg.method, msg.params);
+      }
+    };
+    ws.onerror = () => reject(new Error('cannot connect to ' + url));
+    ws.onopen = () => resolve({
+      send(method, params = {}) {
+        const id = next++;
+        ws.send(JSON.stringify({ id, method, params }));
+        return new Promise((ok, fail) => pending.set(id, { ok, fail }));
+      },
+      on(fn) { listeners.push(fn); return () => listeners.splice(listeners.indexOf(fn), 1); },
+      close() { ws.close(); },
+    });
+  });
+}
+
+// Opens URL and waits until the page's title tells the scenario's end. Calls
+// onLine(text, ms) for each console line, ms from the navigation.
+async function runScenario(tab, url, { timeout = 600, onLine = () => {}, every = 0, onTick = null } = {}) {
+  const lines = [];
+  let start = 0;
+  const off = tab.on((method, p) => {
+    if (method === 'Runtime.consoleAPICalled') {
+      const text = p.args.map(a => a.value !== undefined ? String(a.value) : a.description || '').join(' ');
+      lines.push(text);
+      onLine(text, Date.now() - start);
+    } else if (method === 'Runtime.exceptionThrown') {
+      lines.push('exception: ' + (p.exceptionDetails.exception?.description || p.exceptionDetails.text));
+    }
+  });
+  start = Date.now();
+  await tab.send('Page.navigate', { url });
+  let title = '';
+  let lastTick = Date.now();
+  while (Date.now() - start < timeout * 1000) {
+    await sleep(250);
+    if (onTick && Date.now() - lastTick >= every * 1000) {
+      lastTick = Date.now();
+      await onTick();
+    }
+    const r = await tab.send('Runtime.evaluate', { expression: 'document.title', returnByValue: true });
+    title = r.result.value || '';
+    if (title.startsWith('scenario passed') || title.startsWith('scenario failed')) break;
+  }
+  off();
+  if (!title.startsWith('scenario ')) title = `scenario failed: no result after ${timeout} s`;
+  return { title, lines, seconds: (Date.now() - start) / 1000 };
+}
+
+async function screenshot(tab, file) {
+  const { data } = await tab.send('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(file, Buffer.from(data, 'base64'));
+  return data;
+}
+
+// Whether a screenshot shows the game: drawn (not one flat colour), the
+// loading cover gone, no error shown. The page decodes the picture itself.
+async function looksLikeGame(tab, png) {
+  const expression = `(async () => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,${png}';
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4 * 7) {
+      const key = (d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const most = Math.max(...counts.values()) / (d.length / 28);
+    const cover = document.getElementById('loading');
+    return { colours: counts.size, most, covered: !cover.classList.contains('done'), failed: cover.classList.contains('failed') };
+  })()`;
+  const r = await tab.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+  const v = r.result.value;
+  const ok = v && v.colours >= 50 && v.most < 0.6 && !v.covered && !v.failed;
+  return { ok, ...v };
+}
+
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+async function test(base, out) {
+  mkdirSync(out, { recursive: true });
+  const b = await launch();
+  let failures = 0;
+  const check = (ok, what) => { console.log((ok ? 'ok     ' : 'FAILED ') + what); if (!ok) ++failures; };
+  try {
+    // Pictures are taken while it runs (once it ends, the page shows its
+    // ending); the last one of the game running is judged.
+    let shot = 0, look = null;
+    const flow = await runScenario(b.tab, base + '?script=scenarios/frontend-flow.scenario', {
+      every: 8,
+      onTick: async () => {
+        const title = (await b.tab.send('Runtime.evaluate', { expression: 'document.title', returnByValue: true })).result.value;
+        if (title.startsWith('scenario ')) return;
+        const png = await screenshot(b.tab, join(out, `frontend-flow-${++shot}.png`));
+        look = await looksLikeGame(b.tab, png);
+        look.file = `frontend-flow-${shot}.png`;
+      },
+    });
+    check(flow.title === 'scenario passed', `frontend-flow.scenario in the browser (${flow.seconds.toFixed(1)} s): ${flow.title}`);
+    if (flow.title !== 'scenario passed') console.log(flow.lines.slice(-15).join('\n'));
+    check(look && look.ok, look ? `${look.file} shows the game (${look.colours} colours, the commonest ${(look.most * 100).toFixed(0)} %` +
+      `${look.covered ? ', still covered' : ''}${look.failed ? ', an error shown' : ''})` : 'no screenshot taken while it ran');
+    const kept = await runScenario(b.tab, base + '?script=scenarios/kept-after-reload.scenario');
+    check(kept.title === 'scenario passed', `after a reload the coins and the cat bought are kept: ${kept.title}`);
+    if (kept.title !== 'scenario passed') console.log(kept.lines.slice(-15).join('\n'));
+  } finally {
+    await b.close();
+  }
+  return failures ? 1 : 0;
+}
+
+async function tour(base, out) {
+  mkdirSync(out, { recursive: true });
+  const b = await launch();
+  const names = { 'Canvas ': 'web-splash', 'Canvas/MainMenuPanel ': 'web-main-menu',
+    'Canvas/CatSelectionPanel ': 'web-cat-shop', 'Canvas/GamePanel ': 'web-level' };
+  const shots = [];
+  try {
+    const r = await runScenario(b.tab, base + '?script=scenarios/tour.scenario', {
+      onLine: text => {
+        for (const [prefix, name] of Object.entries(names))
+          if (text.startsWith(prefix)) shots.push(screenshot(b.tab, join(out, name + '.png')).then(() => name));
+      },
+    });
+    const taken = await Promise.all(shots);
+    console.log(`${r.title}; screenshots: ${taken.join(', ')}`);
+    return r.title === 'scenario passed' && taken.length === 4 ? 0 : 1;
+  } finally {
+    await b.close();
+  }
+}
+
+async function measure(base) {
+  const b = await launch();
+  try {
+    let bytes = 0;
+    const off = b.tab.on((method, p) => { if (method === 'Network.loadingFinished') bytes += p.encodedDataLength; });
+    let menuAt = -1;
+    const menu = await runScenario(b.tab, base + '?script=scenarios/menu.scenario', {
+      onLine: (text, ms) => { if (text.startsWith('Canvas/MainMenuPanel ')) menuAt = ms; },
+    });
+    off();
+    console.log(`first visit: ${(bytes / 1e6).toFixed(2)} MB transferred; main menu after ${(menuAt / 1000).toFixed(2)} s (${menu.title})`);
+    const clock = [];
+    const fr = await runScenario(b.tab, base + '?script=scenarios/frame-rate.scenario', {
+      onLine: (text, ms) => { const m = /^LevelManager\.timmer = (\S+)/.exec(text); if (m) clock.push([parseFloat(m[1]), ms]); },
+    });
+    if (clock.length === 2) {
+      const frames = Math.abs(clock[0][0] - clock[1][0]) * 60;
+      console.log(`in the house at ${WIDTH}x${HEIGHT}: ${(frames / ((clock[1][1] - clock[0][1]) / 1000)).toFixed(1)} frames a second (${fr.title})`);
+    } else {
+      console.log('no frame rate: ' + fr.title);
+    }
+    return 0;
+  } finally {
+    await b.close();
+  }
+}
+
+const [cmd, base, out] = process.argv.slice(2);
+const commands = { test: () => test(base, out), tour: () => tour(base, out), measure: () => measure(base) };
+if (!commands[cmd] || !base || (cmd !== 'measure' && !out)) {
+  console.error('usage: browser.mjs test|tour URL OUTDIR | measure URL');
+  process.exit(2);
+}
+commands[cmd]().then(code => process.exit(code), e => { console.error('browser: ' + e.message); process.exit(1); });
