@@ -3,7 +3,9 @@
 //
 //   node --experimental-websocket tools/web/browser.mjs test URL OUTDIR
 //       the web build's checks: the front-end flow with level 1 won by input,
-//       a screenshot that shows the game, what it bought kept after a reload
+//       a screenshot that shows the game, what it bought kept after a reload,
+//       damaged stored files kept aside; leaves the browser's save file in
+//       OUTDIR/io.housecat.game.dat
 //   node --experimental-websocket tools/web/browser.mjs tour URL OUTDIR
 //       screenshots of the splash, the menu, the cat shop and a level
 //   node --experimental-websocket tools/web/browser.mjs measure URL
@@ -152,6 +154,13 @@ async function looksLikeGame(tab, png) {
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
+const DATA_DIR = '/home/web_user/.local/share/housecat';
+
+async function evaluate(tab, expression) {
+  const r = await tab.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+  if (r.exceptionDetails) throw new Error('in the page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+  return r.result.value;
+}
 
 async function test(base, out) {
   mkdirSync(out, { recursive: true });
@@ -160,7 +169,7 @@ async function test(base, out) {
   const check = (ok, what) => { console.log((ok ? 'ok     ' : 'FAILED ') + what); if (!ok) ++failures; };
   try {
     // Pictures are taken while it runs (once it ends, the page shows its
-    // ending); the last one of the game running is judged.
+    // ending).
     let shot = 0, look = null;
     const flow = await runScenario(b.tab, base + '?script=scenarios/frontend-flow.scenario', {
       every: 8,
@@ -168,8 +177,11 @@ async function test(base, out) {
         const title = (await b.tab.send('Runtime.evaluate', { expression: 'document.title', returnByValue: true })).result.value;
         if (title.startsWith('scenario ')) return;
         const png = await screenshot(b.tab, join(out, `frontend-flow-${++shot}.png`));
-        look = await looksLikeGame(b.tab, png);
-        look.file = `frontend-flow-${shot}.png`;
+        const seen = await looksLikeGame(b.tab, png);
+        seen.file = `frontend-flow-${shot}.png`;
+        // A loading screen is the game too, but a plain one: the latest
+        // picture with the game's scenes in it is the one judged.
+        if (!look || !look.ok || seen.ok) look = seen;
       },
     });
     check(flow.title === 'scenario passed', `frontend-flow.scenario in the browser (${flow.seconds.toFixed(1)} s): ${flow.title}`);
@@ -179,6 +191,21 @@ async function test(base, out) {
     const kept = await runScenario(b.tab, base + '?script=scenarios/kept-after-reload.scenario');
     check(kept.title === 'scenario passed', `after a reload the coins and the cat bought are kept: ${kept.title}`);
     if (kept.title !== 'scenario passed') console.log(kept.lines.slice(-15).join('\n'));
+    // The save file as the browser keeps it, for the desktop to read.
+    const saved = await evaluate(b.tab, `btoa(String.fromCharCode(...Module.FS.readFile('${DATA_DIR}/io.housecat.game.dat')))`);
+    writeFileSync(join(out, 'io.housecat.game.dat'), Buffer.from(saved, 'base64'));
+    // Rubbish over both stored files, stored in IndexedDB as a sync would.
+    await evaluate(b.tab, `new Promise((resolve, reject) => {
+      Module.FS.writeFile('${DATA_DIR}/io.housecat.game.dat', 'not a save file');
+      Module.FS.writeFile('${DATA_DIR}/settings.db', 'not a database, not at all: rubbish');
+      Module.FS.syncfs(false, e => e ? reject(e) : resolve(true));
+    })`);
+    const damaged = await runScenario(b.tab, base + '?script=scenarios/damaged-kept-aside.scenario');
+    const aside = await evaluate(b.tab, `['io.housecat.game.dat', 'settings.db'].filter(f =>
+      Module.FS.analyzePath('${DATA_DIR}/' + f + '.unreadable').exists).length`);
+    check(damaged.title === 'scenario passed' && aside === 2,
+      `damaged stored files are kept aside (${aside} of 2) and told: ${damaged.title}`);
+    if (damaged.title !== 'scenario passed') console.log(damaged.lines.slice(-15).join('\n'));
   } finally {
     await b.close();
   }
