@@ -8,6 +8,9 @@
 //       OUTDIR/io.housecat.game.dat
 //   node --experimental-websocket tools/web/browser.mjs tour URL OUTDIR
 //       screenshots of the splash, the menu, the cat shop and a level
+//   node --experimental-websocket tools/web/browser.mjs touch URL FILE
+//       a level opened with no script and touched once: the touch controls;
+//       then the browser's back: the level pauses (FILE-back.png)
 //   node --experimental-websocket tools/web/browser.mjs measure URL
 //       bytes of a first visit, time to the main menu, frames a second
 //
@@ -233,6 +236,34 @@ async function tour(base, out) {
   }
 }
 
+// A level opened as a player opens it (no script, real input), its Play
+// button touched as a phone's finger would: the on-screen controls come up.
+async function touch(base, file) {
+  const b = await launch();
+  try {
+    await b.tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await b.tab.send('Page.navigate', { url: base + '?scene=GamePlay' });
+    for (let i = 0; i < 120 && !(await evaluate(b.tab, "!!document.querySelector('#loading.done')")); ++i)
+      await sleep(250);
+    await sleep(3000);
+    const point = { x: WIDTH / 2, y: HEIGHT * 0.655, id: 1 };  // the start panel's Play
+    await b.tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await sleep(100);
+    await b.tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(2000);
+    await screenshot(b.tab, file);
+    // The back gesture is the device back key: the level pauses.
+    await evaluate(b.tab, 'history.back()');
+    await sleep(1500);
+    const back = file.replace(/\.png$/, '') + '-back.png';
+    await screenshot(b.tab, back);
+    console.log(`touched, then back; screenshots in ${file} and ${back}`);
+    return 0;
+  } finally {
+    await b.close();
+  }
+}
+
 async function measure(base) {
   const b = await launch();
   try {
@@ -261,9 +292,11 @@ async function measure(base) {
 }
 
 const [cmd, base, out] = process.argv.slice(2);
-const commands = { test: () => test(base, out), tour: () => tour(base, out), measure: () => measure(base) };
+const commands = {
+  test: () => test(base, out), tour: () => tour(base, out), touch: () => touch(base, out), measure: () => measure(base),
+};
 if (!commands[cmd] || !base || (cmd !== 'measure' && !out)) {
-  console.error('usage: browser.mjs test|tour URL OUTDIR | measure URL');
+  console.error('usage: browser.mjs test|tour URL OUTDIR | touch URL FILE | measure URL');
   process.exit(2);
 }
 commands[cmd]().then(code => process.exit(code), e => { console.error('browser: ' + e.message); process.exit(1); });
