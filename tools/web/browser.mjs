@@ -171,6 +171,12 @@ async function test(base, out) {
   let failures = 0;
   const check = (ok, what) => { console.log((ok ? 'ok     ' : 'FAILED ') + what); if (!ok) ++failures; };
   try {
+    // A fresh browser has nothing kept: the reload check fails there, and the
+    // page must say where, in its title and as the console's last line.
+    const fresh = await runScenario(b.tab, base + '?script=scenarios/kept-after-reload.scenario');
+    const want = 'scenario failed: /scenario/kept-after-reload.scenario:7: expect pref coin 100, expected: 100, actual:';
+    check(fresh.title.startsWith(want) && fresh.lines.at(-1) === fresh.title,
+      `a failing scenario names its line in the title and last on the console: ${fresh.title}`);
     // Pictures are taken while it runs (once it ends, the page shows its
     // ending).
     let shot = 0, look = null;

@@ -40,7 +40,8 @@
       if (!/^\s/.test(errLines[i])) { start = i; break; }
     }
     const report = start < 0 ? 'exit status ' + code : errLines.slice(start).map(s => s.trim()).join(', ');
-    return 'scenario failed: ' + report;
+    // A title shows runs of blanks as one; the console line is the same text.
+    return ('scenario failed: ' + report).replace(/\s+/g, ' ');
   }
 
   window.Module = {
@@ -96,6 +97,12 @@
       if (script) finish('scenario failed: the game stopped (' + what + ')');
     },
   };
+
+  // The runtime ends by throwing its exit status out of the frame that
+  // ended it; that is how a run ends here, not an error for the console.
+  const isExit = e => e && e.name === 'ExitStatus';
+  window.addEventListener('unhandledrejection', e => { if (isExit(e.reason)) e.preventDefault(); });
+  window.addEventListener('error', e => { if (isExit(e.error)) e.preventDefault(); });
 
   if (!window.WebAssembly || !document.createElement('canvas').getContext('webgl2')) {
     loading.classList.add('failed');
