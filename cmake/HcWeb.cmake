@@ -97,3 +97,7 @@ endfunction()
 
 # What the browser's C++ library lacks and the game uses (see each header).
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web-include")
+# ... checked by a small program of their own, run with node by tools/web/test.
+add_executable(hc_web_shims_test "${PROJECT_SOURCE_DIR}/cmake/web-include/shims_test.cpp")
+target_link_options(hc_web_shims_test PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+set_target_properties(hc_web_shims_test PROPERTIES SUFFIX ".js")

@@ -19,7 +19,7 @@ namespace {
 // the browser its turn: the picture is shown, input and timers run, and the
 // game goes on at the next animation frame. A hidden tab gets none, so the
 // game rests until it is seen again (the long frame is cut to a tenth of a
-// second by the loop, and the level hears the focus went).
+// second by the loop).
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
   await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
 });
