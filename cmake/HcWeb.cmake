@@ -3,8 +3,15 @@
 # tools/install-web-deps. Each is made an imported target under the name the
 # desktop's find modules give it, and find_package is pointed at those, so
 # nothing below this file knows which target it builds for.
-set(HC_WEB_DEPS_PREFIX "$ENV{HOME}/.cache/housecat/web-deps/prefix" CACHE PATH
-    "Where tools/install-web-deps installed the browser's libraries")
+# The script's own default place (tools/web/build passes what it printed).
+if(DEFINED ENV{HC_WEB_DEPS})
+  set(_web_default "$ENV{HC_WEB_DEPS}/prefix")
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+  set(_web_default "$ENV{XDG_CACHE_HOME}/housecat/web-deps/prefix")
+else()
+  set(_web_default "$ENV{HOME}/.cache/housecat/web-deps/prefix")
+endif()
+set(HC_WEB_DEPS_PREFIX "${_web_default}" CACHE PATH "Where tools/install-web-deps installed the browser's libraries")
 if(NOT EXISTS "${HC_WEB_DEPS_PREFIX}/.stamps/sdl2")
   message(FATAL_ERROR "No browser libraries in ${HC_WEB_DEPS_PREFIX}: run tools/install-web-deps "
                       "(it prints the prefix to pass as -DHC_WEB_DEPS_PREFIX=...)")
