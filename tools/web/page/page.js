@@ -133,10 +133,18 @@
 
   // The back gesture (or button) is the device back key: it closes a panel or
   // pauses, as Escape does, and the page stays. One entry of our own in the
-  // history is there to be popped.
-  history.replaceState({ housecat: 'base' }, '');
-  history.pushState({ housecat: 'game' }, '');
+  // history is there to be popped; it is made at the player's first touch or
+  // key, as browsers skip entries a page made before anyone used it.
+  let guarded = false;
+  function guardBack() {
+    if (guarded) return;
+    guarded = true;
+    history.pushState({ housecat: 'game' }, '');
+  }
+  for (const kind of ['pointerdown', 'keydown'])
+    window.addEventListener(kind, guardBack, { capture: true });
   window.addEventListener('popstate', () => {
+    if (!guarded) return;
     history.pushState({ housecat: 'game' }, '');
     for (const type of ['keydown', 'keyup'])
       document.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true }));
