@@ -4,8 +4,8 @@
 //   node --experimental-websocket tools/web/browser.mjs test URL OUTDIR
 //       the web build's checks: the front-end flow with level 1 won by input,
 //       a screenshot that shows the game, what it bought kept after a reload,
-//       damaged stored files kept aside; leaves the browser's save file in
-//       OUTDIR/io.housecat.game.dat
+//       damaged stored files kept aside, the canvas at the pixel ratio;
+//       leaves the browser's save file in OUTDIR/io.housecat.game.dat
 //   node --experimental-websocket tools/web/browser.mjs tour URL OUTDIR
 //       screenshots of the splash, the menu, the cat shop and a level
 //   node --experimental-websocket tools/web/browser.mjs touch URL FILE
@@ -215,6 +215,14 @@ async function test(base, out) {
     check(damaged.title === 'scenario passed' && aside === 2,
       `damaged stored files are kept aside (${aside} of 2) and told: ${damaged.title}`);
     if (damaged.title !== 'scenario passed') console.log(damaged.lines.slice(-15).join('\n'));
+    // A phone-shaped window at twice the pixels: the canvas fills it at the
+    // device's pixel ratio.
+    await b.tab.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 500, deviceScaleFactor: 2, mobile: true });
+    await b.tab.send('Page.navigate', { url: base });
+    for (let i = 0; i < 120 && !(await evaluate(b.tab, "!!document.querySelector('#loading.done')")); ++i) await sleep(250);
+    await sleep(1000);
+    const size = await evaluate(b.tab, '[canvas.width, canvas.height, innerWidth, innerHeight, devicePixelRatio].join(" ")');
+    check(size === '1800 1000 900 500 2', `the canvas fills a 900x500 window at pixel ratio 2 (width, height, window, ratio: ${size})`);
   } finally {
     await b.close();
   }
