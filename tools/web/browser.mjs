@@ -57,7 +57,15 @@ async function launch() {
       tab.close();
       browser.close();
       proc.kill('SIGTERM');
-      return new Promise(r => proc.once('exit', r)).then(() => rmSync(profile, { recursive: true, force: true }));
+      // Chromium's helpers may still write to the profile for a moment after
+      // it exits: a left-over temporary directory is no failure of the game.
+      return new Promise(r => proc.once('exit', r)).then(() => {
+        try {
+          rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+        } catch (e) {
+          console.error(`browser: could not remove ${profile} (${e.code})`);
+        }
+      });
     },
   };
 }
@@ -121,6 +129,13 @@ async function runScenario(tab, url, { timeout = 600, onLine = () => {}, every =
   off();
   if (!title.startsWith('scenario ')) title = `scenario failed: no result after ${timeout} s`;
   return { title, lines, seconds: (Date.now() - start) / 1000 };
+}
+
+// Opens URL with no script, as a player does, and waits (30 s at most)
+// until the files have come and the game runs.
+async function openAsPlayer(tab, url) {
+  await tab.send('Page.navigate', { url });
+  for (let i = 0; i < 120 && !(await evaluate(tab, "!!document.querySelector('#loading.done')")); ++i) await sleep(250);
 }
 
 async function screenshot(tab, file) {
@@ -218,8 +233,7 @@ async function test(base, out) {
     // A phone-shaped window at twice the pixels: the canvas fills it at the
     // device's pixel ratio.
     await b.tab.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 500, deviceScaleFactor: 2, mobile: true });
-    await b.tab.send('Page.navigate', { url: base });
-    for (let i = 0; i < 120 && !(await evaluate(b.tab, "!!document.querySelector('#loading.done')")); ++i) await sleep(250);
+    await openAsPlayer(b.tab, base);
     await sleep(1000);
     const size = await evaluate(b.tab, '[canvas.width, canvas.height, innerWidth, innerHeight, devicePixelRatio].join(" ")');
     check(size === '1800 1000 900 500 2', `the canvas fills a 900x500 window at pixel ratio 2 (width, height, window, ratio: ${size})`);
@@ -256,9 +270,7 @@ async function touch(base, file) {
   const b = await launch();
   try {
     await b.tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    await b.tab.send('Page.navigate', { url: base + '?scene=GamePlay' });
-    for (let i = 0; i < 120 && !(await evaluate(b.tab, "!!document.querySelector('#loading.done')")); ++i)
-      await sleep(250);
+    await openAsPlayer(b.tab, base + '?scene=GamePlay');
     await sleep(3000);
     const point = { x: WIDTH / 2, y: HEIGHT * 0.655, id: 1 };  // the start panel's Play
     await b.tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
