@@ -53,6 +53,7 @@ async function launch() {
   await tab.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
   return {
     tab,
+    browser,
     close() {
       tab.close();
       browser.close();
@@ -237,6 +238,22 @@ async function test(base, out) {
     await sleep(1000);
     const size = await evaluate(b.tab, '[canvas.width, canvas.height, innerWidth, innerHeight, devicePixelRatio].join(" ")');
     check(size === '1800 1000 900 500 2', `the canvas fills a 900x500 window at pixel ratio 2 (width, height, window, ratio: ${size})`);
+    // Another tab in front hides this one: it gets no animation frames, so
+    // the game stands still, and its sound stops; in front again, both go on.
+    await evaluate(b.tab, '(function count() { window.hcFrames = (window.hcFrames || 0) + 1; requestAnimationFrame(count); })(), true');
+    const state = () => evaluate(b.tab, `[document.visibilityState, window.hcFrames, Module.SDL2 ? Module.SDL2.audioContext.state : 'none'].join(' ')`);
+    await sleep(500);
+    const { targetId } = await b.browser.send('Target.createTarget', { url: 'about:blank' });
+    await sleep(500);
+    const hiddenAt = await state();
+    await sleep(1500);
+    const hiddenLater = await state();
+    await b.browser.send('Target.closeTarget', { targetId });
+    await sleep(1500);
+    const shown = await state();
+    const [, f0, sound0] = hiddenAt.split(' '), [vis1, f1] = hiddenLater.split(' '), [vis2, f2, sound2] = shown.split(' ');
+    check(vis1 === 'hidden' && f1 === f0 && sound0 === 'suspended' && vis2 === 'visible' && +f2 > +f1 && sound2 === 'running',
+      `a hidden tab stands still and is silent, and goes on when shown (hidden: ${hiddenAt}, later: ${hiddenLater}, shown: ${shown})`);
   } finally {
     await b.close();
   }

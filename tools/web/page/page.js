@@ -124,11 +124,16 @@
 
   // A hidden tab gets no animation frames, so the game itself stands still;
   // the sound stops with it and comes back with the tab.
+  let soundWhenHidden = false;
   document.addEventListener('visibilitychange', () => {
     const ctx = audioContext();
     if (!ctx) return;
-    if (document.hidden) ctx.suspend();
-    else if (soundUnlocked) ctx.resume();
+    if (document.hidden) {
+      soundWhenHidden = ctx.state === 'running';
+      ctx.suspend();
+    } else if (soundUnlocked || soundWhenHidden) {
+      ctx.resume();
+    }
   });
 
   // The back gesture (or button) is the device back key: it closes a panel or
