@@ -132,6 +132,25 @@ async function runScenario(tab, url, { timeout = 600, onLine = () => {}, every =
   return { title, lines, seconds: (Date.now() - start) / 1000 };
 }
 
+// The colour of one pixel of the screen, as [r, g, b].
+async function pixelAt(tab, x, y) {
+  // While the page is being replaced there is nothing to take: black.
+  const shot = await tab.send('Page.captureScreenshot', { format: 'png', clip: { x, y, width: 1, height: 1, scale: 1 } })
+    .catch(() => null);
+  if (!shot) return [0, 0, 0];
+  const data = shot.data;
+  return evaluate(tab, `(async () => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,${data}';
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = c.height = 1;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  })()`).catch(() => [0, 0, 0]);
+}
+
 // Opens URL with no script, as a player does, and waits (30 s at most)
 // until the files have come and the game runs.
 async function openAsPlayer(tab, url) {
@@ -318,6 +337,18 @@ async function measure(base) {
     });
     off();
     console.log(`first visit: ${(bytes / 1e6).toFixed(2)} MB transferred; main menu after ${(menuAt / 1000).toFixed(2)} s (${menu.title})`);
+    // As a player opens it (real-time frames, no script; the browser's cache
+    // is off, so every file comes again): the moment the menu's
+    // green Play button is on the screen, seen through screenshots of its
+    // middle pixel (a tenth of a second or two apart).
+    const start = Date.now();
+    await b.tab.send('Page.navigate', { url: base });
+    let seen = -1;
+    while (seen < 0 && Date.now() - start < 30000) {
+      const [r, g, bl] = await pixelAt(b.tab, WIDTH / 2, HEIGHT * 0.5625);
+      if (g > 150 && r < 140 && bl < 150) seen = Date.now() - start;
+    }
+    console.log(`a player's visit (no script, real-time frames, every file fetched again): the main menu on screen after ${(seen / 1000).toFixed(2)} s`);
     const clock = [];
     const fr = await runScenario(b.tab, base + '?script=scenarios/frame-rate.scenario', {
       onLine: (text, ms) => { const m = /^LevelManager\.timmer = (\S+)/.exec(text); if (m) clock.push([parseFloat(m[1]), ms]); },
