@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "app/App.h"
@@ -25,5 +26,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   hc::InstallSubsystems(hc::AppHooks::Global());
-  return hc::RunApp(options);
+  const int status = hc::RunApp(options);
+#ifdef __EMSCRIPTEN__
+  // In the browser the frame loop gave each frame back to the page, so the
+  // page's call of main() returned long ago: the end of the run is told to
+  // it by ending the runtime with the status.
+  std::exit(status);
+#endif
+  return status;
 }

@@ -19,6 +19,16 @@ std::atomic<SimulatedAdService*> g_current{nullptr};
 
 bool Later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads (they need a cross-origin isolated page
+// and a worker per thread): the due jobs run on the main thread inside
+// AdvanceTo, in the same order and on the same clock, so every event still
+// comes on the same frame as on the desktop.
+constexpr bool kServiceThread = false;
+#else
+constexpr bool kServiceThread = true;
+#endif
+
 }  // namespace
 
 SimulatedAdService::SimulatedAdService(AdServiceConfig config) : config_(std::move(config)), rng_(config_.seed) {
@@ -26,7 +36,7 @@ SimulatedAdService::SimulatedAdService(AdServiceConfig config) : config_(std::mo
   if (config_.catalogue.empty()) config_.catalogue.push_back({"Housecat Havoc", "Play now!", "Housecat", "Free"});
   for (auto& c : config_.catalogue) icons_.push_back(MakeAdIcon(c.color));
   adChoices_ = MakeAdChoicesLogo();
-  thread_ = std::thread([this] { Run(); });
+  if (kServiceThread) thread_ = std::thread([this] { Run(); });
   g_current = this;
   if (config_.secondInitializeAfter >= 0)
     Schedule(config_.secondInitializeAfter, [this] {
@@ -46,7 +56,7 @@ SimulatedAdService::~SimulatedAdService() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 SimulatedAdService* SimulatedAdService::Current() { return g_current; }
@@ -59,22 +69,30 @@ void SimulatedAdService::Run() {
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || (!jobs_.empty() && jobs_.front().due <= now_); });
     if (stop_) return;
-    std::pop_heap(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return Later(a, b); });
-    Job job = std::move(jobs_.back());
-    jobs_.pop_back();
-    busy_ = true;
-    jobNow_ = job.due;
-    lock.unlock();
-    job.run();
-    lock.lock();
-    busy_ = false;
+    RunFront(lock);
     idle_.notify_all();
   }
+}
+
+void SimulatedAdService::RunFront(std::unique_lock<std::mutex>& lock) {
+  std::pop_heap(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return Later(a, b); });
+  Job job = std::move(jobs_.back());
+  jobs_.pop_back();
+  busy_ = true;
+  jobNow_ = job.due;
+  lock.unlock();
+  job.run();
+  lock.lock();
+  busy_ = false;
 }
 
 void SimulatedAdService::AdvanceTo(double now) {
   std::unique_lock lock(m_);
   now_ = std::max(now_, now);
+  if (!kServiceThread) {
+    while (!stop_ && !jobs_.empty() && jobs_.front().due <= now_) RunFront(lock);
+    return;
+  }
   wake_.notify_all();
   idle_.wait(lock, [&] { return stop_ || (!busy_ && (jobs_.empty() || jobs_.front().due > now_)); });
 }
@@ -88,6 +106,7 @@ double SimulatedAdService::Now() const {
 // video that starts at 0 earns at its length whichever frame lets it run, and
 // a later frame rate does not move what the service reports.
 double SimulatedAdService::Clock() const {
+  if (!kServiceThread) return busy_ ? jobNow_ : now_;
   return std::this_thread::get_id() == serviceId_ ? jobNow_ : now_;
 }
 

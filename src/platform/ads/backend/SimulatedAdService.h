@@ -141,6 +141,8 @@ class SimulatedAdService {
     std::function<void()> run;
   };
   void Run();
+  // m_ held by `lock`: pops the earliest job and runs it with m_ released.
+  void RunFront(std::unique_lock<std::mutex>& lock);
   double Clock() const;  // m_ held: the due time of the running job, else the frame's
   void Deliver(const std::shared_ptr<mainads::AdState>& ad, bool fill, const std::string& message);
   bool Decide(AdKind kind, std::string& message);

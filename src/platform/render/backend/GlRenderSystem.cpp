@@ -20,12 +20,19 @@ std::unique_ptr<GlRenderSystem> GlRenderSystem::Create(const RenderConfig& confi
   w.drainEvents = config.drainEvents;
   if (!r->window_.Init(w, error)) return nullptr;
   if (!r->renderer_.Init(error)) return nullptr;
+#ifdef __EMSCRIPTEN__
+  r->offscreen_ = false;  // the page's canvas shows every run, scenarios too
+#else
   r->offscreen_ = w.offscreen;
+#endif
   return r;
 }
 
 void GlRenderSystem::SetVsync(bool vsync) {
   RenderSystem::SetVsync(vsync);
+#ifdef __EMSCRIPTEN__
+  return;  // the browser's animation frames are the display's pace
+#endif
   if (offscreen_ || SDL_GL_GetCurrentContext() == nullptr) return;
   // Adaptive sync first (a late frame tears rather than waits a whole
   // refresh), plain sync where the driver has none.

@@ -1,11 +1,16 @@
 #include "platform/render/backend/GlRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2, which is OpenGL ES 3.0
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -298,7 +303,25 @@ struct LitView {
 };
 constexpr float kLargeRadius = 2.5f;  // metres: a floor, a wall, a big rug
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+// The shaders are written once, in GLSL 3.30 core. WebGL 2 speaks GLSL ES
+// 3.00, which reads the same bodies once the version line is swapped and
+// default precisions are given (high everywhere: depths and world positions
+// need it, and a phone's GPU runs it at full speed).
+std::string InDialect(const char* source) {
+  std::string s = source;
+#ifdef __EMSCRIPTEN__
+  constexpr std::string_view kDesktop = "#version 330 core\n";
+  if (s.starts_with(kDesktop))
+    s.replace(0, kDesktop.size(),
+              "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+              "precision highp sampler2D;\nprecision highp sampler2DShadow;\n");
+#endif
+  return s;
+}
+
+GLuint Compile(GLenum type, const char* desktopSource, std::string& error) {
+  const std::string text = InDialect(desktopSource);
+  const char* source = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
@@ -841,7 +864,9 @@ void GlRenderer::State::DrawView(const RenderFrame& frame, const RenderView& vie
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);  // light adds up
     glDepthMask(GL_FALSE);
+#ifdef GL_PROGRAM_POINT_SIZE  // OpenGL ES always takes the size from the shader
     glEnable(GL_PROGRAM_POINT_SIZE);
+#endif
     glDrawArrays(GL_POINTS, 0, GLsizei(frame.particles.size()));
     ++stats.drawCalls;
     glDepthMask(GL_TRUE);
@@ -861,9 +886,11 @@ bool GlRenderer::Init(std::string* error) {
     Shutdown();
     return false;
   };
+#ifndef __EMSCRIPTEN__  // a WebGL 2 context is all of OpenGL ES 3.0 or is not made at all
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed, the driver offers " +
                                            std::to_string(epoxy_gl_version() / 10) + "." +
                                            std::to_string(epoxy_gl_version() % 10));
+#endif
   State& s = *s_;
   s.ready = true;  // from here on Shutdown has GL objects to free
   // Every switch on, so a fault in any part of the lit shaders shows here;
@@ -955,7 +982,8 @@ bool GlRenderer::Init(std::string* error) {
   glGenFramebuffers(1, &s.shadowFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum noColour = GL_NONE;
+  glDrawBuffers(1, &noColour);
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("cannot make the shadow map");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,14 +1,19 @@
 #include "platform/render/backend/SdlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstring>
 #include <tuple>
 
 #include "platform/render/RenderSystem.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace hc {
 namespace {
@@ -24,6 +29,17 @@ SDL_Point CentredOn(const SDL_Rect& r, int w, int h) {
   return {r.x + std::max(0, (r.w - w) / 2), r.y + std::max(0, (r.h - h) / 2)};
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the frame loop stays the game's own, and every frame gives
+// the browser its turn: the picture is shown, input and timers run, and the
+// game goes on at the next animation frame. A hidden tab gets none, so the
+// game rests until it is seen again (the long frame is cut to a tenth of a
+// second by the loop).
+EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+  await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+});
+#else
+
 // Once loaded, the GL driver stack stays mapped for the rest of the run.
 // Loading it again for every window (each test opens one) costs a tenth of a
 // second, and once unmapped, the driver's own allocations it never frees show
@@ -38,6 +54,7 @@ int PinIfGlDriver(dl_phdr_info* info, size_t, void*) {
     }
   return 0;
 }
+#endif
 
 }  // namespace
 
@@ -64,7 +81,14 @@ bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
     Shutdown();
     return false;
   };
-  if (config.offscreen) {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the one surface there is; offscreen runs (scenarios
+  // in the page) draw into it too, so the page shows what they do.
+  const bool offscreen = false;
+#else
+  const bool offscreen = config.offscreen;
+#endif
+  if (offscreen) {
     // Override the environment too: an offscreen request must never open a
     // visible window on a desktop that happens to be there.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -75,10 +99,16 @@ bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   s_->videoInitialized = true;
 
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // OpenGL ES 3.0 is WebGL 2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The scene is drawn into the renderer's own framebuffer; the window's only
   // receives the finished picture, so it needs no depth buffer.
@@ -86,7 +116,7 @@ bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // A stored size from a larger desktop is brought inside this one, and the
   // window opens wholly on it (offscreen the picture is the size asked for).
@@ -108,10 +138,15 @@ bool SdlWindow::Init(const WindowConfig& config, std::string* error) {
     SDL_SetWindowMinimumSize(s_->window, minW, minH);
   }
   s_->context = SDL_GL_CreateContext(s_->window);
+#ifdef __EMSCRIPTEN__
+  if (!s_->context) return fail("cannot create a WebGL 2 context");
+  SDL_GL_MakeCurrent(s_->window, s_->context);
+#else
   if (!s_->context) return fail("cannot create an OpenGL 3.3 core context");
   SDL_GL_MakeCurrent(s_->window, s_->context);
   dl_iterate_phdr(&PinIfGlDriver, nullptr);
-  SDL_GL_SetSwapInterval(config.vsync && !config.offscreen ? 1 : 0);
+  SDL_GL_SetSwapInterval(config.vsync && !offscreen ? 1 : 0);
+#endif
   s_->drainEvents = config.drainEvents;
   SDL_AddEventWatch(&SdlWindow::EventWatch, s_.get());
   NewFrame();
@@ -158,7 +193,11 @@ void SdlWindow::NewFrame() {
 }
 
 void SdlWindow::Swap() {
+#ifdef __EMSCRIPTEN__
+  if (s_->window) WaitForAnimationFrame();
+#else
   if (s_->window) SDL_GL_SwapWindow(s_->window);
+#endif
 }
 
 int SdlWindow::PixelWidth() const { return s_->pixelWidth; }
@@ -172,6 +211,12 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 }
 
 void SdlWindow::SetSize(int width, int height) {
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas to the browser's window; a size from the
+  // settings would only shrink it.
+  (void)width;
+  (void)height;
+#else
   if (!s_->window || width <= 0 || height <= 0) return;
   SDL_Rect usable{};
   const bool known = UsableBounds(SDL_GetWindowDisplayIndex(s_->window), usable);
@@ -186,6 +231,7 @@ void SdlWindow::SetSize(int width, int height) {
   } else {
     SDL_SetWindowPosition(s_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+#endif
 }
 
 std::pair<int, int> SdlWindow::UsableDesktop() const {

@@ -425,11 +425,21 @@ int SettingsStore::Prepare(std::string& error) {
   // The write-ahead log with NORMAL sync commits by appending to the log, which
   // survives the death of the process (the kernel holds the bytes) without an
   // fsync per coin picked up. Where the log is unavailable, full sync instead.
+#ifdef __EMSCRIPTEN__
+  // In the browser nothing outlives the page but what a sync put into
+  // IndexedDB, one transaction for the whole directory: a commit's sync
+  // stores it whole or not at all. A journal file would be stored still hot
+  // by that sync (its removal comes after) and roll the commit back on the
+  // next visit, so the journal stays in memory.
+  constexpr const char* kJournalMode = "PRAGMA journal_mode=MEMORY";
+#else
+  constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
   std::string mode;
   int rc = SQLITE_OK;
   {
     Statement st;
-    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st.stmt, nullptr)) != SQLITE_OK) {
+    if ((rc = sqlite3_prepare_v2(db_, kJournalMode, -1, &st.stmt, nullptr)) != SQLITE_OK) {
       error = sqlite3_errmsg(db_);
       return rc;
     }
