@@ -5,6 +5,11 @@
 #include <climits>
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+// The browser's SDL_mixer is built with this same decoder inside it: its
+// copy serves here too, so the decoder is not linked in twice.
+#define STB_VORBIS_HEADER_ONLY
+#endif
 #include <stb/stb_vorbis.h>
 
 namespace hc {
