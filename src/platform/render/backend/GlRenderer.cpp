@@ -391,6 +391,8 @@ struct GlRenderer::State {
   GLuint screenFbo = 0;
   int screenWidth = 0, screenHeight = 0;
   bool anyFrame = false;
+  // The last shown frame's fence while nobody paces the frames (offscreen).
+  GLsync inFlight = nullptr;
   float maxPointSize = 64;
   std::vector<GpuTexture> textures;
   std::vector<Instance> instances;
@@ -967,6 +969,8 @@ bool GlRenderer::Init(std::string* error) {
 void GlRenderer::Shutdown() {
   State& s = *s_;
   if (!s.ready) return;
+  if (s.inFlight) glDeleteSync(s.inFlight);
+  s.inFlight = nullptr;
   for (auto& g : s.textures) {
     // Live pictures may outlive this renderer; the next one uploads afresh.
     if (auto t = g.owner.lock()) {
@@ -1162,6 +1166,20 @@ const RenderStats& GlRenderer::Stats() const { return s_->stats; }
 
 void GlRenderer::Finish() {
   if (s_->ready) glFinish();
+}
+
+void GlRenderer::PaceFrame() {
+  State& s = *s_;
+  if (!s.ready) return;
+  // A window's swap holds the game back once a frame is still being drawn;
+  // without one the software driver queues frame after frame until it stalls
+  // for seconds to catch up. So: one frame in flight, as double buffering.
+  if (s.inFlight) {
+    glClientWaitSync(s.inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(s.inFlight);
+  }
+  s.inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
 }
 
 }  // namespace hc
