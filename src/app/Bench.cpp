@@ -221,9 +221,15 @@ LevelRun DropBoxes(Engine& engine, int level, int count, double seconds, clockid
 
 const char* Where(Draw draw) { return draw == Draw::Window ? "in a window" : "offscreen"; }
 
-void PrintDrawn(const LevelRun& r, Draw draw, int width, int height, double seconds, const char* what) {
-  std::printf("%s, level %d, drawn %s at %dx%d for %.0f s of play:\n", what, r.level, Where(draw), width, height,
-              seconds);
+// The size told is the one drawn: a window may have been kept smaller than
+// asked (a smaller desktop), which the warning says.
+void PrintDrawn(const LevelRun& r, Draw draw, const RenderSystem& render, int width, int height, double seconds,
+                const char* what) {
+  if (render.PixelWidth() != width || render.PixelHeight() != height)
+    std::fprintf(stderr, "housecat bench: drawn at %dx%d pixels, not the %dx%d asked for (the desktop is smaller)\n",
+                 render.PixelWidth(), render.PixelHeight(), width, height);
+  std::printf("%s, level %d, drawn %s at %dx%d for %.0f s of play:\n", what, r.level, Where(draw), render.PixelWidth(),
+              render.PixelHeight(), seconds);
   std::printf("  %.1f frames a second; a frame, until drawn: %.2f ms median, %.2f 99th percentile, %.2f worst "
               "(%ld frames)\n",
               static_cast<double>(r.frames) / r.wallSeconds, r.wall.median, r.wall.p99, r.wall.worst, r.frames);
@@ -262,9 +268,6 @@ int BenchMode(AppOptions options, double seconds, std::vector<int> levels, Draw 
       render->SetVsync(false);
       render->SetFullscreen(false);
       render->SetWindowSize(width, height);
-      if (render->PixelWidth() != width || render->PixelHeight() != height)
-        std::fprintf(stderr, "housecat bench: the window is %dx%d pixels, not %dx%d (the desktop is smaller)\n",
-                     render->PixelWidth(), render->PixelHeight(), width, height);
     }
     const clockid_t clock = draw == Draw::None ? CLOCK_THREAD_CPUTIME_ID : CLOCK_PROCESS_CPUTIME_ID;
     const int first = levels.empty() ? 1 : levels[0];
@@ -279,7 +282,7 @@ int BenchMode(AppOptions options, double seconds, std::vector<int> levels, Draw 
       char what[64];
       std::snprintf(what, sizeof what, "%d loose boxes dropped on the cat", drop);
       if (render) {
-        PrintDrawn(r, draw, width, height, seconds, what);
+        PrintDrawn(r, draw, *render, width, height, seconds, what);
       } else {
         std::printf("%s, level %d, headless, %.0f s from the drop (CPU time of the main thread a frame):\n", what,
                     r.level, seconds);
@@ -299,7 +302,7 @@ int BenchMode(AppOptions options, double seconds, std::vector<int> levels, Draw 
         std::cerr << "housecat bench: level " << r.level << ": " << r.error << "\n";
         status = 1;
       } else {
-        PrintDrawn(r, draw, width, height, s, "the house in play");
+        PrintDrawn(r, draw, *render, width, height, s, "the house in play");
       }
     } else {
       std::printf("logic and physics per 60 Hz frame, headless, %.0f s of seeded random play a level\n", seconds);
