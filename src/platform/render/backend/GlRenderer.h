@@ -44,7 +44,7 @@ class GlRenderer {
   // Waits until GL has executed everything sent so far.
   void Finish();
   // Called once a frame is shown where no swap paces the frames: waits for
-  // the frame before it, so at most one is queued behind the one being made.
+  // the frame two before it, so at most two are queued behind the one being made.
   void PaceFrame();
 
  private:
