@@ -36,7 +36,8 @@ AppHooks& AppHooks::Global() {
 std::string UsageText() {
   return "usage: housecat [options]\n"
          "       housecat save dump [FILE] | save check FILE | save write FILE < JSON | prefs dump\n"
-         "       housecat bench [SECONDS [LEVEL...]] [--headless | --offscreen] [--size WxH]\n"
+         "       housecat bench [SECONDS [LEVEL...]] [--headless | --offscreen | --window] [--size WxH]\n"
+         "       housecat bench [SECONDS [LEVEL]] --drop N [--offscreen | --window]\n"
          "       housecat bench feel [SECONDS] [--seed N]\n"
          "       housecat camera-stats SCENARIO... [--frame-time SECONDS]\n"
          "       housecat autoplay [--level N | --level all] [--seed S] [--offscreen --record DIR [--size WxH]]\n"
@@ -122,6 +123,15 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         o.command.push_back(v);
         continue;
       }
+    }
+    // So are the benchmark's.
+    if (!o.command.empty() && o.command[0] == "bench" && (a == "--window" || a == "--drop")) {
+      o.command.push_back(a);
+      if (a == "--drop") {
+        if (!value(a, v)) return false;
+        o.command.push_back(v);
+      }
+      continue;
     }
     if (a == "--headless") o.headless = true;
     else if (a == "--offscreen") o.headless = o.offscreen = true;

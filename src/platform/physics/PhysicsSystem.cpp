@@ -74,6 +74,10 @@ struct PhysicsSystem::State {
     ShapeDesc shape;
     Pose local;             // relative to the body's object (when attached)
     uint64_t stamp = ~0ull; // owner's transform stamp when last placed
+    Vec3 placedAt{0};       // where a ball proxy's centre was last placed
+    // The owner's and the body object's stamps `local` was worked out at.
+    uint64_t localStamp = ~0ull, localBodyStamp = ~0ull;
+    bool localValid = false;
     // The owner's world scale as of transform stamp scaleStamp: scenery keeps
     // its stamp, and the scale need not be taken out of its matrix each step.
     Vec3 seenScale{1};
@@ -132,7 +136,6 @@ struct PhysicsSystem::State {
   std::map<PairKey, Pair> pairs;                          // touching after the last step
   uint64_t step = 0;                                      // steps gathered so far
   uint64_t bodiesVersion = 1;                             // moves on as bodies come and go
-  std::vector<Event> queue;
   bool dispatching = false;
   float lastDt = 0.02f;
 
@@ -259,11 +262,18 @@ struct PhysicsSystem::State {
       DropProxy(r);
       if (r.body) r.body->dirty = true;
       r.stamp = ~0ull;
+      r.localValid = false;
     }
     (void)dt;
     if (!r.valid) return;
     if (r.body && !c.isTrigger) {
-      // A solid child of a body: only its place relative to the body matters.
+      // A solid child of a body: only its place relative to the body matters,
+      // and that is as it was while neither it nor the body's object moved.
+      const uint64_t bodyStamp = r.body->body->Owner().TransformStamp();
+      if (r.localValid && c.Owner().TransformStamp() == r.localStamp && bodyStamp == r.localBodyStamp) return;
+      r.localStamp = c.Owner().TransformStamp();
+      r.localBodyStamp = bodyStamp;
+      r.localValid = true;
       Pose local = RelativeToBody(r);
       if (!Near(local.position, r.local.position) || !Near(local.rotation, r.local.rotation)) {
         r.local = local;
@@ -276,9 +286,16 @@ struct PhysicsSystem::State {
       r.proxy = r.body ? world.AddBodyTrigger(r.shape, ColliderPose(c), r.token)
                        : world.AddStatic(r.shape, ColliderPose(c), c.isTrigger, r.token);
       r.stamp = stamp;
+      r.placedAt = c.Owner().TransformPoint(c.center);
     } else if (stamp != r.stamp) {
-      world.SetProxyPose(r.proxy, ColliderPose(c));
       r.stamp = stamp;
+      if (r.shape.kind == ShapeDesc::Kind::Sphere) {
+        // A ball turning about its centre (a spinning coin) is where it was.
+        const Vec3 at = c.Owner().TransformPoint(c.center);
+        if (Near(at, r.placedAt, 1e-6f)) return;
+        r.placedAt = at;
+      }
+      world.SetProxyPose(r.proxy, ColliderPose(c));
     }
   }
 
@@ -439,39 +456,62 @@ struct PhysicsSystem::State {
         pair.points.push_back({(p.pointOnA + p.pointOnB) * 0.5f, n, p.distance});
       }
     });
-    ends.clear();
-    begins.clear();
-    stays.clear();
+    // Three walks in key order, straight into the queue: ends, begins, stays.
     for (auto it = pairs.begin(); it != pairs.end();) {
-      Pair& pair = it->second;
-      const bool trigger = std::get<0>(it->first);
-      if (pair.seenStep != now) {
-        ends.push_back({EventKind::End, trigger, std::move(pair)});
+      if (it->second.seenStep != now) {
+        queue.Add(EventKind::End, std::get<0>(it->first), it->second);
         it = pairs.erase(it);
-        continue;
+      } else {
+        ++it;
       }
-      if (pair.bornStep == now) begins.push_back({EventKind::Begin, trigger, pair});
-      else stays.push_back({EventKind::Stay, trigger, pair});
-      ++it;
     }
-    for (auto* list : {&ends, &begins, &stays})
-      for (auto& e : *list) queue.push_back(std::move(e));
+    for (auto& [key, pair] : pairs)
+      if (pair.bornStep == now) queue.Add(EventKind::Begin, std::get<0>(key), pair);
+    for (auto& [key, pair] : pairs)
+      if (pair.bornStep != now) queue.Add(EventKind::Stay, std::get<0>(key), pair);
     Flush();
   }
-  std::vector<Event> ends, begins, stays;  // one step's, before they join the queue
 
-  static void Deliver(const Event& e, const Party& self, const Party& other, bool selfIsA) {
+  // Events waiting for delivery. The elements, and the storage of their
+  // points, are kept from step to step: a step's events cost no allocation.
+  struct EventQueue {
+    std::vector<Event> items;
+    size_t size = 0;
+    void Add(EventKind kind, bool trigger, const Pair& pair, bool keepPoints = true) {
+      if (size == items.size()) items.emplace_back();
+      Copy(items[size++], kind, trigger, pair, keepPoints);
+    }
+    static void Copy(Event& e, EventKind kind, bool trigger, const Pair& pair, bool keepPoints = true) {
+      e.kind = kind;
+      e.trigger = trigger;
+      e.pair.a = pair.a;
+      e.pair.b = pair.b;
+      e.pair.relativeVelocity = keepPoints ? pair.relativeVelocity : Vec3(0);
+      e.pair.seenStep = pair.seenStep;
+      e.pair.bornStep = pair.bornStep;
+      if (keepPoints) e.pair.points.assign(pair.points.begin(), pair.points.end());
+      else e.pair.points.clear();
+    }
+  };
+  EventQueue queue;
+  Event current;                  // the one being delivered
+  Contact contact;                // what its handlers are shown
+  std::vector<Component*> targets;  // whom it goes to
+
+  void Deliver(const Event& e, const Party& self, const Party& other, bool selfIsA) {
     if (HandleTable::Resolve(self.handle) != self.object || HandleTable::Resolve(other.handle) != other.object) return;
-    Contact contact;
+    contact.other = nullptr;
+    contact.points.clear();
+    contact.relativeVelocity = Vec3(0);
     if (!e.trigger) {
       contact.other = other.object;
       contact.relativeVelocity = selfIsA ? e.pair.relativeVelocity : -e.pair.relativeVelocity;
-      contact.points = e.pair.points;
+      contact.points.assign(e.pair.points.begin(), e.pair.points.end());
       if (!selfIsA)
         for (auto& p : contact.points) p.normal = -p.normal;
     }
     // A snapshot: handlers may add components or disable others meanwhile.
-    std::vector<Component*> targets;
+    targets.clear();
     for (auto& c : self.object->Components()) targets.push_back(c.get());
     for (Component* c : targets) {
       if (c->IsRemoving() || !c->IsActiveAndEnabled()) continue;
@@ -494,12 +534,14 @@ struct PhysicsSystem::State {
   void Flush() {
     if (dispatching) return;  // the running flush picks new events up
     dispatching = true;
-    for (size_t i = 0; i < queue.size(); ++i) {
-      Event e = queue[i];  // a copy: delivery may grow the queue
-      Deliver(e, e.pair.a, e.pair.b, true);
-      Deliver(e, e.pair.b, e.pair.a, false);
+    for (size_t i = 0; i < queue.size; ++i) {
+      // A copy: delivery may grow the queue.
+      const Event& next = queue.items[i];
+      EventQueue::Copy(current, next.kind, next.trigger, next.pair);
+      Deliver(current, current.pair.a, current.pair.b, true);
+      Deliver(current, current.pair.b, current.pair.a, false);
     }
-    queue.clear();
+    queue.size = 0;
     dispatching = false;
   }
 
@@ -512,10 +554,7 @@ struct PhysicsSystem::State {
     }
     for (auto it = pairs.begin(); it != pairs.end();) {
       if (it->second.a.object == object || it->second.b.object == object) {
-        Pair p = it->second;
-        p.points.clear();
-        p.relativeVelocity = Vec3(0);
-        queue.push_back({EventKind::End, std::get<0>(it->first), std::move(p)});
+        queue.Add(EventKind::End, std::get<0>(it->first), it->second, false);
         it = pairs.erase(it);
       } else {
         ++it;
@@ -590,11 +629,12 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
   for (auto* b : s.bodyOrder) s.PushBody(*b, dt);
   // Triggers riding on a body follow its object, placed by the last step.
   for (auto* r : s.colliderOrder)
-    if (r->proxy && r->body) s.world.SetProxyPose(r->proxy, s.ColliderPose(*r->collider));
+    if (r->proxy && r->body && r->collider->Owner().TransformStamp() != r->stamp) {
+      s.world.SetProxyPose(r->proxy, s.ColliderPose(*r->collider));
+      r->stamp = r->collider->Owner().TransformStamp();
+    }
   s.world.Step(dt);
   for (auto* b : s.bodyOrder) s.PullBody(*b);
-  for (auto* r : s.colliderOrder)
-    if (r->proxy && r->body) r->stamp = r->collider->Owner().TransformStamp();
   s.GatherAndCompare();
 }
 
@@ -666,9 +706,10 @@ void PhysicsSystem::Withdraw(PhysicsBody& b) {
     const SceneObject* object = &b.Owner();
     for (auto pit = s.pairs.begin(); pit != s.pairs.end();) {
       if (pit->second.a.object == object || pit->second.b.object == object) {
+        // Its points go; its velocity is told as it was.
         State::Pair p = pit->second;
         p.points.clear();
-        s.queue.push_back({State::EventKind::End, std::get<0>(pit->first), std::move(p)});
+        s.queue.Add(State::EventKind::End, std::get<0>(pit->first), p);
         pit = s.pairs.erase(pit);
       } else {
         ++pit;

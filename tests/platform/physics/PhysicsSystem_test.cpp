@@ -268,6 +268,45 @@ TEST_F(PhysicsTest, ColliderOnAChildRestsWhereItIs) {
   EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedBody(), crate->GetComponent<PhysicsBody>());
 }
 
+// Colliders are re-placed in the world only when they moved; these are the
+// moves that must still reach it.
+TEST_F(PhysicsTest, MovedCollidersAreFoundWhereTheyNowAre) {
+  auto hitAt = [&](float x, SceneObject* want) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10, hit, kDefaultRaycastLayers, true) && hit.object == want;
+  };
+  // A ball off its object's centre goes round when the object turns.
+  auto* coin = engine.CreateObject("coin");
+  auto* ball = coin->AddComponent<SphereCollider>();
+  ball->radius = 0.25f;
+  ball->center = {1, 0, 0};
+  ball->isTrigger = true;
+  Steps(1);
+  EXPECT_TRUE(hitAt(1, coin));
+  coin->SetEulerAngles({0, 180, 0});
+  Steps(1);
+  EXPECT_TRUE(hitAt(-1, coin));
+  EXPECT_FALSE(hitAt(1, coin));
+  // A solid child moved on a sleeping body (whose object stays put) moves
+  // the body's shape.
+  auto* cart = engine.CreateObject("cart");
+  cart->SetPosition({0, 0, 3});
+  auto* body = cart->AddComponent<PhysicsBody>();
+  body->useGravity = false;
+  auto* bumper = engine.CreateObject("bumper", cart);
+  bumper->AddComponent<BoxCollider>();
+  Steps(150);
+  ASSERT_TRUE(physics->IsSleeping(*body));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 3}, {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.object, bumper);
+  bumper->SetLocalPosition({2, 0, 0});
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast({0, 5, 3}, {0, -1, 0}, 10, hit));
+  ASSERT_TRUE(Physics::Raycast({2, 5, 3}, {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.object, bumper);
+}
+
 TEST_F(PhysicsTest, BadSizeIsReportedOnceAndPlayGoesOn) {
   Log::Clear();
   Floor();

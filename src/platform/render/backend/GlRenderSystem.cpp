@@ -70,6 +70,8 @@ void GlRenderSystem::Present(const DrawList2D& layer, const DrawList2D* over) {
   // window nobody sees would cost a full-screen pass a frame.
   if (!offscreen_) renderer_.PresentToWindow();
   window_.Swap();
+  // An offscreen swap shows nothing and so holds nothing back.
+  if (offscreen_) renderer_.PaceFrame();
 }
 
 bool CanOpenWindow(std::string& why) {

@@ -414,6 +414,10 @@ struct GlRenderer::State {
   GLuint screenFbo = 0;
   int screenWidth = 0, screenHeight = 0;
   bool anyFrame = false;
+  // The fences of the last shown frames while nobody paces them (offscreen),
+  // oldest at `nextFence`.
+  std::array<GLsync, 2> inFlight{};
+  size_t nextFence = 0;
   float maxPointSize = 64;
   std::vector<GpuTexture> textures;
   std::vector<Instance> instances;
@@ -995,6 +999,9 @@ bool GlRenderer::Init(std::string* error) {
 void GlRenderer::Shutdown() {
   State& s = *s_;
   if (!s.ready) return;
+  for (GLsync& f : s.inFlight)
+    if (f) glDeleteSync(f);
+  s.inFlight = {};
   for (auto& g : s.textures) {
     // Live pictures may outlive this renderer; the next one uploads afresh.
     if (auto t = g.owner.lock()) {
@@ -1190,6 +1197,24 @@ const RenderStats& GlRenderer::Stats() const { return s_->stats; }
 
 void GlRenderer::Finish() {
   if (s_->ready) glFinish();
+}
+
+void GlRenderer::PaceFrame() {
+  State& s = *s_;
+  if (!s.ready) return;
+  // A window's swap holds the game back while earlier frames are still being
+  // drawn; without one the software driver queues frame after frame (100 MB
+  // more at 1920x1080) until it stalls for seconds to catch up. Two frames in
+  // flight keep the driver's threads busy while the next frame is made; one
+  // was about a tenth slower, three no faster.
+  GLsync& oldest = s.inFlight[s.nextFence];
+  if (oldest) {
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(oldest);
+  }
+  oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  s.nextFence = (s.nextFence + 1) % s.inFlight.size();
+  glFlush();
 }
 
 }  // namespace hc

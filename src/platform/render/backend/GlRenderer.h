@@ -43,6 +43,9 @@ class GlRenderer {
   const RenderStats& Stats() const;
   // Waits until GL has executed everything sent so far.
   void Finish();
+  // Called once a frame is shown where no swap paces the frames: waits for
+  // the frame two before it, so at most two are queued behind the one being made.
+  void PaceFrame();
 
  private:
   struct State;
