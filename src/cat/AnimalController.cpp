@@ -519,7 +519,7 @@ void AnimalController::SteerOutOfWedge() {
   constexpr float kAgain = 2.0f;   // seconds from an escape within which a new wedge holds the heading
   constexpr float kLook = 0.5f;    // metres of free way that make a heading free
   constexpr float kSlow = 0.2f;    // metres a second that count as standing wedged
-  constexpr float kSameWish = 0.87f;  // cosine: the stick within 30 degrees of where it was
+  constexpr float kSameWish = 0.87f;  // cosine: the stick or the wish within 30 degrees of where it was
   constexpr float kCornerLook = 0.3f;  // metres the slide's way is swept for a second face
   Vec3 moved = at - lastAt_;
   lastAt_ = at;
@@ -528,12 +528,16 @@ void AnimalController::SteerOutOfWedge() {
     stuckFor_ = escapeFor_ = 0;
     return;
   }
-  // A new stick direction is a new intent: the player steers again. (The
-  // stick, not the wish: the camera swinging round turns the wish too.)
+  // A new intent is a new stick direction that also wants a new way in the
+  // world: the player steers again. The camera swinging round turns the
+  // wish of a stick held still, and the stick of a way held still (a thumb
+  // that keeps the cat's way on screen, the autopilot): either one kept is
+  // the same intent.
   Vec2 stick(horizontal, vertical);
   Vec2 stickDir = glm::length(stick) > 1e-3f ? glm::normalize(stick) : Vec2(0);
-  bool sameStick = glm::dot(stickDir, escapeStick_) > kSameWish;
-  if (!sameStick) {
+  Vec3 wishDir = wish / amount;
+  bool sameIntent = glm::dot(stickDir, escapeStick_) > kSameWish || glm::dot(wishDir, escapeWish_) > kSameWish;
+  if (!sameIntent) {
     escapeFor_ = 0;
     sinceEscape_ = 1e9f;
   }
@@ -557,11 +561,11 @@ void AnimalController::SteerOutOfWedge() {
   }
   if (stuckFor_ < kAfter) return;
   stuckFor_ = 0;
-  bool again = sameStick && sinceEscape_ < kHold + kAgain;
+  bool again = sameIntent && sinceEscape_ < kHold + kAgain;
   Vec3 center, half;
   float radius = 0;
   if (!BodyBox(center, half, radius)) return;
-  Vec3 dir = wish / amount;
+  Vec3 dir = wishDir;
   Vec3 right = glm::normalize(glm::cross(kUp, dir));
   // First the side the stick leans to along what blocks the way, else the
   // side the cat already faces.
@@ -574,6 +578,7 @@ void AnimalController::SteerOutOfWedge() {
       if (!Physics::BoxCast(center, half, LookRotation(h, kUp), h, kLook, hit)) {
         escape_ = h;
         escapeStick_ = stickDir;
+        escapeWish_ = dir;
         escapeFor_ = again ? std::numeric_limits<float>::infinity() : kHold;
         sinceEscape_ = 0;
         return;

@@ -160,6 +160,7 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   float stuckFor_ = 0;
   Vec3 escape_{0};
   Vec2 escapeStick_{0};  // the stick's direction when the free heading was found
+  Vec3 escapeWish_{0};   // and the wish's, flat in the world
   float escapeFor_ = 0;
   // Height of the feet when the last jump started; NaN when the cat is not
   // in a jump (walking off an edge is never aimed).

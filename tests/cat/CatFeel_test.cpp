@@ -465,31 +465,55 @@ TEST_F(CatFeelTest, TheRunKeyRunsFasterAndTheStickStaysAnalogue) {
 }
 
 // Held into a corner, the cat settles or runs out along one wall; it does
-// not turn out and back in again, over and over.
+// not turn out and back in again, over and over. Neither when the camera
+// turns meanwhile and the stick follows it to keep the way into the corner
+// (as the autopilot steers, and a thumb keeping the way on screen): the
+// stick turns then, but the intent is the same.
 TEST_F(CatFeelTest, PushedIntoACornerTheCatSwingsAtMostOnce) {
-  for (float degrees : {0.0f, 20.0f, -20.0f}) {
-    SCOPED_TRACE(degrees);
-    SceneObject* floor = Floor();
-    SceneObject* west = Block("WallWest", Vec3(-1.1f, 1, 0), Vec3(0.2f, 2, 6));   // face at x = -1
-    SceneObject* north = Block("WallNorth", Vec3(0, 1, 1.1f), Vec3(6, 2, 0.2f));  // face at z = 1
-    AnimalController* cat = Tabby(Vec3(0.3f, 0, -0.3f));
-    Settle(cat);
-    float a = glm::radians(135.0f + degrees);  // from +X, towards the corner at (-1, 1)
-    Input("axis Horizontal " + std::to_string(std::cos(a)));
-    Input("axis Vertical " + std::to_string(std::sin(a)));
-    Seconds(1);
-    HeadingSwings swings;
-    for (int i = 0; i < 150; ++i) {
+  for (float cameraTurn : {0.0f, 25.0f}) {  // degrees a second; 0: no camera, the stick held still
+    for (float degrees : {0.0f, 20.0f, -20.0f}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(degrees)) + " degrees off the corner, camera turning " +
+                   std::to_string(static_cast<int>(cameraTurn)) + " degrees a second");
+      SceneObject* floor = Floor();
+      SceneObject* west = Block("WallWest", Vec3(-1.1f, 1, 0), Vec3(0.2f, 2, 6));   // face at x = -1
+      SceneObject* north = Block("WallNorth", Vec3(0, 1, 1.1f), Vec3(6, 2, 0.2f));  // face at z = 1
+      // Level, so the stick's way on the floor is plain to work out: Vertical
+      // goes along the forward at its 1/sqrt(2) scale, Horizontal along the right.
+      SceneObject* cam = cameraTurn > 0 ? Camera(Vec3(0.3f, 1, -3.3f), Vec3(0.3f, 1, 0)) : nullptr;
+      AnimalController* cat = Tabby(Vec3(0.3f, 0, -0.3f));
+      Settle(cat);
+      float a = glm::radians(135.0f + degrees);  // from +X, towards the corner at (-1, 1)
+      const Vec3 way(std::cos(a), 0, std::sin(a));
+      auto hold = [&] {
+        float h = way.x, v = way.z;
+        if (cam) {
+          cam->Rotate(Vec3(0, cameraTurn * Time::kFixedDeltaTime, 0), true);
+          Vec3 f = cam->Forward(), r = cam->Right();
+          h = glm::dot(way, Vec3(r.x, 0, r.z));
+          v = glm::dot(way, Vec3(f.x, 0, f.z)) / 0.70710678f;
+          float m = std::max({std::fabs(h), std::fabs(v), 1.0f});
+          h /= m;
+          v /= m;
+        }
+        Input("axis Horizontal " + std::to_string(h));
+        Input("axis Vertical " + std::to_string(v));
+        Step();
+      };
+      for (int i = 0; i < 50; ++i) hold();
+      HeadingSwings swings;
+      for (int i = 0; i < 150; ++i) {
+        hold();
+        swings.Add(cat->Owner().Forward());
+      }
+      EXPECT_LE(swings.Count(), 1) << "heading swings of over 45 degrees in 3 s";
+      Release();
+      engine.Remove(&cat->Owner());
+      if (cam) engine.Remove(cam);
+      engine.Remove(west);
+      engine.Remove(north);
+      engine.Remove(floor);
       Step();
-      swings.Add(cat->Owner().Forward());
     }
-    EXPECT_LE(swings.Count(), 1) << "heading swings of over 45 degrees in 3 s";
-    Release();
-    engine.Remove(&cat->Owner());
-    engine.Remove(west);
-    engine.Remove(north);
-    engine.Remove(floor);
-    Step();
   }
 }
 
