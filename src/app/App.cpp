@@ -383,9 +383,11 @@ int RunApp(const AppOptions& options) {
       last = now;
     }
     if (hooks.paceFrames && hooks.paceFrames(dt, realTime, replaySteps)) {
-      // A replay stands paused: its controls still answer.
+      // A replay stands paused: its controls still answer, and the picture
+      // is drawn again, so its free camera turns and the bar shows PLAY.
       if (replaySteps.empty() && input) {
         input->PollOnly();
+        engine.Redraw();
         if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       for (float step : replaySteps) engine.Frame(step);

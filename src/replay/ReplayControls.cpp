@@ -173,7 +173,9 @@ void ReplayControls::OnGui() {
   }
 }
 
-void ReplayControls::OnLateFrame() {
+void ReplayControls::OnLateFrame() { PlaceFreeCamera(); }
+
+void ReplayControls::PlaceFreeCamera() {
   ReplayDirector* d = ReplayDirector::Current();
   const bool free = d && d->Playing() && d->freeCamera;
   SceneObject* cam = camera_.Get();

@@ -41,6 +41,9 @@ class ReplayControls : public Behaviour {
   static std::vector<Control> Layout(Vec2 screen, const ReplayDirector& director);
   // What the viewer pressed this turn of the loop.
   static void Answer(const InputState& viewer, ReplayDirector& director);
+  // Puts the free camera where the director says round the cat (or away
+  // when it is not wanted): every frame, and while paused after each answer.
+  void PlaceFreeCamera();
 
   static void Describe(TypeBuilder<ReplayControls>& b);
 

@@ -151,7 +151,13 @@ void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
     viewer_.Update(std::max(dt, 0.0f));
     ReplayControls::Answer(viewer_, *this);
     events.clear();
-    if (dt < 0 || play_->next >= play_->file.frames.size()) return;
+    if (dt < 0) {
+      // Paused (no frame runs, so no late frame places it): the free camera
+      // follows the drag before the picture is drawn again.
+      for (ReplayControls* controls : Engine::Current().FindComponents<ReplayControls>()) controls->PlaceFreeCamera();
+      return;
+    }
+    if (play_->next >= play_->file.frames.size()) return;
     const ReplayFrame& f = play_->file.frames[play_->next++];
     if (f.screen && input) input->State().SetScreenSize(*f.screen);
     events = f.events;

@@ -339,6 +339,12 @@ void Engine::Frame(float unscaledDt) {
   for (auto& s : systems_) s.system->OnFrameEnd();
 }
 
+void Engine::Redraw() {
+  for (auto& s : systems_) s.system->OnRender();
+  ForEachRunning(guiList_, [](Component* c) { c->OnGui(); });
+  for (auto& s : systems_) s.system->OnPresent();
+}
+
 // --- drawn poses between physics steps --------------------------------------
 
 void Engine::InterpolateSteps(SceneObject& object, bool on) {

@@ -42,6 +42,10 @@ class Engine {
   // --- the frame loop ------------------------------------------------------
   // Runs one frame that took `unscaledDt` seconds of real time.
   void Frame(float unscaledDt);
+  // Draws the scene as it stands once more, with no time passing and no
+  // behaviour run but the GUI: for a picture that must answer while the
+  // game stands still (a paused replay's free camera).
+  void Redraw();
   TimeState& TimeData() { return time_; }
   std::mt19937_64& Rng() { return rng_; }
   void Quit() { quitRequested_ = true; }
