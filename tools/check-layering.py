@@ -6,7 +6,9 @@
 
 The walls:
   1. A real backend (platform/<x>/backend/) is private to its folder: only
-     platform/<x> includes its headers; everyone else goes through the interface.
+     platform/<x> reaches its headers, directly or through other headers;
+     everyone else goes through the interface, so no header outside backend/
+     that others include may pull a backend header in.
   2. The engine layer (platform/) never includes game code.
   3. The folders' include graph has no cycle.
   4. A folder includes only what its CMake target can see: another folder's
@@ -117,10 +119,30 @@ def find_cycle(graph):
     return None
 
 
+def backend_reached(includes):
+    """Backend headers another folder's file sees only through other headers."""
+    problems = []
+    for rel in sorted(includes):
+        here = folder_of(rel)
+        # Breadth first, so the chain reported is the shortest one.
+        via, todo = {inc: [inc] for inc in includes[rel]}, list(includes[rel])
+        while todo:
+            h = todo.pop(0)
+            for inc in includes.get(h, []):
+                if inc not in via:
+                    via[inc] = via[h] + [inc]
+                    todo.append(inc)
+        for inc, chain in sorted(via.items()):
+            if '/backend/' in inc and folder_of(inc) != here and len(chain) > 1:
+                problems.append(f'src/{rel}: sees the backend header {inc} through ' + ' -> '.join(chain[:-1]))
+    return problems
+
+
 def check(src):
     problems = []
     folders, public = read_targets(src)
     graph = {}
+    includes = {}  # 'level/X.cpp' -> project headers it names, as paths under src
     for root, _, files in os.walk(src):
         for name in sorted(files):
             if not name.endswith(('.h', '.cpp')):
@@ -145,6 +167,8 @@ def check(src):
                             break
                     continue
                 there = folder_of(inc)
+                if os.path.exists(os.path.join(src, inc)):
+                    includes.setdefault(rel, []).append(inc)
                 if there is None or there not in folders and not os.path.exists(os.path.join(src, inc)):
                     continue
                 if '/backend/' in inc and there != here:
@@ -155,6 +179,7 @@ def check(src):
                     graph.setdefault(here, set()).add(there)
                     if entry and there in folders and folders[there][0] not in seen:
                         problems.append(f'{where}: includes {inc}, but {entry[0]} does not depend on {folders[there][0]}')
+    problems += backend_reached(includes)
     cycle = find_cycle(graph)
     if cycle:
         problems.append('the folders include each other in a cycle: ' + ' -> '.join(cycle))
@@ -174,6 +199,8 @@ def self_test():
         'platform/ui/Ui.cpp': '#include "platform/render/Render.h"\n#include "level/Level.h"\n',
         'level/CMakeLists.txt': 'hc_module(hc_level DEPS hc_ui hc_render)',
         'platform/ui/Ui.h': '',
+        'platform/render/Camera.h': '#include "platform/render/backend/Gl.h"\n',
+        'level/Hud.cpp': '#include "platform/render/Camera.h"\n',
         'level/Level.h': '#include "platform/render/backend/Gl.h"\n#include <SDL.h>\n#include "platform/ui/Ui.h"\n',
     }
     expected = [
@@ -183,6 +210,8 @@ def self_test():
         'src/platform/ui/Ui.cpp:2: the engine layer includes game code (level/Level.h)',
         'src/platform/ui/Ui.cpp:2: includes level/Level.h, but hc_ui does not depend on hc_level',
         'the folders include each other in a cycle: level -> platform/ui -> level',
+        'src/platform/ui/Ui.cpp: sees the backend header platform/render/backend/Gl.h through level/Level.h',
+        'src/level/Hud.cpp: sees the backend header platform/render/backend/Gl.h through platform/render/Camera.h',
     ]
     with tempfile.TemporaryDirectory() as d:
         for rel, text in files.items():

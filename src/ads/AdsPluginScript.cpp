@@ -12,7 +12,16 @@
 
 namespace hc {
 
-using namespace mainads;
+using mainads::AdPosition;
+using mainads::AdSize;
+using mainads::AdRequest;
+using mainads::AdFailedToLoadEventArgs;
+using mainads::AdErrorEventArgs;
+using mainads::Reward;
+using mainads::MobileAds;
+using mainads::BannerView;
+using mainads::InterstitialAd;
+using mainads::RewardedAd;
 using secondads::AdLocation;
 using secondads::SecondAds;
 

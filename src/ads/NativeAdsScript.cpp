@@ -6,7 +6,10 @@
 
 namespace hc {
 
-using namespace mainads;
+using mainads::AdRequest;
+using mainads::AdFailedToLoadEventArgs;
+using mainads::UnifiedNativeAdEventArgs;
+using mainads::AdLoader;
 
 void NativeAdsScript::OnCreate() { RequestNativeAd(); }
 

@@ -55,15 +55,15 @@ void RegisterDeviceAndAdCommands() {
     const std::string& what = c.words[2];
     const std::string& arg = c.words[3];
     if (what == "banners") {
-      std::string got = std::to_string(ads->Service().Banners().size());
+      std::string got = std::to_string(ads->BannersShown());
       return got == arg ? R::Ok() : R::Failed(arg + " banner views on screen", got);
     }
     if (what == "fullscreen") {
-      auto f = ads->Service().Fullscreen();
-      std::string got = !f.active                              ? "none"
-                        : f.kind == AdKind::Rewarded           ? "rewarded"
-                        : f.kind == AdKind::SecondInterstitial ? "second"
-                                                               : "interstitial";
+      const auto f = ads->FullscreenShown();
+      std::string got = !f                                   ? "none"
+                        : *f == AdKind::Rewarded           ? "rewarded"
+                        : *f == AdKind::SecondInterstitial ? "second"
+                                                           : "interstitial";
       return got == arg ? R::Ok() : R::Failed("full-screen ad " + arg, got);
     }
     return R::Failed("banners N or fullscreen none|interstitial|rewarded|second", what);
@@ -71,7 +71,7 @@ void RegisterDeviceAndAdCommands() {
   cmds.Register("ad", 2, -1, [](const ScenarioCommand& c, bool) {
     AdsSystem* ads = AdsSystem::Current();
     if (!ads) return R::Failed("the ad service", "none installed");
-    std::string err = ads->Service().Report({c.words.begin() + 1, c.words.end()});
+    std::string err = ads->Report({c.words.begin() + 1, c.words.end()});
     return err.empty() ? R::Ok() : R::Failed(c.Text(), err);
   });
 }

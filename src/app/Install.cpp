@@ -102,7 +102,7 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   });
   audio->SetDuckProbe([] {
     AdsSystem* ads = AdsSystem::Current();
-    return ads && ads->Service().Fullscreen().active;
+    return ads && ads->FullscreenShown().has_value();
   });
   engine.AddSystem(std::make_unique<PhysicsSystem>());
   // After physics, so root motion handed to a body counts in the next step.

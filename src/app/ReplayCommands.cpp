@@ -44,7 +44,7 @@ std::map<std::string, std::vector<uint8_t>>& Snapshot() {
 
 std::vector<std::string> StorageFiles() {
   const auto dir = PersistentDataPath();
-  const std::string settings = SettingsStore::FileIn(dir).string();
+  const std::string settings = StoredSettings::FileIn(dir).string();
   return {DataManager::SavePath(), settings, settings + "-wal"};
 }
 

@@ -11,7 +11,7 @@ void StorageUpkeep::OnFrameEnd() {
   // Twice a second is soon enough for a write that waits, and a full disk is
   // not asked again every frame.
   if (frames_++ % kRetryFrames == 0) {
-    StoredSettings::Current().RetryPending();
+    StoredSettings::RetryPending();
     if (DataManager* files = DataManager::instance.Get()) files->RetryPendingSave();
   }
   for (std::string& line : TakeStorageNotices()) waiting_.push_back(std::move(line));

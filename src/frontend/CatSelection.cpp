@@ -6,7 +6,12 @@
 #include "progress/Purchase.h"
 
 namespace hc {
-using namespace frontend;
+using frontend::Show;
+using frontend::SetText;
+using frontend::Click;
+using frontend::RestartFirstChildTween;
+using frontend::Decimal;
+using frontend::TweenBar;
 
 namespace {
 // Positions 0 to 7 have a key; any other position counts as unlocked.

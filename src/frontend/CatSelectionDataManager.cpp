@@ -7,7 +7,10 @@
 #include "progress/Purchase.h"
 
 namespace hc {
-using namespace frontend;
+using frontend::Show;
+using frontend::SetText;
+using frontend::Click;
+using frontend::TweenBar;
 
 void CatSelectionDataManager::OnStart() {
   if (DataManager* files = DataManager::Instance()) data = files->Load();

@@ -8,7 +8,8 @@
 #include "platform/input/InputSystem.h"
 
 namespace hc {
-using namespace frontend;
+using frontend::SetText;
+using frontend::Click;
 
 void KeyBindingsDialog::Rebind(int action) {
   if (action < 0 || action >= static_cast<int>(kKeyActionCount)) {

@@ -7,7 +7,12 @@
 #include "progress/PrefsKeys.h"
 
 namespace hc {
-using namespace frontend;
+using frontend::Show;
+using frontend::SetText;
+using frontend::Click;
+using frontend::RestartFirstChildTween;
+using frontend::Decimal;
+using frontend::SceneLoadBarValue;
 
 void LevelSelectionMenu::OnCreate() { PrefsKeys::UnlockedLevel.Set(20); }
 

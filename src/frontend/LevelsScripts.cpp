@@ -7,7 +7,10 @@
 #include "platform/core/Log.h"
 
 namespace hc {
-using namespace frontend;
+using frontend::Show;
+using frontend::SetText;
+using frontend::Decimal;
+using frontend::SceneLoadBarValue;
 
 void LevelsScripts::SetLevelsValues(const PlayerData& data, int levelIndex, SceneObject* image) {
   levelButton = GetComponent<Button>();

@@ -10,7 +10,12 @@
 #include "progress/PrefsKeys.h"
 
 namespace hc {
-using namespace frontend;
+using frontend::Show;
+using frontend::SetText;
+using frontend::Click;
+using frontend::RestartFirstChildTween;
+using frontend::Decimal;
+using frontend::TweenBar;
 
 void MainMenuScript::OnStart() {
   if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->RequestBanner(AdsPluginScript::AdPosition::TopRight);

@@ -11,7 +11,8 @@
 #include "platform/render/RenderSystem.h"
 
 namespace hc {
-using namespace frontend;
+using frontend::SetText;
+using frontend::Click;
 namespace {
 
 // Steps land on whole tenths and quarters however many were taken.

@@ -11,7 +11,19 @@ namespace hc {
 
 namespace {
 
-using namespace nrbf;
+using nrbf::PrimitiveType;
+using nrbf::BinaryType;
+using nrbf::ObjectId;
+using nrbf::Ref;
+using nrbf::Primitive;
+using nrbf::Value;
+using nrbf::MemberType;
+using nrbf::ClassObject;
+using nrbf::Graph;
+using nrbf::GraphReader;
+using nrbf::DecodeOptions;
+using nrbf::Decode;
+using nrbf::Encode;
 
 Value Bool(bool v) { return Primitive{v}; }
 Value Int(std::int32_t v) { return Primitive{v}; }

@@ -177,15 +177,15 @@ int PrefsCommand(const std::vector<std::string>& args, std::string_view dataDirF
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   // Dumping must not create a store where there is none.
   std::error_code ec;
-  if (!dir.empty() && std::filesystem::exists(SettingsStore::FileIn(dir), ec)) {
+  if (!dir.empty() && std::filesystem::exists(StoredSettings::FileIn(dir), ec)) {
     std::string error;
-    const auto store = SettingsStore::Inspect(dir, error);
-    if (!store) {
-      err << "housecat: cannot read the stored settings in " << SettingsStore::FileIn(dir).string() << ": " << EscapeControlBytes(error)
+    std::vector<SettingsEntry> entries;
+    if (!StoredSettings::Inspect(dir, entries, error)) {
+      err << "housecat: cannot read the stored settings in " << StoredSettings::FileIn(dir).string() << ": " << EscapeControlBytes(error)
           << "\n";
       return 1;
     }
-    for (const auto& e : store->Entries()) {
+    for (const auto& e : entries) {
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;

@@ -238,7 +238,7 @@ void ReplayDirector::BeginRun(Scene& scene) {
   const bool known = selected >= 0 && static_cast<size_t>(selected) < lm->Levels.size();
   f.SetInfo("level", std::to_string(known ? selected + 1 : 1));
   f.SetInfo("cat", std::to_string(std::max(0, PrefsKeys::index.Get())));
-  for (const auto& entry : StoredSettings::Current().Entries()) {
+  for (const auto& entry : StoredSettings::Entries()) {
     ReplaySetting v;
     v.key = entry.key;
     std::visit(
@@ -386,17 +386,17 @@ bool ReplayDirector::Play(ReplayFile replay, bool check, std::string& error) {
 void ReplayDirector::Sandbox(bool on) {
   if (on) {
     // The settings the run began with, in memory: what it changes goes nowhere.
-    auto copy = SettingsStore::InMemory();
+    std::vector<SettingsEntry> start;
     for (const ReplaySetting& v : play_->file.settings) {
       switch (v.kind) {
-        case ReplaySetting::Kind::Int: copy->SetInt(v.key, v.whole); break;
-        case ReplaySetting::Kind::Float: copy->SetFloat(v.key, v.number); break;
-        case ReplaySetting::Kind::Text: copy->SetString(v.key, v.text); break;
+        case ReplaySetting::Kind::Int: start.push_back({v.key, v.whole}); break;
+        case ReplaySetting::Kind::Float: start.push_back({v.key, v.number}); break;
+        case ReplaySetting::Kind::Text: start.push_back({v.key, v.text}); break;
       }
     }
-    realSettings_ = StoredSettings::Exchange(std::move(copy));
+    realSettings_ = StoredSettings::PlayOnCopy(start);
   } else if (realSettings_) {
-    StoredSettings::Exchange(std::move(realSettings_));
+    StoredSettings::PutBack(std::move(realSettings_));
   }
   // The published save owner; a run played outside the game (the replay
   // command) has none yet, and its own directory.

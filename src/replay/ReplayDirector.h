@@ -28,10 +28,9 @@
 #include "platform/core/Ref.h"
 #include "platform/input/InputState.h"
 #include "platform/recording/ReplayFile.h"
+#include "platform/storage/StoredSettings.h"
 
 namespace hc {
-
-class SettingsStore;
 
 class ReplayDirector : public System {
  public:
@@ -130,7 +129,7 @@ class ReplayDirector : public System {
   InputState viewer_;
   Handle runOf_;  // the LevelManager of the run recorded or played last
   bool hooked_ = false;
-  std::unique_ptr<SettingsStore> realSettings_;  // put aside while a replay plays
+  AsideSettings realSettings_;  // put aside while a replay plays
   float budget_ = 0;
   std::vector<glm::vec4> ghostTrack_;  // the best run's, for this run's ghost
   Ref<SceneObject> ghost_;

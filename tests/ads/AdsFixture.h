@@ -10,6 +10,7 @@
 #include "platform/storage/StoredSettings.h"
 #include "progress/PrefsKeys.h"
 #include "platform/ads/AdsSystem.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/input/InputSystem.h"

@@ -13,6 +13,7 @@
 #include "ads/AdsPluginScript.h"
 #include "ads/AdsTypes.h"
 #include "platform/ads/AdsSystem.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/rig/OrbitRig.h"
 #include "platform/storage/DataDirectory.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/storage/StoredSettings.h"
+#include "platform/storage/backend/SettingsStore.h"
 #include "progress/PrefsKeys.h"
 
 namespace hc {

@@ -12,6 +12,7 @@
 #include "platform/storage/NrbfWriter.h"
 #include "platform/storage/StorageNotices.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/storage/backend/SettingsStore.h"
 #include "platform/core/TypeRegistry.h"
 #include "progress/PlayerDataCodec.h"
 #include "progress/ProgressTypes.h"

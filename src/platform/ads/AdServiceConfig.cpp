@@ -30,7 +30,16 @@ void DefaultCatalogue(AdServiceConfig& c) {
   };
 }
 
-using namespace jsonread;
+using jsonread::BadField;
+using jsonread::FieldError;
+using jsonread::Join;
+using jsonread::Index;
+using jsonread::NumberIn;
+using jsonread::NumberInOr;
+using jsonread::String;
+using jsonread::StringOr;
+using jsonread::Array;
+using jsonread::Object;
 
 void ReadKind(const json& j, const std::string& where, AdKindConfig& k) {
   Object(j, where);

@@ -7,7 +7,9 @@
 
 namespace hc {
 
-using namespace mainads;
+using mainads::AdErrorEventArgs;
+using mainads::Reward;
+using mainads::AdState;
 using secondads::AdLocation;
 
 namespace {

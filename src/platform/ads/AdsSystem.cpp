@@ -1,6 +1,7 @@
 #include "platform/ads/AdsSystem.h"
 
 #include "platform/ads/backend/AdPresenter.h"
+#include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/ads/MainThreadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -23,6 +24,15 @@ AdsSystem::~AdsSystem() {
 }
 
 AdsSystem* AdsSystem::Current() { return g_current; }
+
+std::size_t AdsSystem::BannersShown() const { return service_->Banners().size(); }
+
+std::optional<AdKind> AdsSystem::FullscreenShown() const {
+  const auto f = service_->Fullscreen();
+  return f.active ? std::optional<AdKind>(f.kind) : std::nullopt;
+}
+
+std::string AdsSystem::Report(const std::vector<std::string>& words) { return service_->Report(words); }
 
 void AdsSystem::OnInput() {
   service_->AdvanceTo(Time::UnscaledNow());

@@ -6,10 +6,13 @@
 // The same system serves the window and headless runs: the service is the
 // headless twin of the real networks already, and what it presents is drawn
 // only when a renderer is there to take it.
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ads/AdServiceConfig.h"
-#include "platform/ads/backend/SimulatedAdService.h"
 #include "platform/core/Math.h"
 #include "platform/core/System.h"
 #include "platform/input/InputState.h"
@@ -17,12 +20,21 @@
 
 namespace hc {
 
+class SimulatedAdService;
+
 class AdsSystem : public System {
  public:
   explicit AdsSystem(AdServiceConfig config);
   ~AdsSystem() override;
   static AdsSystem* Current();
   SimulatedAdService& Service() { return *service_; }
+  // What the service shows, for those outside the ads folder: how many
+  // banner views are on screen, and the kind of the full-screen ad up (none
+  // when there is none).
+  std::size_t BannersShown() const;
+  std::optional<AdKind> FullscreenShown() const;
+  // Makes the service report an event (see SimulatedAdService::Report).
+  std::string Report(const std::vector<std::string>& words);
 
   void OnInput() override;
   // Draws what the service shows into `layer` (window pixels); call it after

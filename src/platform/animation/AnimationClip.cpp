@@ -80,8 +80,21 @@ void AnimationClip::RootMotion(float u0, float u1, Vec3& displacement, float& ya
   displacement = Vec3(std::sin(halfYaw), 0, std::cos(halfYaw)) * distance;
 }
 
+using jsonread::Json;
+using jsonread::BadField;
+using jsonread::FieldError;
+using jsonread::Join;
+using jsonread::Index;
+using jsonread::Number;
+using jsonread::NumberOr;
+using jsonread::BoolOr;
+using jsonread::String;
+using jsonread::StringOr;
+using jsonread::Array;
+using jsonread::Object;
+using jsonread::ToValue;
+
 namespace {
-using namespace jsonread;
 
 std::vector<Key3> ReadKeys3(const Json& j, const std::string& field, float length) {
   std::vector<Key3> keys;
@@ -134,7 +147,6 @@ ClipEvent ReadEvent(const Json& j, const std::string& field) {
 }  // namespace
 
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, std::string_view file, std::string& error) {
-  using namespace jsonread;
   Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded()) {
     error = std::string(file) + ": not valid JSON";

@@ -33,7 +33,19 @@ std::vector<const AnimationClip*> AnimatorController::Clips() const {
 }
 
 namespace {
-using namespace jsonread;
+using jsonread::Json;
+using jsonread::BadField;
+using jsonread::FieldError;
+using jsonread::Join;
+using jsonread::Index;
+using jsonread::Number;
+using jsonread::NumberOr;
+using jsonread::BoolOr;
+using jsonread::String;
+using jsonread::StringOr;
+using jsonread::Array;
+using jsonread::Object;
+using jsonread::ToValue;
 
 struct Parser {
   const AnimatorController& ctl;

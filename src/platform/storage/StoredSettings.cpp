@@ -1,6 +1,10 @@
 #include "platform/storage/StoredSettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/backend/SettingsStore.h"
+
+#include <type_traits>
+#include <variant>
 
 namespace hc {
 
@@ -51,6 +55,39 @@ std::string StoredSettings::GetString(std::string_view key, std::string_view def
 void StoredSettings::SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
 void StoredSettings::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
 void StoredSettings::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
-bool StoredSettings::WriteNow(const std::vector<SettingsStore::Entry>& changes) { return Current().WriteNow(changes); }
+bool StoredSettings::WriteNow(const std::vector<SettingsEntry>& changes) { return Current().WriteNow(changes); }
+std::vector<SettingsEntry> StoredSettings::Entries() { return Current().Entries(); }
+bool StoredSettings::RetryPending() { return Current().RetryPending(); }
+
+void SettingsStoreCloser::operator()(SettingsStore* store) const { delete store; }
+
+AsideSettings StoredSettings::PlayOnCopy(const std::vector<SettingsEntry>& entries) {
+  auto copy = SettingsStore::InMemory();
+  for (const SettingsEntry& e : entries) {
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int32_t>) copy->SetInt(e.key, v);
+          else if constexpr (std::is_same_v<T, float>) copy->SetFloat(e.key, v);
+          else copy->SetString(e.key, v);
+        },
+        e.value);
+  }
+  return AsideSettings(Exchange(std::move(copy)).release());
+}
+
+void StoredSettings::PutBack(AsideSettings store) { Exchange(std::unique_ptr<SettingsStore>(store.release())); }
+
+std::filesystem::path StoredSettings::FileIn(const std::filesystem::path& dataDir) {
+  return SettingsStore::FileIn(dataDir);
+}
+
+bool StoredSettings::Inspect(const std::filesystem::path& dataDir, std::vector<SettingsEntry>& entries,
+                             std::string& error) {
+  const auto store = SettingsStore::Inspect(dataDir, error);
+  if (!store) return false;
+  entries = store->Entries();
+  return true;
+}
 
 }  // namespace hc

@@ -12,10 +12,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/storage/backend/SettingsStore.h"
+#include "platform/storage/SettingsEntry.h"
 
 namespace hc {
+
+class SettingsStore;
+
+// Closes a store it is handed; lets code outside the storage folder hold a
+// store without seeing its insides.
+struct SettingsStoreCloser {
+  void operator()(SettingsStore* store) const;
+};
+// A store set aside, open as it was, until it is put back or dropped.
+using AsideSettings = std::unique_ptr<SettingsStore, SettingsStoreCloser>;
 
 class StoredSettings {
  public:
@@ -41,7 +52,25 @@ class StoredSettings {
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
   // All of `changes` at once or none of them (see SettingsStore::WriteNow).
-  static bool WriteNow(const std::vector<SettingsStore::Entry>& changes);
+  static bool WriteNow(const std::vector<SettingsEntry>& changes);
+  // Every stored key and value, in key order.
+  static std::vector<SettingsEntry> Entries();
+  // Tries the writes a locked or failing file held back once more; true when
+  // none is left (see SettingsStore::RetryPending).
+  static bool RetryPending();
+
+  // Makes an in-memory store holding `entries` the current one, so what a
+  // run changes goes nowhere, and hands back the store that was current.
+  static AsideSettings PlayOnCopy(const std::vector<SettingsEntry>& entries);
+  // Makes `store` (from PlayOnCopy) the current one again; the copy is dropped.
+  static void PutBack(AsideSettings store);
+
+  // The settings file in `dataDir`, whether or not it exists.
+  static std::filesystem::path FileIn(const std::filesystem::path& dataDir);
+  // The entries of the store in `dataDir`, read without opening it for the
+  // game or creating anything; false with the reason in `error` when it
+  // cannot be read (see SettingsStore::Inspect).
+  static bool Inspect(const std::filesystem::path& dataDir, std::vector<SettingsEntry>& entries, std::string& error);
 };
 
 }  // namespace hc

@@ -27,7 +27,7 @@ RenderFrame BoxOnFloor(float aspect) {
   return f;
 }
 
-TEST_F(OffscreenGl, SceneColoursLandWhereTheSceneSaysTheyShould) {
+TEST_F(OffscreenGl, SceneColorsLandWhereTheSceneSaysTheyShould) {
   RenderFrame frame = BoxOnFloor(float(kWidth) / kHeight);
   Texture image = Render(frame);
   const RenderView& view = frame.views[0];
@@ -132,7 +132,7 @@ TEST_F(OffscreenGl, CameraPictureShownThroughTheTwoDLayer) {
   EXPECT_NEAR(blend.r, sky.r / 2, 4);
 }
 
-TEST_F(OffscreenGl, TexturesAndFogColourWhatTheyCover) {
+TEST_F(OffscreenGl, TexturesAndFogColorWhatTheyCover) {
   auto checker = std::make_shared<Texture>();
   checker->width = 2;
   checker->height = 2;

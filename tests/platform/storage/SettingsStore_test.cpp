@@ -466,5 +466,29 @@ TEST(StoredSettings, IsInMemoryUntilOpenedThenUsesTheDataDirectory) {
   StoredSettings::Close();
 }
 
+// A replay plays on a copy: it starts with the given values of every kind,
+// what it writes never reaches the player's file, and the file's store comes
+// back open, with its own values, when the copy is put back.
+TEST(StoredSettings, ACopyStartsWithItsValuesKeepsWritesAndGivesTheFileBack) {
+  TempDir dir;
+  StoredSettings::Open(dir.path());
+  StoredSettings::SetInt("coin", 40);
+  StoredSettings::SetString("name", "mine");
+  AsideSettings real = StoredSettings::PlayOnCopy({{"coin", 7}, {"speed", 2.5f}, {"name", std::string("run")}});
+  EXPECT_FALSE(StoredSettings::Current().IsPersistent());
+  EXPECT_EQ(StoredSettings::GetInt("coin"), 7);
+  EXPECT_EQ(StoredSettings::GetFloat("speed"), 2.5f);
+  EXPECT_EQ(StoredSettings::GetString("name"), "run");
+  StoredSettings::SetInt("coin", 999);
+  StoredSettings::PutBack(std::move(real));
+  EXPECT_TRUE(StoredSettings::Current().IsPersistent());
+  EXPECT_EQ(StoredSettings::GetInt("coin"), 40);
+  EXPECT_EQ(StoredSettings::GetString("name"), "mine");
+  EXPECT_EQ(StoredSettings::GetFloat("speed", -1), -1);
+  StoredSettings::Open(dir.path());  // and the file itself never saw the copy's writes
+  EXPECT_EQ(StoredSettings::GetInt("coin"), 40);
+  StoredSettings::Close();
+}
+
 }  // namespace
 }  // namespace hc

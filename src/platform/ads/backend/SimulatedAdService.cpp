@@ -10,7 +10,15 @@
 
 namespace hc {
 
-using namespace mainads;
+using mainads::AdPosition;
+using mainads::AdSize;
+using mainads::AdRequest;
+using mainads::AdFailedToLoadEventArgs;
+using mainads::AdErrorEventArgs;
+using mainads::Reward;
+using mainads::AdState;
+using mainads::UnifiedNativeAd;
+using mainads::UnifiedNativeAdEventArgs;
 using secondads::AdLocation;
 using secondads::ImpressionError;
 

@@ -1036,7 +1036,7 @@ namespace {
 
 // A colour texture and depth buffer behind `fbo`, made on first use and
 // sized to w x h; the frame and the smaller 3D picture share it.
-void SizeColourDepthTarget(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h, GLint filter) {
+void SizeColorDepthTarget(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h, GLint filter) {
   if (!fbo) {
     glGenFramebuffers(1, &fbo);
     glGenTextures(1, &color);
@@ -1063,7 +1063,7 @@ void GlRenderer::NewFrame(int pixelWidth, int pixelHeight) {
   pixelWidth = std::clamp(pixelWidth, 1, 16384);
   pixelHeight = std::clamp(pixelHeight, 1, 16384);
   if (!s.frameFbo || pixelWidth != s.width || pixelHeight != s.height) {
-    SizeColourDepthTarget(s.frameFbo, s.frameColor, s.frameDepth, pixelWidth, pixelHeight, GL_NEAREST);
+    SizeColorDepthTarget(s.frameFbo, s.frameColor, s.frameDepth, pixelWidth, pixelHeight, GL_NEAREST);
     s.width = pixelWidth;
     s.height = pixelHeight;
   }
@@ -1087,7 +1087,7 @@ void GlRenderer::DrawFrame(const RenderFrame& frame, float scale) {
     const int w = std::max(1, int(std::lround(float(s.width) * scale)));
     const int h = std::max(1, int(std::lround(float(s.height) * scale)));
     if (!s.sceneFbo || w != s.sceneWidth || h != s.sceneHeight) {
-      SizeColourDepthTarget(s.sceneFbo, s.sceneColor, s.sceneDepth, w, h, GL_LINEAR);
+      SizeColorDepthTarget(s.sceneFbo, s.sceneColor, s.sceneDepth, w, h, GL_LINEAR);
       s.sceneWidth = w;
       s.sceneHeight = h;
     }

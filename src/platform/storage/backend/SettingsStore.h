@@ -31,6 +31,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/storage/SettingsEntry.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -38,11 +40,8 @@ namespace hc {
 
 class SettingsStore {
  public:
-  using Value = std::variant<std::int32_t, float, std::string>;
-  struct Entry {
-    std::string key;
-    Value value;
-  };
+  using Value = SettingsValue;
+  using Entry = SettingsEntry;
 
   // The store's file inside a data directory.
   static std::filesystem::path FileIn(const std::filesystem::path& dataDir);
