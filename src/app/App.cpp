@@ -264,6 +264,14 @@ bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error) 
   return true;
 }
 
+bool MakeRecordDirectory(const std::string& dir, const std::string& tool) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
+  std::cerr << "housecat: " << tool << " cannot write pictures to '" << dir << "'\n";
+  return false;
+}
+
 ScratchDataDir::ScratchDataDir(AppOptions& options, const std::string& purpose) {
   if (!options.dataDir.empty()) return;
   std::string pattern = (std::filesystem::temp_directory_path() / ("housecat-" + purpose + "-XXXXXX")).string();

@@ -78,6 +78,10 @@ class ScratchDataDir {
   std::string path_;
 };
 
+// Makes `dir` for a tool's recorded pictures; false, with one line on
+// standard error naming `tool`, when it cannot be made or is no directory.
+bool MakeRecordDirectory(const std::string& dir, const std::string& tool);
+
 // The start-up RunApp and the benchmark share. RegisterAll registers the
 // types, loaders and scenario commands once per process; StartServices runs
 // the start-up hooks (data directory, stored settings); SetUpEngine gives an

@@ -215,14 +215,7 @@ int RunAutoplay(const AppOptions& given, const std::vector<std::string>& args) {
     std::cerr << "housecat: autoplay --record needs --offscreen (something that draws)\n";
     return 2;
   }
-  if (!record.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(record, ec);
-    if (ec || !std::filesystem::is_directory(record)) {
-      std::cerr << "housecat: autoplay cannot write pictures to '" << record << "'\n";
-      return 2;
-    }
-  }
+  if (!record.empty() && !MakeRecordDirectory(record, "autoplay")) return 2;
   AppOptions options = given;
   ScratchDataDir scratch(options, "autoplay");
   options.headless = true;

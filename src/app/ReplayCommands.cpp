@@ -88,14 +88,7 @@ int RunReplay(const AppOptions& given, const std::vector<std::string>& args) {
     std::cerr << "housecat: " << error << "\n";
     return 2;
   }
-  if (!record.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(record, ec);
-    if (ec || !std::filesystem::is_directory(record)) {
-      std::cerr << "housecat: replay cannot write pictures to '" << record << "'\n";
-      return 2;
-    }
-  }
+  if (!record.empty() && !MakeRecordDirectory(record, "replay")) return 2;
   // Never the player's own data: a directory of this run's, always.
   AppOptions options = given;
   options.dataDir.clear();
