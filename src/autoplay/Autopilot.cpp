@@ -289,6 +289,7 @@ struct Autopilot::State {
   double sincePlay = 0;
   bool pressedPlay = false;
   bool baked = false;
+  bool gridTold = false;    // the trace has named the grid's size
   NavGrid grid;
   Mover mover;
   Ref<SceneObject> target;  // what the bot works on now
@@ -368,6 +369,11 @@ std::string Autopilot::Trace() const {
   if (GameManager* gm = GameManager::instance.Get(); gm && gm->taskCollection.Get())
     line += " count " + gm->taskCollection->text;
   if (!s.why.empty()) line += " (" + s.why + ")";
+  if (s.baked && !s.gridTold) {
+    s_->gridTold = true;
+    line += "; grid " + std::to_string(s.grid.NodeCount()) + " nodes, " + std::to_string(s.grid.LinkCount()) +
+            " links, " + std::to_string(s.grid.Bytes()) + " bytes";
+  }
   return line;
 }
 

@@ -247,6 +247,16 @@ void NavGrid::Bake(const std::vector<NavBox>& solids, const NavParams& params) {
   reverseStart_[nodes_.size()] = static_cast<int>(reverseLinks_.size());
 }
 
+size_t NavGrid::Bytes() const {
+  auto held = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  size_t n = held(spans_) + held(near_) + held(nodes_) + held(cellNodes_) + held(linkStart_) + held(links_) +
+             held(reverseStart_) + held(reverseLinks_);
+  for (const auto& v : spans_) n += held(v);
+  for (const auto& v : near_) n += held(v);
+  for (const auto& v : cellNodes_) n += held(v);
+  return n;
+}
+
 bool NavGrid::LineWalkableRaw(int a, int b) const { return LineWalkable(NodePosition(a), NodePosition(b)); }
 
 bool NavGrid::AnySpanAlong(Vec3 a, Vec3 b, const std::function<bool(const Span&)>& meets) const {

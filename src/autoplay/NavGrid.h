@@ -8,6 +8,7 @@
 // A surface counts when the cat's body (a `radius` round its centre, `height`
 // tall) fits above it without touching any solid; the clearance is checked
 // over the whole disc, so a gap narrower than the cat has no nodes in it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -85,6 +86,8 @@ class NavGrid {
   // node to `from`); infinity where unreachable.
   std::vector<float> CostsFrom(Vec3 from, bool reverse = false) const;
   int LinkCount() const { return static_cast<int>(links_.size()); }
+  // The heap the baked grid holds, in bytes.
+  size_t Bytes() const;
 
  private:
   struct Node {
