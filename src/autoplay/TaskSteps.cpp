@@ -70,6 +70,8 @@ void Turn::NoteFail(Mover::Status st, const std::string& what) {
   }
 }
 
+namespace {
+
 // --- milk: lean into the bowl until the drink starts ---------------------------
 void StepMilk(Turn& turn) {
   Pilot& s = turn.s;
@@ -122,13 +124,9 @@ void StepMouse(Turn& turn) {
 }
 
 // --- the key, then the gate ---------------------------------------------------------
-namespace {
-
 SceneObject* TheKey() { return Engine::Current().FindWithTag("key"); }
 
 bool Carrying(SceneObject* key, const AnimalController& cat) { return key && key->IsChildOf(cat.Owner()); }
-
-}  // namespace
 
 Targets KeyTargets(Pilot&, const AnimalController& cat, bool) {
   Targets out;
@@ -234,8 +232,6 @@ void StepKnockDown(Turn& turn) {
   }
   if (s.onTarget > 30) turn.NoteFail(Mover::Status::Stuck, name + " (pushed for 30 s)");
 }
-
-namespace {
 
 // On the floor already; between that and the tops is one that came down on
 // a piece fallen before it and never met the floor itself.

@@ -118,17 +118,9 @@ std::string At(Vec3 p);
 bool BoxOf(SceneObject* o, Vec3& center, Vec3& half);
 uint64_t HandleKey(SceneObject* o);
 
-void StepMilk(Turn& turn);
-void StepBath(Turn& turn);
-void StepMouse(Turn& turn);
-void StepKey(Turn& turn);
+// The trash kind, the biggest, has a file of its own (TrashStep.cpp).
 void StepTrash(Turn& turn);
-void StepKnockDown(Turn& turn);
-
-// The trash kind's look and targets (TrashStep.cpp).
 std::string LookAtGarbageArea(Pilot& s);
 bool TrashInArea(Pilot& s, const SceneObject& o);
-// The key kind's targets: the key, then the gate.
-Targets KeyTargets(Pilot& s, const AnimalController& cat, bool withGiven);
 
 }  // namespace hc
