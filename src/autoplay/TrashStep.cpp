@@ -1,3 +1,5 @@
+// The trash kind of the autopilot's table (TaskSteps.h): pieces pushed, a short push
+// at a time, down the walking cost into the garbage area.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -95,10 +97,10 @@ std::string LookAtGarbageArea(Pilot& s) {
 
 bool TrashInArea(Pilot& s, const SceneObject& o) { return s.Memory<TrashMemory>().InArea(o.Position()); }
 
-  // Each push goes the way that takes the piece furthest down the cost
-  // map from the area, from a side the cat can stand on: a piece against a
-  // wall or a bench goes along it first.
-
+// --- trash: pushed down the walking cost to the garbage area -------------------------
+// Each push goes the way that takes the piece furthest down the cost map
+// from the area, from a side the cat can stand on: a piece against a wall or
+// a bench goes along it first.
 void StepTrash(Turn& turn) {
   Pilot& s = turn.s;
   TrashMemory& m = s.Memory<TrashMemory>();
