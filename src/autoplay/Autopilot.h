@@ -1,13 +1,14 @@
 #pragma once
 // A bot that plays one level of the gameplay scene the way a player does:
-// it sees what a player sees (the objective's keyword and count, the targets
-// and coins where the markers and the minimap show them, the cat, the house's
-// solids) and acts only through the player's input: the touch-controls stick
+// it sees what a player sees (the objective's keyword and how many of its
+// targets count, the targets and coins where the markers and the minimap show
+// them, the cat, the house's solids) and acts only through the player's input: the touch-controls stick
 // and jump button, and the pointer on the start panel's play button. It never
 // calls a game operation, sets a field or moves the cat.
 //
 // It plans on a NavGrid baked from the level's static solids when play starts,
-// walks its paths with the stick, jumps its jump links, and per task kind:
+// walks its paths with the stick, jumps its jump links (Steering.h), and per
+// task kind, one step function chosen from a table (TaskSteps.h):
 // leans into milk until the drink starts, stands in the bath, chases mice
 // where they are going, pushes breakables off their surface's nearest edge,
 // pushes trash along a path into the garbage area, fetches the key and
@@ -18,9 +19,14 @@
 // targets are, so small changes of movement or layout do not break it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hc {
+
+class GameManager;
+class InputSystem;
+class LevelManager;
 
 // What one level's run came to, as the level's outcome panel and HUD show it.
 struct AutoplayResult {
@@ -50,6 +56,8 @@ class Autopilot {
 
  private:
   struct State;
+  // The outcome panels and the start panel: what Step returns while play is not on.
+  std::optional<bool> Panels(InputSystem& input, GameManager& gm, LevelManager& lm);
   std::unique_ptr<State> s_;
   AutoplayResult result_;
 };

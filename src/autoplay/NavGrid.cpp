@@ -1,8 +1,10 @@
 #include "autoplay/NavGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <queue>
 
 namespace hc {
@@ -82,97 +84,168 @@ Vec3 NavGrid::NodePosition(int node) const {
   return {c.x, nodes_[static_cast<size_t>(node)].y, c.y};
 }
 
+namespace {
+
+const int kDx8[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+const int kDz8[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+
+}  // namespace
+
+std::span<const NavGrid::Span> NavGrid::Column(int cell) const {
+  const size_t c = static_cast<size_t>(cell);
+  return {spans_.data() + spanStart_[c], spans_.data() + spanStart_[c + 1]};
+}
+
+int NavGrid::NodeIn(int cell, float y, float tolerance) const {
+  if (cell < 0) return -1;
+  for (int n = cellFirst_[static_cast<size_t>(cell)]; n < cellFirst_[static_cast<size_t>(cell) + 1]; ++n)
+    if (std::fabs(nodes_[static_cast<size_t>(n)].y - y) <= tolerance) return n;
+  return -1;
+}
+
+int NavGrid::WalkTo(int node, int k) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  return NodeIn(n.cell + kDz8[k] * nx_ + kDx8[k], n.y, params_.step);
+}
+
+template <class Visit>
+void NavGrid::ForEachLink(int node, bool reverse, Visit&& visit) const {
+  const size_t i = static_cast<size_t>(node);
+  for (int k = 0; k < 8; ++k) {
+    const float cost = k >= 4 ? params_.cell * 1.41421356f : params_.cell;
+    if (!reverse) {
+      if (walks_[i] & (1u << k)) visit(WalkTo(node, k), cost, NavLink::Walk);
+      continue;
+    }
+    // The walks that arrive: from the neighbour the other way, whose walk
+    // towards this cell finds this node.
+    const int ax = nodes_[i].cell % nx_ - kDx8[k], az = nodes_[i].cell / nx_ - kDz8[k];
+    if (ax < 0 || az < 0 || ax >= nx_ || az >= nz_) continue;
+    const int from = az * nx_ + ax;
+    for (int a = cellFirst_[static_cast<size_t>(from)]; a < cellFirst_[static_cast<size_t>(from) + 1]; ++a)
+      if ((walks_[static_cast<size_t>(a)] & (1u << k)) && WalkTo(a, k) == node) visit(a, cost, NavLink::Walk);
+  }
+  const auto& starts = reverse ? reverseStart_ : leapStart_;
+  const auto& leaps = reverse ? reverseLeaps_ : leaps_;
+  for (int l = starts[i]; l < starts[i + 1]; ++l) {
+    const Leap& leap = leaps[static_cast<size_t>(l)];
+    visit(static_cast<int>(leap.to), leap.cost, static_cast<NavLink>(leap.kind));
+  }
+}
+
 void NavGrid::Bake(const std::vector<NavBox>& solids, const NavParams& params) {
   params_ = params;
   const float cell = params.cell;
   nx_ = std::max(1, static_cast<int>(std::ceil((params.max.x - params.min.x) / cell)));
   nz_ = std::max(1, static_cast<int>(std::ceil((params.max.y - params.min.y) / cell)));
   const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
-  spans_.assign(cells, {});
-  near_.assign(cells, {});
-  auto& near = near_;
 
-  auto merge = [](std::vector<Span>& v) {
-    std::sort(v.begin(), v.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
-    std::vector<Span> out;
-    for (const Span& s : v) {
-      if (!out.empty() && s.lo <= out.back().hi + 0.005f) out.back().hi = std::max(out.back().hi, s.hi);
-      else out.push_back(s);
-    }
-    v.swap(out);
-  };
-
-  for (const NavBox& b : solids) {
-    const Footprint f = MakeFootprint(b);
+  // The columns, each cell's spans in one array (`near`: the solids within
+  // the cat's radius, needed only while baking): counted first, then filled,
+  // then sorted and merged in place, so the bake holds no vector per cell.
+  std::vector<Footprint> prints;
+  prints.reserve(solids.size());
+  for (const NavBox& b : solids) prints.push_back(MakeFootprint(b));
+  auto gather = [&](bool nearby, std::vector<Span>& out, std::vector<uint32_t>& start) {
     const float r = params.radius;
-    const int x0 = std::max(0, static_cast<int>(std::floor((f.min.x - r - params.min.x) / cell)));
-    const int x1 = std::min(nx_ - 1, static_cast<int>(std::floor((f.max.x + r - params.min.x) / cell)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((f.min.y - r - params.min.y) / cell)));
-    const int z1 = std::min(nz_ - 1, static_cast<int>(std::floor((f.max.y + r - params.min.y) / cell)));
-    for (int iz = z0; iz <= z1; ++iz) {
-      for (int ix = x0; ix <= x1; ++ix) {
-        const int c = iz * nx_ + ix;
-        const Vec2 p = CellCenter(c);
-        const float d = FootprintDistance(f, p.x, p.y);
-        if (d <= 0) spans_[static_cast<size_t>(c)].push_back({f.lo, f.hi});
-        if (d <= r) near[static_cast<size_t>(c)].push_back({f.lo, f.hi});
+    start.assign(cells + 1, 0);
+    std::vector<uint32_t> fill;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Footprint& f : prints) {
+        const int x0 = std::max(0, static_cast<int>(std::floor((f.min.x - r - params.min.x) / cell)));
+        const int x1 = std::min(nx_ - 1, static_cast<int>(std::floor((f.max.x + r - params.min.x) / cell)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((f.min.y - r - params.min.y) / cell)));
+        const int z1 = std::min(nz_ - 1, static_cast<int>(std::floor((f.max.y + r - params.min.y) / cell)));
+        for (int iz = z0; iz <= z1; ++iz) {
+          for (int ix = x0; ix <= x1; ++ix) {
+            const int c = iz * nx_ + ix;
+            const Vec2 p = CellCenter(c);
+            const float d = FootprintDistance(f, p.x, p.y);
+            if (nearby ? d > r : d > 0) continue;
+            if (pass == 0) ++start[static_cast<size_t>(c) + 1];
+            else out[fill[static_cast<size_t>(c)]++] = {f.lo, f.hi};
+          }
+        }
+      }
+      if (pass == 0) {
+        for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+        out.assign(start[cells], {});
+        fill.assign(start.begin(), start.end() - 1);
       }
     }
-  }
-  for (auto& v : spans_) merge(v);
-  for (auto& v : near) merge(v);
+    uint32_t w = 0;
+    for (size_t c = 0; c < cells; ++c) {
+      const uint32_t b = start[c], e = start[c + 1];
+      start[c] = w;
+      std::sort(out.begin() + b, out.begin() + e, [](const Span& x, const Span& y) { return x.lo < y.lo; });
+      for (uint32_t i = b; i < e; ++i) {
+        if (w > start[c] && out[i].lo <= out[w - 1].hi + 0.005f) out[w - 1].hi = std::max(out[w - 1].hi, out[i].hi);
+        else out[w++] = out[i];
+      }
+    }
+    start[cells] = w;
+    out.resize(w);
+    out.shrink_to_fit();
+  };
+  gather(false, spans_, spanStart_);
+  std::vector<Span> nearSpans;
+  std::vector<uint32_t> nearStart;
+  gather(true, nearSpans, nearStart);
+  auto near = [&](size_t c) {
+    return std::span<const Span>(nearSpans.data() + nearStart[c], nearSpans.data() + nearStart[c + 1]);
+  };
 
   // Surfaces: the top of each solid with room above it for the cat, walkable
   // where nothing within the cat's radius rises into its body.
   nodes_.clear();
-  cellNodes_.assign(cells, {});
+  cellFirst_.assign(cells + 1, 0);
   for (size_t c = 0; c < cells; ++c) {
-    const auto& col = spans_[c];
+    cellFirst_[c] = static_cast<int>(nodes_.size());
+    const auto col = Column(static_cast<int>(c));
     for (size_t i = 0; i < col.size(); ++i) {
       const float top = col[i].hi;
       const float above = i + 1 < col.size() ? col[i + 1].lo : kInf;
       if (above - top < params.height) continue;
       bool clear = true;
-      for (const Span& s : near[c]) {
+      for (const Span& s : near(c)) {
         if (s.lo < top + params.height && s.hi > top + params.step) {
           clear = false;
           break;
         }
       }
       if (!clear) continue;
-      cellNodes_[c].push_back(static_cast<int>(nodes_.size()));
       nodes_.push_back({static_cast<int>(c), top});
     }
   }
+  cellFirst_[cells] = static_cast<int>(nodes_.size());
+  nodes_.shrink_to_fit();
 
   // Links, node by node.
-  std::vector<std::vector<Link>> out(nodes_.size());
-  const int dx8[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-  const int dz8[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-  auto nodeIn = [&](int c, float y, float tol) {
-    if (c < 0) return -1;
-    for (int n : cellNodes_[static_cast<size_t>(c)])
-      if (std::fabs(nodes_[static_cast<size_t>(n)].y - y) <= tol) return n;
-    return -1;
+  walks_.assign(nodes_.size(), 0);
+  leapStart_.assign(nodes_.size() + 1, 0);
+  leaps_.clear();
+  auto leap = [](int to, float cost, NavLink kind) {
+    return Leap{static_cast<uint32_t>(to), static_cast<uint32_t>(kind), cost};
   };
   for (size_t a = 0; a < nodes_.size(); ++a) {
+    leapStart_[a] = static_cast<int>(leaps_.size());
     const Node na = nodes_[a];
     const int ax = na.cell % nx_, az = na.cell / nx_;
     for (int k = 0; k < 8; ++k) {
-      const int bx = ax + dx8[k], bz = az + dz8[k];
+      const int bx = ax + kDx8[k], bz = az + kDz8[k];
       if (bx < 0 || bz < 0 || bx >= nx_ || bz >= nz_) continue;
-      const int b = nodeIn(bz * nx_ + bx, na.y, params.step);
+      const int b = NodeIn(bz * nx_ + bx, na.y, params.step);
       if (b < 0) continue;
-      if (k >= 4 && (nodeIn(az * nx_ + bx, na.y, params.step) < 0 || nodeIn(bz * nx_ + ax, na.y, params.step) < 0))
+      if (k >= 4 && (NodeIn(az * nx_ + bx, na.y, params.step) < 0 || NodeIn(bz * nx_ + ax, na.y, params.step) < 0))
         continue;  // no cutting round a corner
-      out[a].push_back({b, k >= 4 ? cell * 1.41421356f : cell, NavLink::Walk});
+      walks_[a] = static_cast<uint8_t>(walks_[a] | (1u << k));
     }
     // Jumps and drops along sixteen headings: the nearest landing on each
     // surface, a cell further in when there is room, so the feet land on it.
     const Vec2 from = CellCenter(na.cell);
     // A jump needs headroom round the cat for the whole rise.
     bool headroom = true;
-    for (const Span& sp : near[static_cast<size_t>(na.cell)])
+    for (const Span& sp : near(static_cast<size_t>(na.cell)))
       if (sp.lo < na.y + params.jumpUp + params.height && sp.hi > na.y + params.height) headroom = false;
     for (int k = 0; k < 16; ++k) {
       const float ang = static_cast<float>(k) * 0.39269908f;
@@ -184,19 +257,19 @@ void NavGrid::Bake(const std::vector<NavBox>& solids, const NavParams& params) {
         const Vec2 p = from + dir * s;
         const int c = CellOf(p.x, p.y);
         if (c < 0) break;
-        for (int b : cellNodes_[static_cast<size_t>(c)]) {
+        for (int b = cellFirst_[static_cast<size_t>(c)]; b < cellFirst_[static_cast<size_t>(c) + 1]; ++b) {
           const float yb = nodes_[static_cast<size_t>(b)].y;
           // Nothing over the landing below the height it is reached from
           // (the floor under a table is not reached from its top).
           bool covered = false;
-          for (const Span& sp : spans_[static_cast<size_t>(c)])
+          for (const Span& sp : Column(c))
             if (sp.lo > yb + 0.01f && sp.lo < std::max(na.y, yb) + params.height) covered = true;
           if (covered) continue;
           if (s < 1.5f * cell && std::fabs(yb - na.y) <= params.step) continue;  // a neighbour: walked
           const bool rim = tallest > std::max(na.y, yb) + params.step;
           auto landing = [&]() {
             const Vec2 q = p + dir * (2 * cell);
-            const int further = nodeIn(CellOf(q.x, q.y), yb, params.step);
+            const int further = NodeIn(CellOf(q.x, q.y), yb, params.step);
             return further >= 0 && LineWalkableRaw(b, further) ? further : b;
           };
           if (!foundJump && !jumpBlocked && headroom && (yb - na.y > params.step || rim) && yb <= na.y + params.jumpUp &&
@@ -206,18 +279,18 @@ void NavGrid::Bake(const std::vector<NavBox>& solids, const NavParams& params) {
             // A short hop starts under the edge it leaps onto: a run-up is dearer
             // than walking, but less so than a bump on the head.
             const float len = glm::length(Vec2(pl.x, pl.z) - from);
-            out[a].push_back({land, len + params.jumpCost + 3 * std::max(0.0f, 0.6f - len), NavLink::Jump});
+            leaps_.push_back(leap(land, len + params.jumpCost + 3 * std::max(0.0f, 0.6f - len), NavLink::Jump));
             foundJump = true;
           } else if (!foundDrop && !dropBlocked && na.y - yb > params.step && na.y - yb <= params.dropDown && !rim) {
             const int land = landing();
             const Vec3 pl = NodePosition(land);
-            out[a].push_back({land, glm::length(Vec2(pl.x, pl.z) - from) + 0.3f, NavLink::Drop});
+            leaps_.push_back(leap(land, glm::length(Vec2(pl.x, pl.z) - from) + 0.3f, NavLink::Drop));
             foundDrop = true;
           }
         }
         // What stands in this column bars later landings: a flight clears
         // tops up to the jump's height and passes under what is above it.
-        for (const Span& sp : spans_[static_cast<size_t>(c)]) {
+        for (const Span& sp : Column(c)) {
           if (sp.lo >= na.y + params.jumpUp + params.height) continue;
           tallest = std::max(tallest, sp.hi);
           if (sp.hi > na.y + params.jumpUp) jumpBlocked = true;
@@ -227,24 +300,33 @@ void NavGrid::Bake(const std::vector<NavBox>& solids, const NavParams& params) {
       }
     }
   }
-  linkStart_.assign(nodes_.size() + 1, 0);
-  links_.clear();
-  std::vector<std::vector<Link>> in(nodes_.size());
+  leapStart_[nodes_.size()] = static_cast<int>(leaps_.size());
+  leaps_.shrink_to_fit();
+  // The same jumps and drops by the node they arrive at, in the order of the
+  // node they leave.
+  reverseStart_.assign(nodes_.size() + 1, 0);
+  for (const Leap& l : leaps_) ++reverseStart_[l.to + 1];
+  for (size_t n = 0; n < nodes_.size(); ++n) reverseStart_[n + 1] += reverseStart_[n];
+  reverseLeaps_.assign(leaps_.size(), {});
+  std::vector<int> fill(reverseStart_.begin(), reverseStart_.end() - 1);
   for (size_t a = 0; a < nodes_.size(); ++a) {
-    linkStart_[a] = static_cast<int>(links_.size());
-    for (const Link& l : out[a]) {
-      links_.push_back(l);
-      in[static_cast<size_t>(l.to)].push_back({static_cast<int>(a), l.cost, l.kind});
+    for (int l = leapStart_[a]; l < leapStart_[a + 1]; ++l) {
+      const Leap& f = leaps_[static_cast<size_t>(l)];
+      reverseLeaps_[static_cast<size_t>(fill[f.to]++)] = leap(static_cast<int>(a), f.cost, static_cast<NavLink>(f.kind));
     }
   }
-  linkStart_[nodes_.size()] = static_cast<int>(links_.size());
-  reverseStart_.assign(nodes_.size() + 1, 0);
-  reverseLinks_.clear();
-  for (size_t a = 0; a < nodes_.size(); ++a) {
-    reverseStart_[a] = static_cast<int>(reverseLinks_.size());
-    reverseLinks_.insert(reverseLinks_.end(), in[a].begin(), in[a].end());
-  }
-  reverseStart_[nodes_.size()] = static_cast<int>(reverseLinks_.size());
+}
+
+int NavGrid::LinkCount() const {
+  int walks = 0;
+  for (const uint8_t m : walks_) walks += std::popcount(m);
+  return walks + static_cast<int>(leaps_.size());
+}
+
+size_t NavGrid::Bytes() const {
+  auto held = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  return held(spans_) + held(spanStart_) + held(nodes_) + held(cellFirst_) + held(walks_) + held(leapStart_) +
+         held(leaps_) + held(reverseStart_) + held(reverseLeaps_);
 }
 
 bool NavGrid::LineWalkableRaw(int a, int b) const { return LineWalkable(NodePosition(a), NodePosition(b)); }
@@ -256,7 +338,7 @@ bool NavGrid::AnySpanAlong(Vec3 a, Vec3 b, const std::function<bool(const Span&)
     const float t = static_cast<float>(i) / static_cast<float>(steps);
     const int c = CellOf(a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t);
     if (c < 0) return true;
-    for (const Span& s : spans_[static_cast<size_t>(c)])
+    for (const Span& s : Column(c))
       if (meets(s)) return true;
   }
   return false;
@@ -274,7 +356,7 @@ bool NavGrid::SurfaceBelow(float x, float z, float y, float& top) const {
   const int c = CellOf(x, z);
   if (c < 0) return false;
   bool found = false;
-  for (const Span& s : spans_[static_cast<size_t>(c)]) {
+  for (const Span& s : Column(c)) {
     if (s.hi <= y) {
       top = s.hi;
       found = true;
@@ -288,7 +370,7 @@ int NavGrid::NodeAt(Vec3 p, float tolerance) const {
   if (c < 0) return -1;
   int best = -1;
   float bestD = kInf;
-  for (int n : cellNodes_[static_cast<size_t>(c)]) {
+  for (int n = cellFirst_[static_cast<size_t>(c)]; n < cellFirst_[static_cast<size_t>(c) + 1]; ++n) {
     const float d = std::fabs(nodes_[static_cast<size_t>(n)].y - p.y);
     if (d <= tolerance && d < bestD) best = n, bestD = d;
   }
@@ -300,7 +382,7 @@ int NavGrid::NodeNear(Vec3 p, float search) const {
   const int c = CellOf(p.x, p.z);
   if (c >= 0) {
     int best = -1;
-    for (int n : cellNodes_[static_cast<size_t>(c)])
+    for (int n = cellFirst_[static_cast<size_t>(c)]; n < cellFirst_[static_cast<size_t>(c) + 1]; ++n)
       if (nodes_[static_cast<size_t>(n)].y <= p.y + 0.15f) best = n;  // the highest at or below the feet
     if (best >= 0) return best;
   }
@@ -312,7 +394,8 @@ int NavGrid::NodeNear(Vec3 p, float search) const {
   for (int z = iz - k; z <= iz + k; ++z) {
     for (int x = ix - k; x <= ix + k; ++x) {
       if (x < 0 || z < 0 || x >= nx_ || z >= nz_) continue;
-      for (int n : cellNodes_[static_cast<size_t>(z * nx_ + x)]) {
+      const size_t cz = static_cast<size_t>(z * nx_ + x);
+      for (int n = cellFirst_[cz]; n < cellFirst_[cz + 1]; ++n) {
         const Vec3 q = NodePosition(n);
         if (q.y > p.y + 0.3f) continue;
         const float d = std::hypot(q.x - p.x, q.z - p.z);
@@ -357,8 +440,6 @@ void NavGrid::Dijkstra(int start, bool reverse, std::vector<float>& cost, std::v
   };
   cost[static_cast<size_t>(start)] = 0;
   open.push({heuristic(start), start});
-  const auto& starts = reverse ? reverseStart_ : linkStart_;
-  const auto& links = reverse ? reverseLinks_ : links_;
   while (!open.empty()) {
     const auto [f, n] = open.top();
     open.pop();
@@ -368,16 +449,15 @@ void NavGrid::Dijkstra(int start, bool reverse, std::vector<float>& cost, std::v
       *reached = n;
       return;
     }
-    for (int i = starts[static_cast<size_t>(n)]; i < starts[static_cast<size_t>(n) + 1]; ++i) {
-      const Link& l = links[static_cast<size_t>(i)];
-      const float step = l.cost * (1.0f + 0.05f * Jitter(seed, l.to));
+    ForEachLink(n, reverse, [&](int to, float linkCost, NavLink) {
+      const float step = linkCost * (1.0f + 0.05f * Jitter(seed, to));
       const float ng = g + step;
-      if (ng < cost[static_cast<size_t>(l.to)]) {
-        cost[static_cast<size_t>(l.to)] = ng;
-        if (parent) (*parent)[static_cast<size_t>(l.to)] = n;
-        open.push({ng + heuristic(l.to), l.to});
+      if (ng < cost[static_cast<size_t>(to)]) {
+        cost[static_cast<size_t>(to)] = ng;
+        if (parent) (*parent)[static_cast<size_t>(to)] = n;
+        open.push({ng + heuristic(to), to});
       }
-    }
+    });
   }
 }
 
@@ -411,9 +491,12 @@ bool NavGrid::FindPath(Vec3 from, const NavGoal& goal, std::vector<NavWaypoint>&
   for (int n = reached; n >= 0; n = parent[static_cast<size_t>(n)]) chain.push_back(n);
   std::reverse(chain.begin(), chain.end());
   auto kindOf = [&](int a, int b) {
-    for (int i = linkStart_[static_cast<size_t>(a)]; i < linkStart_[static_cast<size_t>(a) + 1]; ++i)
-      if (links_[static_cast<size_t>(i)].to == b) return links_[static_cast<size_t>(i)].kind;
-    return NavLink::Walk;
+    // The first link from a to b, as the search took it.
+    std::optional<NavLink> kind;
+    ForEachLink(a, false, [&](int to, float, NavLink k) {
+      if (to == b && !kind) kind = k;
+    });
+    return kind.value_or(NavLink::Walk);
   };
   out.push_back({NodePosition(chain[0]), NavLink::Walk});
   // Straight walks merged: from each kept point, on to the furthest node of

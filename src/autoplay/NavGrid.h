@@ -8,8 +8,10 @@
 // A surface counts when the cat's body (a `radius` round its centre, `height`
 // tall) fits above it without touching any solid; the clearance is checked
 // over the whole disc, so a gap narrower than the cat has no nodes in it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -84,23 +86,37 @@ class NavGrid {
   // Cost in metres of walking from `from` to every node (`reverse`: from every
   // node to `from`); infinity where unreachable.
   std::vector<float> CostsFrom(Vec3 from, bool reverse = false) const;
-  int LinkCount() const { return static_cast<int>(links_.size()); }
+  int LinkCount() const;
+  // The heap the baked grid holds, in bytes.
+  size_t Bytes() const;
 
  private:
   struct Node {
     int cell;
     float y;
   };
-  struct Link {
-    int to;
+  // A jump or a drop: `to` the node it lands on (reversed: the node it
+  // leaves). Walks are not stored: a node's neighbour mask says which of the
+  // eight cells round it it walks to, and the node there is found again.
+  struct Leap {
+    uint32_t to : 30;
+    uint32_t kind : 2;  // a NavLink
     float cost;
-    NavLink kind;
   };
   struct Span {
     float lo, hi;
   };
   int CellOf(float x, float z) const;
   Vec2 CellCenter(int cell) const;
+  std::span<const Span> Column(int cell) const;
+  // The node in `cell` within `tolerance` of height `y`, the lowest first; -1 when none.
+  int NodeIn(int cell, float y, float tolerance) const;
+  // The node a walk from `node` towards neighbour `k` (of the eight) reaches.
+  int WalkTo(int node, int k) const;
+  // Calls `visit(to, cost, kind)` for each link out of `node` (`reverse`:
+  // into it, `to` the node it comes from), walks first in neighbour order.
+  template <class Visit>
+  void ForEachLink(int node, bool reverse, Visit&& visit) const;
   bool LineWalkableRaw(int a, int b) const;
   // Whether a solid column along the line from `a` to `b` (samples half a
   // cell apart) has a span `meets` accepts; off the grid counts as one.
@@ -110,14 +126,17 @@ class NavGrid {
 
   NavParams params_;
   int nx_ = 0, nz_ = 0;
-  std::vector<std::vector<Span>> spans_;  // per cell: the solids in the column, merged, low to high
-  std::vector<std::vector<Span>> near_;   // per cell: the solids within the cat's radius of its centre
+  // Per cell, in one array each: the solids in its column (merged, low to
+  // high) from spanStart_[cell], its nodes (low to high) from cellFirst_[cell].
+  std::vector<Span> spans_;
+  std::vector<uint32_t> spanStart_;
   std::vector<Node> nodes_;
-  std::vector<std::vector<int>> cellNodes_;   // per cell: its nodes, low to high
-  std::vector<int> linkStart_;                // per node: first link in links_ (one past: next node's)
-  std::vector<Link> links_;
+  std::vector<int> cellFirst_;
+  std::vector<uint8_t> walks_;           // per node: bit k, a walk to neighbour k
+  std::vector<int> leapStart_;           // per node: first jump or drop in leaps_ (one past: next node's)
+  std::vector<Leap> leaps_;
   std::vector<int> reverseStart_;
-  std::vector<Link> reverseLinks_;            // per node: the links that arrive, `to` the node they come from
+  std::vector<Leap> reverseLeaps_;       // per node: the jumps and drops that arrive
 };
 
 }  // namespace hc

@@ -94,4 +94,179 @@ Vec3 PushAim(Vec3 cat, Vec3 object, Vec3 goal, bool& through) {
   return object + dir * 0.5f;
 }
 
+// --- walking a path on the grid ------------------------------------------------
+
+void Mover::Reset() {
+  planned = false;
+  jumped = false;
+  path.clear();
+  stuck = 0;
+  jumps = 0;
+}
+
+bool Mover::Plan(Vec3 p) {
+  sincePlan = 0;
+  next = 1;
+  jumps = 0;
+  jumped = false;
+  planned = grid->FindPath(p, goal, path, seed + static_cast<uint64_t>(stuck));
+  if (planned && path.size() < 2) next = 0;
+  return planned;
+}
+
+bool Mover::Escape(Vec3 p) {
+  std::vector<NavWaypoint> probe;
+  for (float r = 0.4f; r <= 2.0f; r += 0.4f) {
+    for (int i = 0; i < 12; ++i) {
+      const float a = static_cast<float>(i) * 0.5235988f;  // 30 degrees
+      const Vec3 q{p.x + r * std::cos(a), p.y, p.z + r * std::sin(a)};
+      if (grid->NodeNear(q, 0.1f) < 0 || !grid->FindPath(q, goal, probe, seed)) continue;
+      escape = q;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Mover::AtGoal(Vec3 p, bool grounded) const {
+  return grounded && Flat(p, goal.point) <= goal.reach + 0.05f && p.y >= goal.minY - 0.1f &&
+         p.y <= goal.maxY + 0.15f;
+}
+
+Mover::Status Mover::Step(const AnimalController& cat, const NavGoal& g, float dt, double replanEvery) {
+  const Vec3 p = cat.Owner().Position();
+  velocity = haveLast && dt > 0 ? (p - lastP) / dt : Vec3(0);
+  lastP = p;
+  haveLast = true;
+  sincePlan += dt;
+  sinceJump += dt;
+  const bool moved = Flat(g.point, goal.point) > 0.3f || std::fabs(g.point.y - goal.point.y) > 0.2f;
+  goal = g;
+  // Perched on an edge (a table's rim, a chair's back), neither flying nor
+  // standing, and not moving: a hop with the stick hard over, a different
+  // way each time, since the way to the goal may be what holds it there.
+  perched = !cat.isGrounded && glm::length(velocity) < 0.05f ? perched + dt : 0;
+  if (perched > 1.0) {
+    perched = 0;
+    ++stuck;
+    planned = false;
+    jumped = false;
+    jumps = 0;
+    const float a = std::atan2(goal.point.z - p.z, goal.point.x - p.x) + static_cast<float>(stuck) * 2.0944f;
+    lastError = SteerTowards(*input, p, p.x + std::cos(a), p.z + std::sin(a), 1.0f, false);
+    if (lastError.empty()) lastError = TapJump(*input);
+    return Status::Stuck;
+  }
+  if (AtGoal(p, cat.isGrounded)) {
+    SetStick(*input, 0, 0);
+    return Status::Arrived;
+  }
+  const bool inFlight = jumped || (!cat.isGrounded && jumps > 0);
+  if (!cat.isGrounded && !inFlight && !planned) return Status::Moving;  // falling: plan where it lands
+  if (!inFlight && (!planned || moved || sincePlan > replanEvery)) {
+    if (!Plan(p)) {
+      // Off the grid (under a desk whose cells are too low to plan on, say):
+      // walk out to the nearest place a path starts from before giving up.
+      if (cat.isGrounded && Escape(p)) {
+        lastError = SteerTowards(*input, p, escape.x, escape.z, 0.8f, false);
+        return Headway(p, cat, dt) ? Status::Moving : Status::Stuck;
+      }
+      SetStick(*input, 0, 0);
+      return Status::NoPath;
+    }
+  }
+  if (next >= path.size()) {
+    // The last point reached but not the goal: go straight at it.
+    lastError = SteerTowards(*input, p, goal.point.x, goal.point.z, 0.6f);
+    return Headway(p, cat, dt) ? Status::Moving : Status::Stuck;
+  }
+  const NavWaypoint& wp = path[next];
+  if (wp.link == NavLink::Jump) return JumpStep(cat, p, wp);
+  // On the ground, walk on to a later point of the same walk when the
+  // straight line there is clear: the path's corners are cut as a player would.
+  if (cat.isGrounded) {
+    const int here = grid->NodeNear(p, 0.3f);
+    while (here >= 0 && next + 1 < path.size() && path[next + 1].link == NavLink::Walk && wp.link == NavLink::Walk &&
+           grid->LineWalkable(grid->NodePosition(here), path[next + 1].point))
+      ++next;
+  }
+  const NavWaypoint& w = path[next];
+  const bool last = next + 1 == path.size();
+  const float d = Flat(p, w.point);
+  const bool reached = w.link == NavLink::Drop ? (cat.isGrounded && std::fabs(p.y - w.point.y) < 0.15f && d < 0.35f)
+                                               : (d < (last ? 0.1f : 0.2f) && std::fabs(p.y - w.point.y) < 0.3f);
+  if (reached) {
+    ++next;
+    jumps = 0;
+    if (next >= path.size()) return Status::Moving;
+  }
+  const NavWaypoint& aim = path[std::min(next, path.size() - 1)];
+  if (aim.link == NavLink::Jump) return JumpStep(cat, p, aim);
+  lastError = SteerTowards(*input, p, aim.point.x, aim.point.z, 1.0f, next + 1 == path.size());
+  return Headway(p, cat, dt) ? Status::Moving : Status::Stuck;
+}
+
+Mover::Status Mover::JumpStep(const AnimalController& cat, Vec3 p, const NavWaypoint& wp) {
+  const Vec3 takeoff = next > 0 ? path[next - 1].point : p;
+  const float dLand = Flat(p, wp.point);
+  if (jumped && cat.isGrounded && sinceJump > 0.3f) {
+    if (p.y >= wp.point.y - 0.06f && dLand < 0.45f) {
+      ++next;
+      jumps = 0;
+      jumped = false;
+      return Status::Moving;
+    }
+    jumped = false;  // fell short: again from the take-off
+  }
+  if (jumps >= 4) {
+    ++stuck;
+    planned = false;
+    jumps = 0;
+    return Status::Stuck;
+  }
+  sinceCheck = 0;
+  checkP = p;
+  if (!cat.isGrounded && sinceJump > 2.0) {
+    // Caught on an edge (between a chair's back and a desk, say), neither
+    // flying nor standing: back to the take-off and plan afresh.
+    ++stuck;
+    planned = false;
+    jumped = false;
+    jumps = 0;
+    sinceJump = 0;
+    lastError = SteerTowards(*input, p, takeoff.x, takeoff.z, 1.0f, false);
+    if (lastError.empty()) lastError = TapJump(*input);
+    return Status::Stuck;
+  }
+  if (!cat.isGrounded) {
+    lastError = SteerInFlight(*input, cat, p, velocity, wp.point.x, wp.point.z, wp.point.y);
+    return Status::Moving;
+  }
+  if (jumped) return Status::Moving;  // the tap is on its way to the next physics step
+  const float span = Flat(takeoff, wp.point);
+  if (Flat(p, takeoff) > 0.2f && dLand > span - 0.1f) {
+    lastError = SteerTowards(*input, p, takeoff.x, takeoff.z, 1.0f, false);
+    return Status::Moving;
+  }
+  lastError = TapJump(*input);
+  sinceJump = 0;
+  ++jumps;
+  jumped = true;
+  lastError = SteerTowards(*input, p, wp.point.x, wp.point.z, 0.8f, false);
+  return Status::Moving;
+}
+
+bool Mover::Headway(Vec3 p, const AnimalController& cat, float dt) {
+  sinceCheck += dt;
+  if (sinceCheck < 1.0) return true;
+  const bool ok = glm::length(p - checkP) > 0.12f || !cat.isGrounded;
+  sinceCheck = 0;
+  checkP = p;
+  if (ok) return true;
+  ++stuck;
+  TapJump(*input);
+  planned = false;
+  return false;
+}
+
 }  // namespace hc

@@ -24,6 +24,7 @@ class BrokenThings : public Behaviour {
   Ref<PhysicsBody> rb;                // this object's body, found at the start step
   std::string tofind;                 // the task keyword, refreshed at every event
   static inline int collectedItem = 0;  // the level's shared count
+  static int Counted() { return collectedItem; }  // for those who only read it (the autopilot)
   Ref<SceneObject> pos;               // the break position, alive only during the break
   bool isOnce = false;                // this task object has broken already
   std::string material;               // what its noise sounds like; empty: told by its tag (AudioScript::MaterialOf)

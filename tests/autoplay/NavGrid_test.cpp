@@ -119,5 +119,27 @@ TEST(NavGridTest, ARimIsJumpedOver) {
   EXPECT_FALSE(g.LineWalkable({1, 0, 1.5f}, {3.05f, 0.12f, 1.5f}));
 }
 
+// The costs towards a place (`reverse`) are the costs from each node to it
+// (within the tie-breaks' 5 %, drawn by the node a link leaves), though the way up onto a table (a jump) and down (a drop) cost differently,
+// and a wall with a gap makes the floor's walks go round.
+TEST(NavGridTest, CostsToAPlaceAreTheCostsFromEachNodeToIt) {
+  auto solids = Floor();
+  solids.push_back(Box({3, 0.4f, 1.5f}, {0.4f, 0.02f, 0.4f}));   // a table top 0.42 up, no legs
+  solids.push_back(Box({1.5f, 1.3f, 1.0f}, {0.05f, 1.3f, 1.0f}));  // a wall with a gap north of z = 2
+  NavGrid g;
+  g.Bake(solids, Room());
+  const Vec3 place{3, 0.42f, 1.5f};
+  const std::vector<float> to = g.CostsFrom(place, true);
+  for (const Vec3 from : {Vec3(0.5f, 0, 0.5f), Vec3(2, 0, 2.8f), Vec3(3.8f, 0, 0.2f), Vec3(3.2f, 0.42f, 1.6f)}) {
+    const int n = g.NodeNear(from);
+    ASSERT_GE(n, 0);
+    const std::vector<float> fromHere = g.CostsFrom(g.NodePosition(n));
+    const float forward = fromHere[static_cast<size_t>(g.NodeNear(place))];
+    ASSERT_LT(forward, 100.0f);
+    EXPECT_NEAR(to[static_cast<size_t>(n)], forward, 0.06f * forward) << from.x;
+  }
+  EXPECT_GT(g.LinkCount(), g.NodeCount());
+}
+
 }  // namespace
 }  // namespace hc
