@@ -13,7 +13,16 @@
 namespace hc {
 namespace {
 
-using namespace nrbf;
+using nrbf::ClassObject;
+using nrbf::Decode;
+using nrbf::Encode;
+using nrbf::Graph;
+using nrbf::GraphReader;
+using nrbf::MemberType;
+using nrbf::ObjectId;
+using nrbf::Primitive;
+using nrbf::PrimitiveType;
+using nrbf::Ref;
 
 TEST(PlayerDataCodec, WritesListsWithTheirGrowthCapacityAndReadsThemBack) {
   PlayerData d;

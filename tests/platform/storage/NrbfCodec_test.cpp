@@ -14,7 +14,9 @@ namespace hc::nrbf {
 namespace {
 
 using test::Bytes;
-using namespace test;
+using enum test::Rec;
+using enum test::MemberTypeByte;
+using enum test::PrimitiveByte;
 
 // "p0", "p1", ...: appended, not "p" + std::string&&, on which GCC 12 warns
 // falsely (-Wrestrict) in release builds.
