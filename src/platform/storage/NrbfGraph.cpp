@@ -97,6 +97,27 @@ bool IsValuePrimitive(std::uint8_t raw) { return raw >= 1 && raw <= 16 && raw !=
 
 bool NamesArrayClass(std::string_view className) { return className.ends_with("[]"); }
 
+SlotType SlotType::Of(const MemberType& type) {
+  const bool isClass = type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass;
+  return {type.binaryType, type.primitive, isClass && NamesArrayClass(type.className)};
+}
+
+bool Fits(SlotType type, const Object& target) {
+  const auto* array = std::get_if<ArrayObject>(&target.body);
+  switch (type.binary) {
+    case BinaryType::Object: return true;
+    case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
+    case BinaryType::SystemClass:
+    case BinaryType::Class: return std::holds_alternative<ClassObject>(target.body) || (type.arrayClass && array);
+    case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
+    case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
+    case BinaryType::PrimitiveArray:
+      return array && array->kind == ArrayKind::Primitive && array->primitive == type.primitive;
+    case BinaryType::Primitive: return false;
+  }
+  return false;
+}
+
 const Member* ClassObject::Find(std::string_view memberName) const {
   for (const Member& m : members) {
     if (m.name == memberName) return &m;

@@ -40,18 +40,6 @@ std::size_t MinSize(PrimitiveType type) {
   }
 }
 
-// The declared type of one slot, without the names the reader does not check.
-struct SlotType {
-  BinaryType binary = BinaryType::Object;
-  PrimitiveType primitive = PrimitiveType::Int32;
-  bool arrayClass = false;  // a Class or SystemClass named like "X[]"
-};
-
-SlotType SlotOf(const MemberType& t) {
-  const bool isClass = t.binaryType == BinaryType::Class || t.binaryType == BinaryType::SystemClass;
-  return {t.binaryType, t.primitive, isClass && NamesArrayClass(t.className)};
-}
-
 std::string KindOf(const Object& o) {
   if (std::holds_alternative<StringObject>(o.body)) return "a string";
   if (const auto* c = std::get_if<ClassObject>(&o.body)) return "class " + Quote(c->name);
@@ -62,22 +50,6 @@ std::string KindOf(const Object& o) {
     case ArrayKind::Primitive: return "a " + std::string(Name(a.primitive)) + " array";
   }
   return "an object";
-}
-
-bool Fits(SlotType type, const Object& target) {
-  const auto* array = std::get_if<ArrayObject>(&target.body);
-  switch (type.binary) {
-    case BinaryType::Object: return true;
-    case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
-    case BinaryType::SystemClass:
-    case BinaryType::Class: return std::holds_alternative<ClassObject>(target.body) || (type.arrayClass && array);
-    case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
-    case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
-    case BinaryType::PrimitiveArray:
-      return array && array->kind == ArrayKind::Primitive && array->primitive == type.primitive;
-    case BinaryType::Primitive: return false;
-  }
-  return false;
 }
 
 struct Layout {
@@ -422,7 +394,7 @@ class Decoder {
       }
       MemberType type;
       if (!ReadTypeEnum(type, "array elements") || !ReadTypeInfo(type, "array elements")) return false;
-      element = SlotOf(type);
+      element = SlotType::Of(type);
       if (type.binaryType == BinaryType::Primitive) {
         array.kind = ArrayKind::Primitive;
         array.primitive = type.primitive;
@@ -515,7 +487,7 @@ class Decoder {
     return "element " + std::to_string(f.next) + " of array " + std::to_string(f.object.id);
   }
   SlotType SlotTypeOf(const Frame& f) const {
-    if (f.isClass) return SlotOf(layouts_[f.layout].types[f.next]);
+    if (f.isClass) return SlotType::Of(layouts_[f.layout].types[f.next]);
     return f.element;
   }
 

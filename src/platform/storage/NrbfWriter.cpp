@@ -209,24 +209,6 @@ class Writer {
     }
   }
 
-  // True when `target` may sit in a slot declared as `type`.
-  bool Fits(const MemberType& type, const Object& target) const {
-    const auto* array = std::get_if<ArrayObject>(&target.body);
-    switch (type.binaryType) {
-      case BinaryType::Object: return true;
-      case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
-      case BinaryType::SystemClass:
-      case BinaryType::Class:
-        return std::holds_alternative<ClassObject>(target.body) || (array && NamesArrayClass(type.className));
-      case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
-      case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
-      case BinaryType::PrimitiveArray:
-        return array && array->kind == ArrayKind::Primitive && array->primitive == type.primitive;
-      case BinaryType::Primitive: return false;
-    }
-    return false;
-  }
-
   // One non-primitive slot: a null, a typed primitive, or a reference.
   void Slot(const Value& value, const MemberType& type, const std::string& where) {
     if (std::holds_alternative<Null>(value)) return U8(Record::ObjectNull);
@@ -239,7 +221,7 @@ class Writer {
     const ObjectId target = std::get<Ref>(value).id;
     const Object* object = graph_.Find(target);
     if (object == nullptr) return Fail(where + " refers to unknown object " + std::to_string(target));
-    if (!Fits(type, *object)) return Fail(where + " refers to an object that does not fit its declared type");
+    if (!Fits(SlotType::Of(type), *object)) return Fail(where + " refers to an object that does not fit its declared type");
     const bool seen = Seen(target);
     const std::int32_t id = FileId(target);
     if (!seen) {
