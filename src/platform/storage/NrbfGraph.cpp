@@ -336,13 +336,13 @@ std::vector<const ClassObject*> GraphReader::List(const ClassObject& cls, std::s
     const Value& slot = array->elements[static_cast<std::size_t>(i)];
     const auto* itemRef = std::get_if<Ref>(&slot);
     const ClassObject* item = itemRef ? graph_.FindClass(itemRef->id) : nullptr;
-    const std::string at = listWhere + " at index " + std::to_string(i);
+    const auto at = [&] { return listWhere + " at index " + std::to_string(i); };
     if (item == nullptr) {
-      Fail(at + " should be class " + Quote(elementClass) + " but " + Describe(graph_, slot));
+      Fail(at() + " should be class " + Quote(elementClass) + " but " + Describe(graph_, slot));
       return {};
     }
     if (item->name != elementClass) {
-      Fail(at + " is class " + Quote(item->name) + ", expected " + Quote(elementClass));
+      Fail(at() + " is class " + Quote(item->name) + ", expected " + Quote(elementClass));
       return {};
     }
     out.push_back(item);
