@@ -38,6 +38,8 @@ namespace hc {
 inline constexpr std::string_view kSaveLibraryName =
     "HousecatHavoc, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// Both go through the general object-graph writer and reader
+// (platform/storage/NrbfWriter.h, NrbfReader.h): one codec for every form.
 std::vector<std::uint8_t> EncodePlayerData(const PlayerData& data);
 // The record, or why the bytes are not a save file.
 Expected<PlayerData> DecodePlayerData(std::span<const std::uint8_t> bytes);
