@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/storage/NrbfGraph.h"
 #include "platform/storage/NrbfReader.h"
@@ -58,7 +59,7 @@ std::optional<std::vector<MemberType>> KnownMembers(std::string_view cls, const 
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePlayerDataGeneral(const PlayerData& data) {
+std::vector<std::uint8_t> EncodePlayerData(const PlayerData& data) {
   Graph g;
   const std::string lib(kSaveLibraryName);
   std::vector<Value> levels;
@@ -85,7 +86,7 @@ std::vector<std::uint8_t> EncodePlayerDataGeneral(const PlayerData& data) {
   return std::move(*Encode(g));
 }
 
-Expected<PlayerData> DecodePlayerDataGeneral(std::span<const std::uint8_t> bytes) {
+Expected<PlayerData> DecodePlayerData(std::span<const std::uint8_t> bytes) {
   DecodeOptions options;
   options.untypedMembers = KnownMembers;
   const auto graph = Decode(bytes, options);

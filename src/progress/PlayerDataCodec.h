@@ -23,7 +23,6 @@
 // (lists named List<LevelsData> in no library, `_items` an ArraySingleObject).
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,21 +38,11 @@ namespace hc {
 inline constexpr std::string_view kSaveLibraryName =
     "HousecatHavoc, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// Both go through the general object-graph writer and reader
+// (platform/storage/NrbfWriter.h, NrbfReader.h): one codec for every form.
 std::vector<std::uint8_t> EncodePlayerData(const PlayerData& data);
 // The record, or why the bytes are not a save file.
 Expected<PlayerData> DecodePlayerData(std::span<const std::uint8_t> bytes);
-
-// The same two through the general object-graph reader and writer. The pair
-// above writes and reads the one layout we write straight from and into the
-// record; any other stream (another writer's form, an earlier version's, a
-// damaged file) goes to DecodePlayerDataGeneral, so hostile input always meets
-// the general reader's checks. Both pairs give the same bytes and the same
-// records; the tests, the fuzz target and hc_progress_bench hold them side by side.
-std::vector<std::uint8_t> EncodePlayerDataGeneral(const PlayerData& data);
-Expected<PlayerData> DecodePlayerDataGeneral(std::span<const std::uint8_t> bytes);
-// The record when `bytes` are exactly what EncodePlayerData writes for one
-// (and within the general reader's limits); none for any other stream.
-std::optional<PlayerData> DecodePlayerDataDirect(std::span<const std::uint8_t> bytes);
 
 // {"levels": [{"isLevelCompleted": false, "islevelUnlocked": true, "startsCollected": 0}, ...],
 //  "cats": [{"isUnlock": true, "price": 0, "speed": 0.5, "jumpSpeed": 0.25}, ...]} on one line.

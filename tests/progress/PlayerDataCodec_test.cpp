@@ -13,7 +13,16 @@
 namespace hc {
 namespace {
 
-using namespace nrbf;
+using nrbf::ClassObject;
+using nrbf::Decode;
+using nrbf::Encode;
+using nrbf::Graph;
+using nrbf::GraphReader;
+using nrbf::MemberType;
+using nrbf::ObjectId;
+using nrbf::Primitive;
+using nrbf::PrimitiveType;
+using nrbf::Ref;
 
 TEST(PlayerDataCodec, WritesListsWithTheirGrowthCapacityAndReadsThemBack) {
   PlayerData d;
@@ -95,22 +104,7 @@ TEST(PlayerDataCodec, WritesTheReferenceSerializersBytes) {
   for (const char* shape : {"full", "short", "empty"}) {
     const auto file = Sample(std::string("reference-typed-") + shape + ".dat");
     EXPECT_EQ(EncodePlayerData(InteropSample(shape)), file) << shape;
-    EXPECT_EQ(DecodePlayerDataDirect(file), InteropSample(shape)) << shape;
   }
-}
-
-// Floats by bit pattern: a NaN rating is a legal value and equals nothing.
-bool SameRecord(const PlayerData& a, const PlayerData& b) {
-  return EncodePlayerDataGeneral(a) == EncodePlayerDataGeneral(b);
-}
-
-// What the direct reader takes, the general one reads as the same record.
-void ExpectSameReading(std::span<const std::uint8_t> bytes, const std::string& what) {
-  const auto direct = DecodePlayerDataDirect(bytes);
-  if (!direct) return;
-  const auto general = DecodePlayerDataGeneral(bytes);
-  ASSERT_TRUE(general) << what << ": the direct reader took a file the general one refuses: " << general.Error();
-  EXPECT_TRUE(SameRecord(*direct, *general)) << what;
 }
 
 PlayerData Shaped(int levels, int cats) {
@@ -121,42 +115,39 @@ PlayerData Shaped(int levels, int cats) {
   return d;
 }
 
-// The direct writer gives the general writer's bytes for every shape (lists
-// full, with one, a few and many hundred unused slots, empty), and reading
-// them gives the record back.
-TEST(PlayerDataCodec, DirectCodecMatchesTheGeneralOne) {
-  const std::pair<int, int> shapes[] = {{0, 0}, {0, 1}, {1, 0}, {3, 5}, {4, 4}, {5, 3}, {7, 9}, {20, 8}, {600, 2}, {1000, 100}};
-  for (const auto& [levels, cats] : shapes) {
-    const std::string what = std::to_string(levels) + " levels, " + std::to_string(cats) + " cats";
-    const PlayerData d = Shaped(levels, cats);
-    const auto bytes = EncodePlayerData(d);
-    ASSERT_EQ(bytes, EncodePlayerDataGeneral(d)) << what;
-    const auto back = DecodePlayerDataDirect(bytes);
-    ASSERT_TRUE(back) << what;
-    EXPECT_TRUE(SameRecord(*back, d)) << what;
-  }
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
+  return h;
 }
 
-// Near misses of our own layout (every byte changed, every truncation) and a
-// record too big for the general reader's limits: the direct reader never
-// accepts what the general one refuses, nor reads anything differently.
-TEST(PlayerDataCodec, DirectReaderAgreesWithTheGeneralOneOnDamagedFiles) {
-  const auto good = EncodePlayerData(Shaped(5, 2));
-  for (std::size_t i = 0; i < good.size(); ++i) {
-    for (const std::uint8_t change : {0x01, 0x80, 0xFF}) {
-      auto bytes = good;
-      bytes[i] ^= change;
-      ExpectSameReading(bytes, "byte " + std::to_string(i) + " ^ " + std::to_string(change));
-    }
-    ExpectSameReading(std::span(good).first(i), "first " + std::to_string(i) + " bytes");
+// The bytes the game has written for each shape of record since its files took
+// the reference serializer's layout (lists full, with one, a few and many
+// hundred unused slots, empty; extreme and NaN values), pinned by length and
+// hash: a save written now is the same file, and it reads back as the record.
+TEST(PlayerDataCodec, WritesTheSameBytesForEveryShapeOfRecordAsBefore) {
+  struct Pinned {
+    int levels, cats;
+    std::size_t size;
+    std::uint64_t hash;
+  };
+  const Pinned pinned[] = {
+      {0, 0, 792, 0x84712d5b68888850ull},      {0, 1, 872, 0xa0af6392f989d2e0ull},
+      {1, 0, 884, 0x3779ada732a64dc6ull},      {3, 5, 1111, 0xc843cdce12a76f82ull},
+      {4, 4, 1101, 0x46934d69a69d8b1aull},     {5, 3, 1097, 0x92ca43d6c990e460ull},
+      {7, 9, 1299, 0xf6c987abd54da2faull},     {20, 8, 1531, 0x8fd698f8b8674513ull},
+      {600, 2, 12974, 0x119610927bcf1d4bull},  {1000, 100, 23617, 0xebac96ac7df5029full},
+  };
+  for (const Pinned& p : pinned) {
+    const std::string what = std::to_string(p.levels) + " levels, " + std::to_string(p.cats) + " cats";
+    const auto bytes = EncodePlayerData(Shaped(p.levels, p.cats));
+    EXPECT_EQ(bytes.size(), p.size) << what;
+    EXPECT_EQ(Fnv1a(bytes), p.hash) << what;
+    const auto back = DecodePlayerData(bytes);
+    ASSERT_TRUE(back) << what << ": " << back.Error();
+    // Compared by bytes: a NaN rating is a legal value and equals nothing.
+    EXPECT_EQ(EncodePlayerData(*back), bytes) << what;
   }
-  auto longer = good;
-  longer.push_back(0);
-  ExpectSameReading(longer, "a byte after the end");
-  // 65536 levels: more member and array slots than the general reader allows.
-  const auto huge = EncodePlayerData(Shaped(65536, 1));
-  EXPECT_FALSE(DecodePlayerDataDirect(huge));
-  EXPECT_FALSE(DecodePlayerData(huge));
 }
 
 }  // namespace

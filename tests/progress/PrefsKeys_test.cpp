@@ -14,20 +14,19 @@ class PrefsKeysTest : public ::testing::Test {
 };
 
 TEST_F(PrefsKeysTest, AFreshInstallReadsEveryDefault) {
-  using namespace PrefsKeys;
-  EXPECT_EQ(coin.Get(), 0);
-  EXPECT_TRUE(SoundOn());
-  EXPECT_TRUE(VibrationOn());
-  EXPECT_EQ(index.Get(), 0);
-  EXPECT_EQ(task.Get(), 0);
-  EXPECT_FALSE(AdsRemoved());
-  EXPECT_EQ(RemoveAds.Get(), 0);
-  EXPECT_EQ(TotalEarning.Get(), 0);
-  EXPECT_EQ(UnlockedLevel.Get(), 0);
-  EXPECT_EQ(cash.Get(), 0.0f);
-  for (int p = 0; p < kCatKeyCount; ++p) EXPECT_EQ(GetCat(p), 0) << CatKeyName(p);
-  EXPECT_EQ(CatKeyName(0), "cat1");
-  EXPECT_EQ(CatKeyName(7), "cat8");
+  EXPECT_EQ(PrefsKeys::coin.Get(), 0);
+  EXPECT_TRUE(PrefsKeys::SoundOn());
+  EXPECT_TRUE(PrefsKeys::VibrationOn());
+  EXPECT_EQ(PrefsKeys::index.Get(), 0);
+  EXPECT_EQ(PrefsKeys::task.Get(), 0);
+  EXPECT_FALSE(PrefsKeys::AdsRemoved());
+  EXPECT_EQ(PrefsKeys::RemoveAds.Get(), 0);
+  EXPECT_EQ(PrefsKeys::TotalEarning.Get(), 0);
+  EXPECT_EQ(PrefsKeys::UnlockedLevel.Get(), 0);
+  EXPECT_EQ(PrefsKeys::cash.Get(), 0.0f);
+  for (int p = 0; p < PrefsKeys::kCatKeyCount; ++p) EXPECT_EQ(PrefsKeys::GetCat(p), 0) << PrefsKeys::CatKeyName(p);
+  EXPECT_EQ(PrefsKeys::CatKeyName(0), "cat1");
+  EXPECT_EQ(PrefsKeys::CatKeyName(7), "cat8");
   EXPECT_TRUE(StoredSettings::Current().Entries().empty()) << "reading writes nothing";
 }
 

@@ -97,6 +97,27 @@ bool IsValuePrimitive(std::uint8_t raw) { return raw >= 1 && raw <= 16 && raw !=
 
 bool NamesArrayClass(std::string_view className) { return className.ends_with("[]"); }
 
+SlotType SlotType::Of(const MemberType& type) {
+  const bool isClass = type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass;
+  return {type.binaryType, type.primitive, isClass && NamesArrayClass(type.className)};
+}
+
+bool Fits(SlotType type, const Object& target) {
+  const auto* array = std::get_if<ArrayObject>(&target.body);
+  switch (type.binary) {
+    case BinaryType::Object: return true;
+    case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
+    case BinaryType::SystemClass:
+    case BinaryType::Class: return std::holds_alternative<ClassObject>(target.body) || (type.arrayClass && array);
+    case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
+    case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
+    case BinaryType::PrimitiveArray:
+      return array && array->kind == ArrayKind::Primitive && array->primitive == type.primitive;
+    case BinaryType::Primitive: return false;
+  }
+  return false;
+}
+
 const Member* ClassObject::Find(std::string_view memberName) const {
   for (const Member& m : members) {
     if (m.name == memberName) return &m;
@@ -315,13 +336,13 @@ std::vector<const ClassObject*> GraphReader::List(const ClassObject& cls, std::s
     const Value& slot = array->elements[static_cast<std::size_t>(i)];
     const auto* itemRef = std::get_if<Ref>(&slot);
     const ClassObject* item = itemRef ? graph_.FindClass(itemRef->id) : nullptr;
-    const std::string at = listWhere + " at index " + std::to_string(i);
+    const auto at = [&] { return listWhere + " at index " + std::to_string(i); };
     if (item == nullptr) {
-      Fail(at + " should be class " + Quote(elementClass) + " but " + Describe(graph_, slot));
+      Fail(at() + " should be class " + Quote(elementClass) + " but " + Describe(graph_, slot));
       return {};
     }
     if (item->name != elementClass) {
-      Fail(at + " is class " + Quote(item->name) + ", expected " + Quote(elementClass));
+      Fail(at() + " is class " + Quote(item->name) + ", expected " + Quote(elementClass));
       return {};
     }
     out.push_back(item);

@@ -98,6 +98,23 @@ struct MemberType {
   bool operator==(const MemberType&) const = default;
 };
 
+// A slot's declared type, as far as it decides what the slot may refer to.
+struct SlotType {
+  BinaryType binary = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::Int32;  // PrimitiveArray only
+  // A Class or SystemClass named like an array ("LevelsData[]"): the reference
+  // platform declares a member of array type so, and the member holds an array.
+  bool arrayClass = false;
+
+  static SlotType Of(const MemberType& type);
+};
+
+struct Object;
+// True when `target` may sit in a member or array slot declared `type`; a
+// Primitive slot holds no object at all. The reader checks a stream's
+// references by it and the writer a graph's, so each writes what the other reads.
+bool Fits(SlotType type, const Object& target);
+
 struct Member {
   std::string name;
   MemberType type;

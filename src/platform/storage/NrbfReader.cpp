@@ -1,8 +1,10 @@
 #include "platform/storage/NrbfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,6 +26,20 @@ std::string Quote(std::string_view s) {
   return out;
 }
 
+// "Int32 value" and the like, for messages about a value being read; made once,
+// since every primitive read names one.
+std::string_view ValueName(PrimitiveType type) {
+  static const auto names = [] {
+    std::array<std::string, 19> out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i] = std::string(Name(static_cast<PrimitiveType>(i))) + " value";
+    }
+    return out;
+  }();
+  const auto i = static_cast<std::size_t>(type);
+  return i < names.size() ? std::string_view(names[i]) : std::string_view("value");
+}
+
 std::size_t MinSize(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Int16:
@@ -40,18 +56,6 @@ std::size_t MinSize(PrimitiveType type) {
   }
 }
 
-// The declared type of one slot, without the names the reader does not check.
-struct SlotType {
-  BinaryType binary = BinaryType::Object;
-  PrimitiveType primitive = PrimitiveType::Int32;
-  bool arrayClass = false;  // a Class or SystemClass named like "X[]"
-};
-
-SlotType SlotOf(const MemberType& t) {
-  const bool isClass = t.binaryType == BinaryType::Class || t.binaryType == BinaryType::SystemClass;
-  return {t.binaryType, t.primitive, isClass && NamesArrayClass(t.className)};
-}
-
 std::string KindOf(const Object& o) {
   if (std::holds_alternative<StringObject>(o.body)) return "a string";
   if (const auto* c = std::get_if<ClassObject>(&o.body)) return "class " + Quote(c->name);
@@ -64,28 +68,15 @@ std::string KindOf(const Object& o) {
   return "an object";
 }
 
-bool Fits(SlotType type, const Object& target) {
-  const auto* array = std::get_if<ArrayObject>(&target.body);
-  switch (type.binary) {
-    case BinaryType::Object: return true;
-    case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
-    case BinaryType::SystemClass:
-    case BinaryType::Class: return std::holds_alternative<ClassObject>(target.body) || (type.arrayClass && array);
-    case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
-    case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
-    case BinaryType::PrimitiveArray:
-      return array && array->kind == ArrayKind::Primitive && array->primitive == type.primitive;
-    case BinaryType::Primitive: return false;
-  }
-  return false;
-}
-
 struct Layout {
   std::string name;
   std::optional<std::string> library;
   bool typed = true;
   std::vector<std::string> names;
   std::vector<MemberType> types;
+  std::vector<SlotType> slots;  // from `types`, once per layout rather than per object
+  // An object of this layout before its values are read: each one starts as a copy.
+  ClassObject blank;
 };
 
 // One reference found in a slot, checked once every object is known.
@@ -146,8 +137,8 @@ class Decoder {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
-      std::uint8_t b = 0;
-      if (!U8(b, std::string(what) + " length")) return false;
+      if (Left() == 0) return Fail("unexpected end of data reading " + std::string(what) + " length", pos_);
+      const std::uint8_t b = data_[pos_++];
       if (i == 4 && b > 0x07) return Fail("malformed length of " + std::string(what), at);
       length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
       if ((b & 0x80) == 0) break;
@@ -168,7 +159,7 @@ class Decoder {
 
   bool ReadPrimitive(PrimitiveType type, Primitive& out) {
     const std::size_t at = pos_;
-    const std::string what = std::string(Name(type)) + " value";
+    const std::string_view what = ValueName(type);
     switch (type) {
       case PrimitiveType::Boolean: {
         std::uint8_t b = 0;
@@ -262,9 +253,11 @@ class Decoder {
     }
     return true;
   }
-  bool LibraryName(std::int32_t id, std::string& out, std::string_view who, std::size_t at) {
+  // `who()` names the slot or class for a message; it runs only on a failure.
+  template <class Who>
+  bool LibraryName(std::int32_t id, std::string& out, const Who& who, std::size_t at) {
     const auto it = libraries_.find(id);
-    if (it == libraries_.end()) return Fail(std::string(who) + " names unknown library id " + std::to_string(id), at);
+    if (it == libraries_.end()) return Fail(who() + " names unknown library id " + std::to_string(id), at);
     out = it->second;
     return true;
   }
@@ -297,15 +290,17 @@ class Decoder {
   }
 
   // BinaryTypeEnum plus its additional info, for a member or array elements.
-  bool ReadTypeEnum(MemberType& type, std::string_view who) {
+  template <class Who>
+  bool ReadTypeEnum(MemberType& type, const Who& who) {
     const std::size_t at = pos_;
     std::uint8_t raw = 0;
     if (!U8(raw, "member type")) return false;
-    if (raw > 7) return Fail("unknown member type " + std::to_string(raw) + " for " + std::string(who), at);
+    if (raw > 7) return Fail("unknown member type " + std::to_string(raw) + " for " + who(), at);
     type.binaryType = static_cast<BinaryType>(raw);
     return true;
   }
-  bool ReadTypeInfo(MemberType& type, std::string_view who) {
+  template <class Who>
+  bool ReadTypeInfo(MemberType& type, const Who& who) {
     const std::size_t at = pos_;
     switch (type.binaryType) {
       case BinaryType::Primitive:
@@ -326,10 +321,10 @@ class Decoder {
   bool ReadMemberTypes(Layout& layout) {
     layout.types.resize(layout.names.size());
     for (std::size_t i = 0; i < layout.types.size(); ++i) {
-      if (!ReadTypeEnum(layout.types[i], "member " + Quote(layout.names[i]))) return false;
+      if (!ReadTypeEnum(layout.types[i], [&] { return "member " + Quote(layout.names[i]); })) return false;
     }
     for (std::size_t i = 0; i < layout.types.size(); ++i) {
-      if (!ReadTypeInfo(layout.types[i], "member " + Quote(layout.names[i]))) return false;
+      if (!ReadTypeInfo(layout.types[i], [&] { return "member " + Quote(layout.names[i]); })) return false;
     }
     return true;
   }
@@ -363,7 +358,8 @@ class Decoder {
         std::int32_t lib = 0;
         std::string name;
         const std::size_t libAt = pos_;
-        if (!I32(lib, "library id") || !LibraryName(lib, name, "class " + Quote(layout.name), libAt)) return false;
+        const auto who = [&] { return "class " + Quote(layout.name); };
+        if (!I32(lib, "library id") || !LibraryName(lib, name, who, libAt)) return false;
         layout.library = std::move(name);
       }
       if (!layout.typed) {
@@ -377,22 +373,21 @@ class Decoder {
           layout.types.assign(layout.names.size(), MemberType::OfKind(BinaryType::Object));
         }
       }
+      layout.slots.reserve(layout.types.size());
+      for (const MemberType& t : layout.types) layout.slots.push_back(SlotType::Of(t));
+      layout.blank = ClassObject{layout.name, layout.library, layout.typed, {}};
+      layout.blank.members.reserve(layout.names.size());
+      for (std::size_t i = 0; i < layout.names.size(); ++i) {
+        layout.blank.members.push_back(Member{layout.names[i], layout.types[i], Null{}});
+      }
       layoutIndex = layouts_.size();
       layouts_.push_back(std::move(layout));
     }
     layoutOf_.emplace(id, layoutIndex);
 
     const Layout& layout = layouts_[layoutIndex];
-    ClassObject cls;
-    cls.name = layout.name;
-    cls.library = layout.library;
-    cls.typed = layout.typed;
-    cls.members.reserve(layout.names.size());
-    for (std::size_t i = 0; i < layout.names.size(); ++i) {
-      cls.members.push_back(Member{layout.names[i], layout.types[i], Null{}});
-    }
     Frame frame;
-    frame.object = Object{id, std::move(cls)};
+    frame.object = Object{id, layout.blank};
     frame.isClass = true;
     frame.layout = layoutIndex;
     frame.count = layout.names.size();
@@ -421,8 +416,9 @@ class Decoder {
         if (lower != 0) return Fail("array lower bound " + std::to_string(lower) + " is not supported", at);
       }
       MemberType type;
-      if (!ReadTypeEnum(type, "array elements") || !ReadTypeInfo(type, "array elements")) return false;
-      element = SlotOf(type);
+      const auto who = [] { return std::string("array elements"); };
+      if (!ReadTypeEnum(type, who) || !ReadTypeInfo(type, who)) return false;
+      element = SlotType::Of(type);
       if (type.binaryType == BinaryType::Primitive) {
         array.kind = ArrayKind::Primitive;
         array.primitive = type.primitive;
@@ -515,7 +511,7 @@ class Decoder {
     return "element " + std::to_string(f.next) + " of array " + std::to_string(f.object.id);
   }
   SlotType SlotTypeOf(const Frame& f) const {
-    if (f.isClass) return SlotOf(layouts_[f.layout].types[f.next]);
+    if (f.isClass) return layouts_[f.layout].slots[f.next];
     return f.element;
   }
 
@@ -671,34 +667,50 @@ class Decoder {
   // Depth-first from the root with an explicit stack: meeting an object that is
   // still open is a cycle, meeting a finished one is a second reference.
   bool CheckTree() {
-    std::unordered_map<ObjectId, std::vector<std::size_t>> out;
-    for (std::size_t i = 0; i < edges_.size(); ++i) out[edges_[i].from].push_back(i);
-    enum : std::uint8_t { Open = 1, Done = 2 };
-    std::unordered_map<ObjectId, std::uint8_t> state;
-    std::vector<std::pair<ObjectId, std::size_t>> stack;
-    stack.emplace_back(root_, 0);
-    state[root_] = Open;
+    // Each object's references in stream order: edge indices sorted by the
+    // referring object, each object holding its stretch of them.
+    std::vector<std::size_t> order(edges_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return edges_[a].from < edges_[b].from; });
+    enum : std::uint8_t { Unseen = 0, Open = 1, Done = 2 };
+    struct Node {
+      std::size_t begin = 0, end = 0;
+      std::uint8_t state = Unseen;
+    };
+    std::unordered_map<ObjectId, Node> nodes;
+    nodes.reserve(graph_.Objects().size());
+    for (std::size_t i = 0; i < order.size();) {
+      const ObjectId from = edges_[order[i]].from;
+      Node& n = nodes[from];
+      n.begin = i;
+      while (i < order.size() && edges_[order[i]].from == from) ++i;
+      n.end = i;
+    }
+    std::vector<std::pair<Node*, std::size_t>> stack;
+    Node& root = nodes[root_];
+    root.state = Open;
+    stack.emplace_back(&root, root.begin);
     while (!stack.empty()) {
-      const ObjectId node = stack.back().first;
-      const std::size_t i = stack.back().second;
-      const auto it = out.find(node);
-      if (it == out.end() || i == it->second.size()) {
-        state[node] = Done;
+      auto& [node, next] = stack.back();
+      if (next == node->end) {
+        node->state = Done;
         stack.pop_back();
         continue;
       }
-      ++stack.back().second;
-      const Edge& e = edges_[it->second[i]];
+      const Edge& e = edges_[order[next++]];
       if (graph_.FindString(e.to) != nullptr) continue;  // immutable; sharing is harmless
-      std::uint8_t& s = state[e.to];
-      if (s == Open) {
+      Node& target = nodes[e.to];
+      if (target.state == Open) {
         return Fail("reference cycle: object " + std::to_string(e.from) + " refers back to object " +
                         std::to_string(e.to),
                     e.offset);
       }
-      if (s == Done) return Fail("object " + std::to_string(e.to) + " is referenced more than once", e.offset);
-      s = Open;
-      stack.emplace_back(e.to, 0);
+      if (target.state == Done) {
+        return Fail("object " + std::to_string(e.to) + " is referenced more than once", e.offset);
+      }
+      target.state = Open;
+      stack.emplace_back(&target, target.begin);
     }
     return true;
   }

@@ -1,5 +1,6 @@
 #include "platform/storage/NrbfWriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <deque>
 #include <limits>
@@ -135,17 +136,32 @@ class Writer {
     WriteArray(id, std::get<ArrayObject>(object.body));
   }
 
-  static std::string LayoutKey(const ClassObject& cls) {
-    std::string key = cls.name;
-    key += '\0';
-    key += cls.library ? "L" + *cls.library : std::string("S");
-    key += '\0';
-    key += cls.typed ? 'T' : 'U';
-    for (const Member& m : cls.members) {
-      key += '\0' + m.name + '\0' + static_cast<char>(m.type.binaryType) + static_cast<char>(m.type.primitive) +
-             m.type.className + '\0' + m.type.library.value_or("");
+  // Two classes share a layout record when everything their first record
+  // carries is the same: name, library, typedness, member names and types.
+  static bool SameLayout(const ClassObject& a, const ClassObject& b) {
+    const auto library = [](const MemberType& t) { return t.library ? std::string_view(*t.library) : std::string_view(); };
+    const auto sameType = [&](const MemberType& x, const MemberType& y) {
+      return x.binaryType == y.binaryType && x.primitive == y.primitive && x.className == y.className &&
+             library(x) == library(y);
+    };
+    return a.name == b.name && a.library == b.library && a.typed == b.typed &&
+           std::equal(a.members.begin(), a.members.end(), b.members.begin(), b.members.end(),
+                      [&](const Member& x, const Member& y) { return x.name == y.name && sameType(x.type, y.type); });
+  }
+  static std::size_t LayoutHash(const ClassObject& cls) {
+    std::size_t h = std::hash<std::string_view>{}(cls.name);
+    for (const Member& m : cls.members) h = h * 31 + std::hash<std::string_view>{}(m.name);
+    return h;
+  }
+  // The id of the first object written with this class's layout, or 0 after
+  // noting `id` as the first.
+  std::int32_t LayoutOwner(const ClassObject& cls, std::int32_t id) {
+    const std::size_t hash = LayoutHash(cls);
+    for (auto [it, end] = layouts_.equal_range(hash); it != end; ++it) {
+      if (SameLayout(*it->second.first, cls)) return it->second.second;
     }
-    return key;
+    layouts_.emplace(hash, std::pair{&cls, id});
+    return 0;
   }
 
   void WriteClass(std::int32_t id, const ClassObject& cls) {
@@ -162,13 +178,11 @@ class Writer {
       }
     }
 
-    const std::string key = LayoutKey(cls);
-    if (auto it = layouts_.find(key); it != layouts_.end()) {
+    if (const std::int32_t owner = LayoutOwner(cls, id); owner != 0) {
       U8(Record::ClassWithId);
       I32(id);
-      I32(it->second);
+      I32(owner);
     } else {
-      layouts_.emplace(key, id);
       if (cls.typed) {
         U8(cls.library ? Record::ClassWithMembersAndTypes : Record::SystemClassWithMembersAndTypes);
       } else {
@@ -192,54 +206,41 @@ class Writer {
       if (cls.library) I32(libraryId);
     }
 
+    static const MemberType kUntyped = MemberType::OfKind(BinaryType::Object);
     for (const Member& m : cls.members) {
-      const std::string where = "member '" + m.name + "' of class '" + cls.name + "'";
+      // Messages are made only for a failure: this loop runs for every member.
+      const auto where = [&] { return "member '" + m.name + "' of class '" + cls.name + "'"; };
       // An untyped class whose member types are known (the reader was told
       // them out of band) stores its primitives bare, as the reference writer does.
       if (m.type.binaryType == BinaryType::Primitive) {
         const auto* p = std::get_if<Primitive>(&m.value);
         if (p == nullptr || TypeOf(*p) != m.type.primitive) {
-          return Fail(where + " must hold a " + std::string(Name(m.type.primitive)));
+          return Fail(where() + " must hold a " + std::string(Name(m.type.primitive)));
         }
         Raw(*p);
         continue;
       }
-      Slot(m.value, cls.typed ? m.type : MemberType::OfKind(BinaryType::Object), where);
+      Slot(m.value, cls.typed ? m.type : kUntyped, where);
       if (!ok()) return;
     }
   }
 
-  // True when `target` may sit in a slot declared as `type`.
-  bool Fits(const MemberType& type, const Object& target) const {
-    const auto* array = std::get_if<ArrayObject>(&target.body);
-    switch (type.binaryType) {
-      case BinaryType::Object: return true;
-      case BinaryType::String: return std::holds_alternative<StringObject>(target.body);
-      case BinaryType::SystemClass:
-      case BinaryType::Class:
-        return std::holds_alternative<ClassObject>(target.body) || (array && NamesArrayClass(type.className));
-      case BinaryType::ObjectArray: return array && array->kind == ArrayKind::Object;
-      case BinaryType::StringArray: return array && array->kind == ArrayKind::String;
-      case BinaryType::PrimitiveArray:
-        return array && array->kind == ArrayKind::Primitive && array->primitive == type.primitive;
-      case BinaryType::Primitive: return false;
-    }
-    return false;
-  }
-
   // One non-primitive slot: a null, a typed primitive, or a reference.
-  void Slot(const Value& value, const MemberType& type, const std::string& where) {
+  template <class Where>
+  void Slot(const Value& value, const MemberType& type, const Where& where) {
     if (std::holds_alternative<Null>(value)) return U8(Record::ObjectNull);
     if (const auto* p = std::get_if<Primitive>(&value)) {
-      if (type.binaryType != BinaryType::Object) return Fail(where + " cannot hold a primitive");
+      if (type.binaryType != BinaryType::Object) return Fail(where() + " cannot hold a primitive");
       U8(Record::MemberPrimitiveTyped);
       U8(static_cast<std::uint8_t>(TypeOf(*p)));
       return Raw(*p);
     }
     const ObjectId target = std::get<Ref>(value).id;
     const Object* object = graph_.Find(target);
-    if (object == nullptr) return Fail(where + " refers to unknown object " + std::to_string(target));
-    if (!Fits(type, *object)) return Fail(where + " refers to an object that does not fit its declared type");
+    if (object == nullptr) return Fail(where() + " refers to unknown object " + std::to_string(target));
+    if (!Fits(SlotType::Of(type), *object)) {
+      return Fail(where() + " refers to an object that does not fit its declared type");
+    }
     const bool seen = Seen(target);
     const std::int32_t id = FileId(target);
     if (!seen) {
@@ -285,7 +286,7 @@ class Writer {
       return Fail("array is too long");
     }
     const auto length = static_cast<std::int32_t>(array.elements.size());
-    const std::string where = "element of array " + std::to_string(id);
+    const auto where = [id] { return "element of array " + std::to_string(id); };
     if (array.kind == ArrayKind::Primitive) {
       if (!IsValuePrimitive(static_cast<std::uint8_t>(array.primitive))) {
         return Fail("primitive array has no value primitive type");
@@ -297,7 +298,7 @@ class Writer {
       for (const Value& v : array.elements) {
         const auto* p = std::get_if<Primitive>(&v);
         if (p == nullptr || TypeOf(*p) != array.primitive) {
-          return Fail(where + " must hold a " + std::string(Name(array.primitive)));
+          return Fail(where() + " must hold a " + std::string(Name(array.primitive)));
         }
         Raw(*p);
       }
@@ -352,7 +353,7 @@ class Writer {
   std::int32_t next_ = 1;
   std::unordered_map<ObjectId, std::int32_t> ids_;
   std::map<std::string, std::int32_t> libraries_;
-  std::map<std::string, std::int32_t> layouts_;
+  std::unordered_multimap<std::size_t, std::pair<const ClassObject*, std::int32_t>> layouts_;
   std::deque<ObjectId> queue_;
 };
 

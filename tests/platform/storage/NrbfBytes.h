@@ -19,8 +19,8 @@ enum Rec : std::uint8_t {
   kArrayString = 17, kMethodCall = 21,
 };
 // Member types and primitive types used in the tests.
-enum : std::uint8_t { kBtPrimitive = 0, kBtString = 1, kBtObject = 2, kBtSystemClass = 3, kBtClass = 4, kBtObjectArray = 5 };
-enum : std::uint8_t { kBoolean = 1, kInt32 = 8, kSingle = 11 };
+enum MemberTypeByte : std::uint8_t { kBtPrimitive = 0, kBtString = 1, kBtObject = 2, kBtSystemClass = 3, kBtClass = 4, kBtObjectArray = 5 };
+enum PrimitiveByte : std::uint8_t { kBoolean = 1, kInt32 = 8, kSingle = 11 };
 
 struct Bytes {
   std::vector<std::uint8_t> b;

@@ -14,7 +14,9 @@ namespace hc::nrbf {
 namespace {
 
 using test::Bytes;
-using namespace test;
+using enum test::Rec;
+using enum test::MemberTypeByte;
+using enum test::PrimitiveByte;
 
 // "p0", "p1", ...: appended, not "p" + std::string&&, on which GCC 12 warns
 // falsely (-Wrestrict) in release builds.
@@ -78,6 +80,67 @@ TEST(NrbfWriter, RefusesGraphsItsReaderWouldReject) {
   Graph badText;
   badText.SetRoot(badText.AddString("\xC0\xAF"));
   EXPECT_EQ(Encode(badText).Error(), "string is not valid UTF-8");
+}
+
+// What a slot declared one way may refer to: the one rule both the writer (on
+// a graph) and the reader (on a stream) check references by. Where the rule
+// says yes, the writer writes the graph and the reader takes the bytes; where
+// it says no, the writer refuses it.
+TEST(NrbfCodec, ReaderAndWriterShareOneRuleForWhatASlotMayHold) {
+  enum class Target { Class, String, ObjectArray, StringArray, Int32Array, SingleArray };
+  struct Case {
+    MemberType declared;
+    Target target;
+    bool fits;
+  };
+  const MemberType int32s{BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, {}};
+  const Case cases[] = {
+      {MemberType::OfKind(BinaryType::Object), Target::Class, true},
+      {MemberType::OfKind(BinaryType::Object), Target::Int32Array, true},
+      {MemberType::OfKind(BinaryType::String), Target::String, true},
+      {MemberType::OfKind(BinaryType::String), Target::Class, false},
+      {MemberType::ClassNamed("Item", "L"), Target::Class, true},
+      {MemberType::ClassNamed("Item", "L"), Target::ObjectArray, false},
+      {MemberType::ClassNamed("Item[]", "L"), Target::ObjectArray, true},
+      {MemberType::ClassNamed("Item[]", "L"), Target::Class, true},
+      {MemberType::SystemClassNamed("List"), Target::Class, true},
+      {MemberType::SystemClassNamed("List"), Target::String, false},
+      {MemberType::SystemClassNamed("Int32[]"), Target::Int32Array, true},
+      {MemberType::OfKind(BinaryType::ObjectArray), Target::ObjectArray, true},
+      {MemberType::OfKind(BinaryType::ObjectArray), Target::StringArray, false},
+      {MemberType::OfKind(BinaryType::StringArray), Target::StringArray, true},
+      {MemberType::OfKind(BinaryType::StringArray), Target::Class, false},
+      {int32s, Target::Int32Array, true},
+      {int32s, Target::SingleArray, false},
+      {int32s, Target::ObjectArray, false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Graph g;
+    ObjectId target = 0;
+    switch (c.target) {
+      case Target::Class: target = g.AddClass({"Item", "L", true, {}}); break;
+      case Target::String: target = g.AddString("s"); break;
+      case Target::ObjectArray: target = g.AddObjectArray({Null{}}); break;
+      case Target::StringArray: target = g.AddStringArray({Null{}}); break;
+      case Target::Int32Array: target = g.AddPrimitiveArray(PrimitiveType::Int32, {Primitive{1}}); break;
+      case Target::SingleArray: target = g.AddPrimitiveArray(PrimitiveType::Single, {Primitive{1.0f}}); break;
+    }
+    EXPECT_EQ(Fits(SlotType::Of(c.declared), *g.Find(target)), c.fits) << "case " << i;
+    g.SetRoot(g.AddClass({"A", "L", true, {{"x", c.declared, Ref{target}}}}));
+    const auto bytes = Encode(g);
+    if (!c.fits) {
+      EXPECT_EQ(bytes.Error(), "member 'x' of class 'A' refers to an object that does not fit its declared type")
+          << "case " << i;
+      continue;
+    }
+    ASSERT_TRUE(bytes) << "case " << i << ": " << bytes.Error();
+    const auto back = Decode(*bytes);
+    EXPECT_TRUE(back) << "case " << i << ": " << back.Error();
+  }
+  // A Primitive slot holds a value, never an object.
+  Graph g;
+  EXPECT_FALSE(Fits(SlotType::Of(MemberType::Of(PrimitiveType::Int32)), *g.Find(g.AddClass({"Item", "L", true, {}}))));
 }
 
 // Every primitive type, a shared string, an untyped class, string and

@@ -12,7 +12,13 @@
 namespace {
 
 void PhysicsStep300Resting50Moving(benchmark::State& state) {
-  using namespace hc;
+  using hc::BoxCollider;
+  using hc::Engine;
+  using hc::PhysicsBody;
+  using hc::PhysicsSystem;
+  using hc::SphereCollider;
+  using hc::Time;
+  using hc::Vec3;
   Engine engine;
   auto* physics = engine.AddSystem(std::make_unique<PhysicsSystem>());
   auto* floor = engine.CreateObject("floor");

@@ -1,9 +1,7 @@
-// The save file as the game uses it: record to bytes and back with the direct
-// codec the game uses and, beside it, the general object-graph codec it
-// replaced (still the reader for every other form of the file), on a record
-// the size of the default one (20 levels, 8 cats) and on one of 1000 levels
-// and 100 cats; and a full DataManager Save (temporary file, flush to disk,
-// rename) and Load of the default-sized record.
+// The save file as the game uses it: record to bytes and back through the
+// object-graph codec, on a record the size of the default one (20 levels,
+// 8 cats) and on one of 1000 levels and 100 cats; and a full DataManager Save
+// (temporary file, flush to disk, rename) and Load of the default-sized record.
 //
 //   build/release/tools/bench/progress/hc_progress_bench --benchmark_filter=Code
 
@@ -26,28 +24,23 @@ hc::PlayerData Record(int levels = 20, int cats = 8) {
 }
 
 // Arguments: levels, cats.
-template <auto Encode>
 void BM_Encode(benchmark::State& state) {
   const hc::PlayerData d = Record(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(Encode(d));
+  for (auto _ : state) benchmark::DoNotOptimize(hc::EncodePlayerData(d));
   state.counters["bytes"] = static_cast<double>(hc::EncodePlayerData(d).size());
 }
 
-template <auto Decode>
 void BM_Decode(benchmark::State& state) {
   const auto bytes = hc::EncodePlayerData(Record(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   for (auto _ : state) {
-    auto d = Decode(bytes);
+    auto d = hc::DecodePlayerData(bytes);
     if (!d) state.SkipWithError("the bytes did not decode");
     benchmark::DoNotOptimize(d);
   }
 }
 
-#define HC_CODEC_BENCH(name, fn) BENCHMARK_TEMPLATE(name, fn)->Args({20, 8})->Args({1000, 100})
-HC_CODEC_BENCH(BM_Encode, hc::EncodePlayerData)->Name("EncodeDirect");
-HC_CODEC_BENCH(BM_Encode, hc::EncodePlayerDataGeneral)->Name("EncodeGeneral");
-HC_CODEC_BENCH(BM_Decode, hc::DecodePlayerData)->Name("DecodeDirect");
-HC_CODEC_BENCH(BM_Decode, hc::DecodePlayerDataGeneral)->Name("DecodeGeneral");
+BENCHMARK(BM_Encode)->Name("EncodePlayerData")->Args({20, 8})->Args({1000, 100});
+BENCHMARK(BM_Decode)->Name("DecodePlayerData")->Args({20, 8})->Args({1000, 100});
 
 void BM_DataManagerSaveThenLoad(benchmark::State& state) {
   std::string pattern = (std::filesystem::temp_directory_path() / "housecat-bench-XXXXXX").string();

@@ -13,7 +13,10 @@
 #include "platform/storage/backend/SettingsStore.h"
 #include "shared/SaveShapedGraph.h"
 
-using namespace hc::nrbf;
+using hc::nrbf::Decode;
+using hc::nrbf::Encode;
+using hc::nrbf::Graph;
+using hc::nrbf::SaveShaped;
 
 namespace {
 

@@ -97,31 +97,27 @@ struct Tally {
   }
 } tally;
 
-// The loader reads our own layout directly and everything else with the
-// general reader; every input goes through both, and they must agree.
+// Decode, encode, decode: a rejection says why, and whatever loads saves to
+// bytes that load again as the same record (compared as the bytes it saves
+// to, since a NaN rating equals nothing).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ++tally.runs;
   const auto record = hc::DecodePlayerData({data, size});
-  const auto direct = hc::DecodePlayerDataDirect({data, size});
-  const auto general = hc::DecodePlayerDataGeneral({data, size});
-  if (record) ++tally.accepted;
-  if (bool(record) != bool(general) || (!record && record.Error() != general.Error()) || (direct && !general)) {
-    std::fprintf(stderr, "the direct and the general reader disagree on whether this is a save file\n");
-    std::abort();
-  }
   if (!record) {
-    if (record.Error().empty()) std::abort();
+    if (record.Error().empty()) {
+      std::fprintf(stderr, "a file was refused without a reason\n");
+      std::abort();
+    }
     return 0;
   }
-  // Compare bit patterns: a NaN rating is a legal value and equals nothing.
+  ++tally.accepted;
   const auto bytes = hc::EncodePlayerData(*record);
-  if (bytes != hc::EncodePlayerDataGeneral(*record) || bytes != hc::EncodePlayerDataGeneral(*general) ||
-      (direct && bytes != hc::EncodePlayerDataGeneral(*direct))) {
-    std::fprintf(stderr, "the direct and the general codec disagree on a record\n");
+  const auto again = hc::DecodePlayerData(bytes);
+  if (!again) {
+    std::fprintf(stderr, "a loaded record saves to a file that does not load: %s\n", again.Error().c_str());
     std::abort();
   }
-  const auto again = hc::DecodePlayerDataDirect(bytes);
-  if (!again || hc::EncodePlayerData(*again) != bytes) {
+  if (hc::EncodePlayerData(*again) != bytes) {
     std::fprintf(stderr, "a loaded record does not survive a save and load\n");
     std::abort();
   }

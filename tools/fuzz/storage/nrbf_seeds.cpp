@@ -11,7 +11,18 @@
 #include "platform/storage/NrbfWriter.h"
 #include "shared/SaveShapedGraph.h"
 
-using namespace hc::nrbf;
+using hc::nrbf::BinaryType;
+using hc::nrbf::Char;
+using hc::nrbf::Decimal;
+using hc::nrbf::Encode;
+using hc::nrbf::Graph;
+using hc::nrbf::MemberType;
+using hc::nrbf::Null;
+using hc::nrbf::ObjectId;
+using hc::nrbf::Primitive;
+using hc::nrbf::PrimitiveType;
+using hc::nrbf::Ref;
+using hc::nrbf::SaveShaped;
 
 namespace {
 
