@@ -68,6 +68,40 @@ void RampedAxis::Update(float target, float dt) {
   }
 }
 
+float SettleAxis(float v) {
+  if (!std::isfinite(v)) return v;  // NaN clears a scripted axis
+  return std::round(v * kAxisSteps) / kAxisSteps + 0.0f;  // no -0
+}
+
+Vec2 SettlePlace(Vec2 p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return p;
+  return glm::round(p * kPlaceSteps) / kPlaceSteps + Vec2(0.0f);
+}
+
+void SettleEvents(std::vector<InputEvent>& events) {
+  using K = InputEvent::Kind;
+  std::vector<InputEvent> kept;
+  kept.reserve(events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    InputEvent& e = events[i];
+    switch (e.kind) {
+      case K::PointerDown: case K::PointerUp: case K::PointerMove:
+      case K::TouchDown: case K::TouchUp: case K::TouchMove: e.position = SettlePlace(e.position); break;
+      case K::PadAxisMoved: {
+        const auto later = std::find_if(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end(),
+                                        [&](const InputEvent& x) { return x.kind == K::PadAxisMoved && x.padAxis == e.padAxis; });
+        if (later != events.end()) continue;
+        e.value = SettleAxis(e.value);
+        break;
+      }
+      case K::AxisSet: e.value = SettleAxis(e.value); break;
+      default: break;
+    }
+    kept.push_back(std::move(e));
+  }
+  events = std::move(kept);
+}
+
 Vec2 ApplyDeadZone(Vec2 v, float dead) {
   float len = glm::length(v);
   if (len <= dead || len == 0) return Vec2(0);
