@@ -80,26 +80,29 @@ Vec2 SettlePlace(Vec2 p) {
 
 void SettleEvents(std::vector<InputEvent>& events) {
   using K = InputEvent::Kind;
-  std::vector<InputEvent> kept;
-  kept.reserve(events.size());
-  for (size_t i = 0; i < events.size(); ++i) {
+  // From the last event back, so a stick axis's move is known to be
+  // superseded; what is kept closes up toward the end, in its order.
+  std::array<bool, static_cast<size_t>(PadAxis::Count)> movedLater{};
+  size_t kept = events.size();
+  for (size_t i = events.size(); i-- > 0;) {
     InputEvent& e = events[i];
     switch (e.kind) {
       case K::PointerDown: case K::PointerUp: case K::PointerMove:
       case K::TouchDown: case K::TouchUp: case K::TouchMove: e.position = SettlePlace(e.position); break;
-      case K::PadAxisMoved: {
-        const auto later = std::find_if(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end(),
-                                        [&](const InputEvent& x) { return x.kind == K::PadAxisMoved && x.padAxis == e.padAxis; });
-        if (later != events.end()) continue;
+      case K::PadAxisMoved:
+        if (e.padAxis < PadAxis::Count) {
+          bool& later = movedLater[static_cast<size_t>(e.padAxis)];
+          if (later) continue;
+          later = true;
+        }
         e.value = SettleAxis(e.value);
         break;
-      }
       case K::AxisSet: e.value = SettleAxis(e.value); break;
       default: break;
     }
-    kept.push_back(std::move(e));
+    if (--kept != i) events[kept] = std::move(e);
   }
-  events = std::move(kept);
+  events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 Vec2 ApplyDeadZone(Vec2 v, float dead) {
