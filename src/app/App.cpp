@@ -418,6 +418,7 @@ int RunApp(const AppOptions& options) {
       }
     }
   }
+  if (hooks.stopping) hooks.stopping();
   if (stopSignal) {
     std::cerr << "housecat: stopped by signal " << stopSignal << "\n";
     return 128 + stopSignal;

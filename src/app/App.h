@@ -54,6 +54,9 @@ struct AppHooks {
   // loop runs (none while it stands paused); false: one frame as usual.
   // `realTime`: the loop runs on the wall clock (a window), not a fixed step.
   std::function<bool(float realDt, bool realTime, std::vector<float>& steps)> paceFrames;
+  // Runs once when the frame loop stops (the window closed, a signal, a
+  // script's end), while the engine and its scene still stand.
+  std::function<void()> stopping;
   static AppHooks& Global();
 };
 

@@ -301,6 +301,9 @@ void InstallSubsystems(AppHooks& hooks) {
     ReplayDirector* d = ReplayDirector::Current();
     return d && d->PaceFrames(realDt, realTime, steps);
   };
+  hooks.stopping = [] {
+    if (ReplayDirector* d = ReplayDirector::Current()) d->Stopping();
+  };
 }
 
 }  // namespace hc

@@ -547,6 +547,20 @@ void ReplayDirector::PlaybackFrameEnd(Engine& e, Scene& scene) {
   EndPlayback();
 }
 
+void ReplayDirector::Stopping() {
+  if (play_) EndPlayback();
+  if (!rec_) return;
+  Engine* e = Engine::CurrentOrNull();
+  LevelManager* lm = LevelManager::instance.Get();
+  if (e && lm && lm->GetHandle() == runOf_) {
+    // Its last frame ran to its end: checked there, it plays back to where it stopped.
+    auto& cps = rec_->file.checkpoints;
+    const auto n = static_cast<uint32_t>(rec_->file.frames.size());
+    if (cps.empty() || cps.back().frame != n) cps.push_back({n, SceneStateHash(*e, *lm->Owner().GetScene())});
+  }
+  EndRecording("left");
+}
+
 void ReplayDirector::OnFrameEnd() {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;

@@ -5,9 +5,10 @@
 // random numbers are seeded afresh (the seed goes into the file), and from
 // the next frame on each frame's input, its step and every few frames the
 // gameplay scene's state hash are kept. It ends on the frame its outcome
-// panel shows, or when the scene goes; then the file is written into the
-// data directory's replays/ as the level's last run and, when it scored
-// higher than the one kept, as its best.
+// panel shows, when the scene goes, or when the game stops (Stopping); then
+// the file is written into the data directory's replays/ as the level's
+// last run and, when it was completed with a higher score than the one
+// kept, as its best.
 //
 // Playing a run back loads the gameplay scene on copies of the save record
 // and the stored settings (the player's own are handed back untouched
@@ -103,6 +104,11 @@ class ReplayDirector : public System {
   SceneObject* Ghost() const { return ghost_.Get(); }
 
   void OnFrameEnd() override;
+  // The game stops with a run under way (the window closed, a signal, the
+  // end of a script): the run is kept as the level's last, with the state
+  // hash of where it stopped, and a replay playing hands the player's
+  // settings and save back.
+  void Stopping();
 
  private:
   struct Rec;

@@ -29,8 +29,8 @@ TEST_F(AnimalControllerTest, WishFollowsTheCameraOrTheWorldAxes) {
       {"no camera, Horizontal", false, 1, 0, false, {1, 0, 0}, 0},
       // The run key plays the gait faster; the wish, and so the walk at a
       // light push, stays what the stick says.
-      {"shift keeps 0.1", false, 0, 0.1f, true, {0, 0, 0.1f}, 0.1f},
-      {"shift keeps 0.3", false, 0, 0.3f, true, {0, 0, 0.3f}, 0.3f},
+      {"shift keeps 0.125", false, 0, 0.125f, true, {0, 0, 0.125f}, 0.125f},
+      {"shift keeps 0.3125", false, 0, 0.3125f, true, {0, 0, 0.3125f}, 0.3125f},
       {"diagonal above 1 is normalised", false, 1, 1, false, {1, 0, 1}, kHalfRoot2},
   };
   for (const Case& c : cases) {

@@ -68,6 +68,43 @@ void RampedAxis::Update(float target, float dt) {
   }
 }
 
+float SettleAxis(float v) {
+  if (!std::isfinite(v)) return v;  // NaN clears a scripted axis
+  return std::round(v * kAxisSteps) / kAxisSteps + 0.0f;  // no -0
+}
+
+Vec2 SettlePlace(Vec2 p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return p;
+  return glm::round(p * kPlaceSteps) / kPlaceSteps + Vec2(0.0f);
+}
+
+void SettleEvents(std::vector<InputEvent>& events) {
+  using K = InputEvent::Kind;
+  // From the last event back, so a stick axis's move is known to be
+  // superseded; what is kept closes up toward the end, in its order.
+  std::array<bool, static_cast<size_t>(PadAxis::Count)> movedLater{};
+  size_t kept = events.size();
+  for (size_t i = events.size(); i-- > 0;) {
+    InputEvent& e = events[i];
+    switch (e.kind) {
+      case K::PointerDown: case K::PointerUp: case K::PointerMove:
+      case K::TouchDown: case K::TouchUp: case K::TouchMove: e.position = SettlePlace(e.position); break;
+      case K::PadAxisMoved:
+        if (e.padAxis < PadAxis::Count) {
+          bool& later = movedLater[static_cast<size_t>(e.padAxis)];
+          if (later) continue;
+          later = true;
+        }
+        e.value = SettleAxis(e.value);
+        break;
+      case K::AxisSet: e.value = SettleAxis(e.value); break;
+      default: break;
+    }
+    if (--kept != i) events[kept] = std::move(e);
+  }
+  events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
 Vec2 ApplyDeadZone(Vec2 v, float dead) {
   float len = glm::length(v);
   if (len <= dead || len == 0) return Vec2(0);

@@ -258,6 +258,19 @@ class InputState {
   bool minimized_ = false;
 };
 
+// What the input system lets through, so a run recorded and a run played
+// back see the same values and a minute of busy hands stays small: places
+// (the mouse's, a finger's) on sixteenths of a pixel, as the mouse's whole
+// pixels already are; sticks and scripted axes on kAxisSteps steps a side,
+// still analogue to a thumb (a device's 1/32767 is far finer than a thumb
+// holds); of a frame's several moves of one stick axis only the last, which
+// is all the state keeps. A value already on its grid is left as it is.
+inline constexpr int kAxisSteps = 256;
+inline constexpr float kPlaceSteps = 16;  // a pixel's
+float SettleAxis(float v);
+Vec2 SettlePlace(Vec2 p);
+void SettleEvents(std::vector<InputEvent>& events);
+
 // Radial dead zone: below `dead` the stick rests, above it the range is
 // stretched back to 0..1 so no speed is lost at the edge.
 Vec2 ApplyDeadZone(Vec2 v, float dead);

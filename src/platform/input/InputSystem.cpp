@@ -88,6 +88,7 @@ void InputSystem::Step(float dt) {
   auto events = std::move(queue_);
   queue_ = std::move(nextFrame_);
   nextFrame_.clear();
+  SettleEvents(events);
   if (tap_) tap_(dt, events);
   for (const auto& ev : events) state_.Apply(ev);
   state_.Update(dt);
@@ -101,6 +102,7 @@ void InputSystem::PollOnly() {
   // and what the tap leaves applies with the next one.
   auto events = std::move(queue_);
   queue_.clear();
+  SettleEvents(events);
   tap_(-1, events);
   queue_ = std::move(events);
 }

@@ -1,5 +1,6 @@
 #include "platform/recording/ReplayFile.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -17,6 +18,9 @@ constexpr size_t kMaxInfo = 64;
 // A track stays within a kilometre: a float keeps its millimetres there.
 constexpr double kTrackReach = 1000;
 
+// Places that move (the pointer, a finger) and sticks in motion are kept as
+// the change of their change: a hand in motion moves much as it did the
+// frame before, so that is a small number, a byte or a nibble.
 enum Op : uint8_t {
   kEnd = 0,
   kRun = 1,         // varint n: n frames with the last step and no input
@@ -25,14 +29,40 @@ enum Op : uint8_t {
   kPress = 4,       // text
   kScreen = 5,      // f32 f32
   kCheck = 6,       // u64, after the frames so far
-  kPointerDrag = 7, // a position: the pointer and its touch moved there
-  kStick = 8,       // + a stick axis (8..11), then the change of its whole steps
+  kPointerDrag = 7, // a motion: the pointer and its touch moved there
+  kFrame = 8,       // one frame with the last step
+  kAxis = 9,        // a name, the change of its steps: a scripted axis set anew
   kEvent = 16,      // + the event's kind
+  // + a mask of the stick axes that moved, in their order: the change of
+  // each one's change, a signed varint each, or packed two to a byte.
+  kSticks = 32,
+  kSticksPacked = 48,
+  kFinger = 64,     // + a finger's number (0..15): its touch moved, a motion
   // 128 + d, d in -64..63: one frame whose step is d microseconds longer
   // than the last (a window's frames differ by a little each).
   kFrameNudge = 128,
 };
 constexpr uint8_t kKindCount = static_cast<uint8_t>(InputEvent::Kind::AxisSet) + 1;
+constexpr size_t kAxes = static_cast<size_t>(PadAxis::Count);
+constexpr int64_t kMaxMotion = int64_t{1} << 24;  // sixteenths of a pixel in a frame
+constexpr int64_t kMaxScriptSteps = int64_t{1} << 20;
+
+// `v` as whole steps of the input system's grid, within `limit` of rest.
+bool AxisSteps(float v, int64_t limit, int32_t& steps) {
+  if (!std::isfinite(v) || (v == 0 && std::signbit(v))) return false;
+  const double st = std::round(static_cast<double>(v) * kAxisSteps);
+  if (std::fabs(st) > static_cast<double>(limit)) return false;
+  steps = static_cast<int32_t>(st);
+  return static_cast<float>(steps) / kAxisSteps == v;
+}
+
+// The move from `from` to `p` in whole sixteenths of a pixel, when it is one.
+bool Sixteenths(Vec2 p, Vec2 from, glm::i64vec2& d) {
+  const Vec2 f = (p - from) * kPlaceSteps;
+  if (!(std::fabs(f.x) < static_cast<float>(kMaxMotion) && std::fabs(f.y) < static_cast<float>(kMaxMotion))) return false;
+  d = glm::i64vec2(static_cast<int64_t>(std::round(f.x)), static_cast<int64_t>(std::round(f.y)));
+  return from + Vec2(static_cast<float>(d.x), static_cast<float>(d.y)) / kPlaceSteps == p;
+}
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
   static const auto table = [] {
@@ -58,16 +88,22 @@ bool WholeMicroseconds(float dt, uint32_t& us) {
   return static_cast<float>(us) / 1e6f == dt;
 }
 
+// Where a thing that has a place was last, and its last move (sixteenths).
+struct Place {
+  Vec2 at{0};
+  glm::i64vec2 move{0};
+};
+
 // Where each thing that has a place was last: the pointer, and each touch.
 struct Places {
-  Vec2 pointer{0};
-  std::map<int64_t, Vec2> touches;
-  Vec2& Of(const InputEvent& e) {
+  Place pointer;
+  std::map<int64_t, Place> touches;
+  Place& Of(const InputEvent& e) {
     using K = InputEvent::Kind;
     if (e.kind != K::TouchDown && e.kind != K::TouchMove && e.kind != K::TouchUp) return pointer;
     // A finger starts from where the pointer is; the pointer's own touch goes with it.
     if (e.touchId == kPointerTouchId) return pointer;
-    return touches.try_emplace(e.touchId, pointer).first->second;
+    return touches.try_emplace(e.touchId, Place{pointer.at, {}}).first->second;
   }
 };
 
@@ -75,7 +111,9 @@ struct Out {
   std::vector<uint8_t> b;
   Places places;
   std::vector<std::string> names;
-  std::array<int32_t, static_cast<size_t>(PadAxis::Count)> pad{};  // each stick axis's last whole steps
+  std::array<int32_t, kAxes> pad{};   // each stick axis's last whole steps
+  std::array<int32_t, kAxes> padMove{};  // and its last change
+  std::map<std::string, int32_t, std::less<>> axes;  // each scripted axis's last steps (kAxis)
   void U8(uint8_t v) { b.push_back(v); }
   void U32(uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -110,42 +148,47 @@ struct Out {
   }
   // The same place as the last one, a difference in sixteenths of a pixel,
   // or the two floats as they are.
-  void Position(Vec2 p, Vec2& last) {
-    if (p == last) {
+  void Position(Vec2 p, Place& last) {
+    glm::i64vec2 d{0};
+    if (p == last.at) {
       U8(0);
-      return;
-    }
-    const Vec2 d = (p - last) * 16.0f;
-    const bool whole = std::fabs(d.x) < 1e6f && std::fabs(d.y) < 1e6f && d.x == std::round(d.x) &&
-                       d.y == std::round(d.y) && last + Vec2(std::round(d.x), std::round(d.y)) / 16.0f == p;
-    if (whole) {
+    } else if (Sixteenths(p, last.at, d)) {
       U8(1);
-      Signed(static_cast<int64_t>(d.x));
-      Signed(static_cast<int64_t>(d.y));
+      Signed(d.x);
+      Signed(d.y);
     } else {
       U8(2);
       F32(p.x);
       F32(p.y);
+      d = {0, 0};
     }
-    last = p;
+    last = {p, d};
   }
-  // 0, 1 and -1 in a byte; a stick's whole step of 1/32767 (as devices
-  // report) as that count, or for a stick axis (`axis` >= 0) as the change
-  // from its last; anything else as it is. `tag` goes in the byte's high bits.
+  // A move in whole sixteenths (Sixteenths said so) as the change from the last move.
+  void Motion(Vec2 p, Place& last) {
+    glm::i64vec2 d{0};
+    Sixteenths(p, last.at, d);
+    Signed(d.x - last.move.x);
+    Signed(d.y - last.move.y);
+    last = {p, d};
+  }
+  // 0, 1 and -1 in a byte; a whole step of the input system's grid as that
+  // count, or for a stick axis (`axis` >= 0) as the change from its last;
+  // anything else as it is. `tag` goes in the byte's high bits.
   void Value(float v, int axis = -1, uint8_t tag = 0) {
-    const float steps = std::round(v * 32767.0f);
-    const bool whole = std::fabs(steps) <= 32767 && steps / 32767.0f == v && !(v == 0 && std::signbit(v));
+    int32_t steps = 0;
+    const bool whole = AxisSteps(v, axis >= 0 ? kAxisSteps : kMaxScriptSteps, steps);
     if (whole && axis >= 0) {
-      const int32_t now = static_cast<int32_t>(steps);
       U8(static_cast<uint8_t>(tag | 6));
-      Signed(now - pad[static_cast<size_t>(axis)]);
-      pad[static_cast<size_t>(axis)] = now;
+      Signed(steps - pad[static_cast<size_t>(axis)]);
+      pad[static_cast<size_t>(axis)] = steps;
+      padMove[static_cast<size_t>(axis)] = 0;
     } else if (v == 0 && !std::signbit(v)) U8(tag | 0);
     else if (v == 1) U8(tag | 1);
     else if (v == -1) U8(tag | 2);
     else if (whole) {
       U8(tag | 4);
-      Signed(static_cast<int64_t>(steps));
+      Signed(steps);
     } else {
       U8(tag | 3);
       F32(v);
@@ -154,16 +197,22 @@ struct Out {
   // `compact`: in the frames' stream, where the operations of their own go.
   void Event(const InputEvent& e, bool compact = true) {
     using K = InputEvent::Kind;
-    if (compact && e.kind == K::PadAxisMoved && e.padAxis < PadAxis::Count) {
-      // A stick in motion changes every frame: its own operation, a change.
-      const float steps = std::round(e.value * 32767.0f);
-      if (std::fabs(steps) <= 32767 && steps / 32767.0f == e.value && !(e.value == 0 && std::signbit(e.value))) {
-        const auto axis = static_cast<size_t>(e.padAxis);
-        U8(static_cast<uint8_t>(kStick + axis));
-        Signed(static_cast<int32_t>(steps) - pad[axis]);
-        pad[axis] = static_cast<int32_t>(steps);
-        return;
-      }
+    int32_t steps = 0;
+    glm::i64vec2 d{0};
+    if (compact && e.kind == K::AxisSet && AxisSteps(e.value, kMaxScriptSteps, steps)) {
+      // A script steering every frame: the change of the axis's steps.
+      U8(kAxis);
+      Name(e.name);
+      int32_t& last = axes[e.name];
+      Signed(steps - last);
+      last = steps;
+      return;
+    }
+    if (compact && e.kind == K::TouchMove && e.touchId >= 0 && e.touchId < 16 &&
+        Sixteenths(e.position, places.Of(e).at, d)) {
+      U8(static_cast<uint8_t>(kFinger + e.touchId));
+      Motion(e.position, places.Of(e));
+      return;
     }
     U8(static_cast<uint8_t>(kEvent + static_cast<uint8_t>(e.kind)));
     switch (e.kind) {
@@ -178,7 +227,8 @@ struct Out {
         Position(e.position, places.Of(e));
         break;
       case K::PadAxisMoved:
-        Value(e.value, static_cast<int>(e.padAxis), static_cast<uint8_t>(static_cast<uint8_t>(e.padAxis) << 3));
+        Value(e.value, e.padAxis < PadAxis::Count ? static_cast<int>(e.padAxis) : -1,
+              static_cast<uint8_t>(static_cast<uint8_t>(e.padAxis) << 3));
         break;
       case K::PadButtonDown: case K::PadButtonUp: U8(static_cast<uint8_t>(e.padButton)); break;
       case K::NamedButtonDown: case K::NamedButtonUp: Name(e.name); break;
@@ -190,16 +240,62 @@ struct Out {
         break;
     }
   }
+  // The stick axes moving at `i` on, each once and in their order, on the
+  // grid: one operation. Returns how many events it took (0: none moved so).
+  size_t Sticks(const std::vector<InputEvent>& events, size_t i) {
+    unsigned mask = 0;
+    std::array<int32_t, kAxes> now{}, change{};
+    size_t n = 0;
+    bool packs = true;
+    for (; i + n < events.size(); ++n) {
+      const InputEvent& e = events[i + n];
+      int32_t steps = 0;
+      if (e.kind != InputEvent::Kind::PadAxisMoved || e.padAxis >= PadAxis::Count || (mask >> static_cast<unsigned>(e.padAxis)) != 0 ||
+          !AxisSteps(e.value, kAxisSteps, steps))
+        break;
+      const auto a = static_cast<size_t>(e.padAxis);
+      mask |= 1u << a;
+      now[a] = steps;
+      change[a] = steps - pad[a];
+      const int32_t dd = change[a] - padMove[a];
+      packs = packs && dd >= -8 && dd <= 7;
+    }
+    if (!mask) return 0;
+    U8(static_cast<uint8_t>((packs ? kSticksPacked : kSticks) + mask));
+    int half = -1;  // a nibble waiting for its partner
+    for (size_t a = 0; a < kAxes; ++a) {
+      if (!(mask & (1u << a))) continue;
+      const int32_t dd = change[a] - padMove[a];
+      if (!packs) {
+        Signed(dd);
+      } else if (half < 0) {
+        half = dd & 15;
+      } else {
+        U8(static_cast<uint8_t>(half | (dd & 15) << 4));
+        half = -1;
+      }
+      pad[a] = now[a];
+      padMove[a] = change[a];
+    }
+    if (half >= 0) U8(static_cast<uint8_t>(half));
+    return n;
+  }
   // A mouse's move comes with its touch's at the same place: one operation.
   void Events(const std::vector<InputEvent>& events) {
     using K = InputEvent::Kind;
     for (size_t i = 0; i < events.size(); ++i) {
       const InputEvent& e = events[i];
+      glm::i64vec2 d{0};
       if (e.kind == K::PointerMove && i + 1 < events.size() && events[i + 1].kind == K::TouchMove &&
-          events[i + 1].touchId == kPointerTouchId && events[i + 1].position == e.position) {
+          events[i + 1].touchId == kPointerTouchId && events[i + 1].position == e.position &&
+          Sixteenths(e.position, places.pointer.at, d)) {
         U8(kPointerDrag);
-        Position(e.position, places.pointer);
+        Motion(e.position, places.pointer);
         ++i;
+        continue;
+      }
+      if (const size_t n = Sticks(events, i)) {
+        i += n - 1;
         continue;
       }
       Event(e);
@@ -213,7 +309,9 @@ struct In {
   std::string why;  // the first fault
   Places places;
   std::vector<std::string> names;
-  std::array<int32_t, static_cast<size_t>(PadAxis::Count)> pad{};
+  std::array<int32_t, kAxes> pad{};
+  std::array<int32_t, kAxes> padMove{};
+  std::map<std::string, int32_t, std::less<>> axes;
   bool Fail(std::string w) {
     if (why.empty()) why = std::move(w);
     return false;
@@ -283,23 +381,38 @@ struct In {
     }
     return names[n - 1];
   }
-  Vec2 Position(Vec2& last) {
+  // `d` sixteenths on from `last`.
+  Vec2 Move(Place& last, glm::i64vec2 d) {
+    if (std::llabs(d.x) >= kMaxMotion || std::llabs(d.y) >= kMaxMotion) {
+      Fail("holds a pointer move too far to be one");
+      return last.at;
+    }
+    last = {last.at + Vec2(static_cast<float>(d.x), static_cast<float>(d.y)) / kPlaceSteps, d};
+    return last.at;
+  }
+  Vec2 Position(Place& last) {
     switch (U8()) {
-      case 0: break;
+      case 0: last.move = {0, 0}; break;
       case 1: {
         const int64_t dx = Signed(), dy = Signed();
-        if (std::llabs(dx) > (1ll << 24) || std::llabs(dy) > (1ll << 24)) Fail("holds a pointer move too far to be one");
-        else last += Vec2(static_cast<float>(dx), static_cast<float>(dy)) / 16.0f;
-        break;
+        return Move(last, {dx, dy});
       }
       case 2: {
         const float x = Finite("position"), y = Finite("position");
-        last = Vec2(x, y);
+        last = {Vec2(x, y), {0, 0}};
         break;
       }
       default: Fail("holds a position of an unknown kind");
     }
-    return last;
+    return last.at;
+  }
+  Vec2 Motion(Place& last) {
+    const int64_t ddx = Signed(), ddy = Signed();
+    if (std::llabs(ddx) >= 2 * kMaxMotion || std::llabs(ddy) >= 2 * kMaxMotion) {
+      Fail("holds a pointer move too far to be one");
+      return last.at;
+    }
+    return Move(last, last.move + glm::i64vec2(ddx, ddy));
   }
   float Value(bool clears = false, int axis = -1, uint8_t byte = 0xff) {
     if (byte == 0xff) byte = U8();
@@ -310,22 +423,27 @@ struct In {
       case 3: return Finite("value");
       case 4: {
         const int64_t steps = Signed();
-        if (std::llabs(steps) > 32767) Fail("holds a stick past its end");
-        if (axis >= 0) pad[static_cast<size_t>(axis)] = static_cast<int32_t>(steps);
-        return static_cast<float>(steps) / 32767.0f;
+        if (std::llabs(steps) > (axis >= 0 ? kAxisSteps : kMaxScriptSteps)) {
+          Fail("holds a stick past its end");
+          return 0;
+        }
+        if (axis >= 0) pad[static_cast<size_t>(axis)] = static_cast<int32_t>(steps), padMove[static_cast<size_t>(axis)] = 0;
+        return static_cast<float>(steps) / kAxisSteps;
       }
       case 5:
         if (clears) return std::numeric_limits<float>::quiet_NaN();
         break;
       case 6: {
         if (axis < 0) break;
-        const int64_t now = static_cast<int64_t>(pad[static_cast<size_t>(axis)]) + Signed();
-        if (std::llabs(now) > 32767) {
+        const int64_t change = Signed();
+        const int64_t now = static_cast<int64_t>(pad[static_cast<size_t>(axis)]) + std::clamp<int64_t>(change, -4 * kAxisSteps, 4 * kAxisSteps);
+        if (std::llabs(now) > kAxisSteps) {
           Fail("holds a stick past its end");
           return 0;
         }
         pad[static_cast<size_t>(axis)] = static_cast<int32_t>(now);
-        return static_cast<float>(now) / 32767.0f;
+        padMove[static_cast<size_t>(axis)] = 0;
+        return static_cast<float>(now) / kAxisSteps;
       }
       default: break;
     }
@@ -439,11 +557,13 @@ std::vector<uint8_t> EncodeReplay(const ReplayFile& r) {
   float step = -1;
   uint64_t run = 0;
   auto flush = [&] {
-    if (run) {
+    if (run == 1) {
+      o.U8(kFrame);
+    } else if (run) {
       o.U8(kRun);
       o.Var(run);
-      run = 0;
     }
+    run = 0;
   };
   auto checkpoints = [&](size_t played) {
     for (; check < r.checkpoints.size() && r.checkpoints[check].frame <= played; ++check) {
@@ -660,6 +780,13 @@ bool DecodeReplay(std::span<const uint8_t> bytes, ReplayFile& r, std::string& er
         frame(step);
         break;
       }
+      case kFrame:
+        if (step < 0) {
+          in.Fail("holds a run of frames without a step");
+          break;
+        }
+        frame(step);
+        break;
       case kPointerDrag: {
         if (++events > ReplayFile::kMaxEvents) {
           in.Fail("holds more input than a run can have");
@@ -669,29 +796,9 @@ bool DecodeReplay(std::span<const uint8_t> bytes, ReplayFile& r, std::string& er
         m.kind = InputEvent::Kind::PointerMove;
         t.kind = InputEvent::Kind::TouchMove;
         t.touchId = kPointerTouchId;
-        m.position = t.position = in.Position(in.places.pointer);
+        m.position = t.position = in.Motion(in.places.pointer);
         next.events.push_back(m);
         next.events.push_back(t);
-        pending = true;
-        break;
-      }
-      case kStick: case kStick + 1: case kStick + 2: case kStick + 3: {
-        if (++events > ReplayFile::kMaxEvents) {
-          in.Fail("holds more input than a run can have");
-          break;
-        }
-        const size_t axis = op - kStick;
-        const int64_t now = static_cast<int64_t>(in.pad[axis]) + in.Signed();
-        if (std::llabs(now) > 32767) {
-          in.Fail("holds a stick past its end");
-          break;
-        }
-        in.pad[axis] = static_cast<int32_t>(now);
-        InputEvent e;
-        e.kind = InputEvent::Kind::PadAxisMoved;
-        e.padAxis = static_cast<PadAxis>(axis);
-        e.value = static_cast<float>(now) / 32767.0f;
-        next.events.push_back(e);
         pending = true;
         break;
       }
@@ -716,7 +823,83 @@ bool DecodeReplay(std::span<const uint8_t> bytes, ReplayFile& r, std::string& er
         }
         r.checkpoints.push_back({static_cast<uint32_t>(r.frames.size()), in.U64()});
         break;
+      case kAxis: {
+        if (++events > ReplayFile::kMaxEvents) {
+          in.Fail("holds more input than a run can have");
+          break;
+        }
+        InputEvent e;
+        e.kind = InputEvent::Kind::AxisSet;
+        e.name = in.Name();
+        const int64_t change = in.Signed();
+        int32_t& last = in.axes[e.name];
+        const int64_t now = last + std::clamp<int64_t>(change, -4 * kMaxScriptSteps, 4 * kMaxScriptSteps);
+        if (std::llabs(now) > kMaxScriptSteps) {
+          in.Fail("holds an axis past its end");
+          break;
+        }
+        last = static_cast<int32_t>(now);
+        e.value = static_cast<float>(now) / kAxisSteps;
+        next.events.push_back(std::move(e));
+        pending = true;
+        break;
+      }
       default: {
+        if (op >= kSticks && op < kFinger) {
+          const unsigned mask = op & 15u;
+          const bool packed = op >= kSticksPacked;
+          if (!mask) {
+            in.Fail("holds an operation of an unknown kind");
+            break;
+          }
+          uint8_t byte = 0;
+          bool high = false;  // the next nibble is the byte's upper one
+          for (size_t a = 0; a < kAxes && in.why.empty(); ++a) {
+            if (!(mask & (1u << a))) continue;
+            if (++events > ReplayFile::kMaxEvents) {
+              in.Fail("holds more input than a run can have");
+              break;
+            }
+            int64_t dd = 0;
+            if (!packed) {
+              dd = std::clamp<int64_t>(in.Signed(), -4 * kAxisSteps, 4 * kAxisSteps);
+            } else {
+              if (!high) byte = in.U8();
+              const int nibble = high ? byte >> 4 : byte & 15;
+              dd = nibble >= 8 ? nibble - 16 : nibble;
+              high = !high;
+            }
+            const int64_t change = in.padMove[a] + dd;
+            const int64_t now = in.pad[a] + change;
+            if (std::llabs(now) > kAxisSteps) {
+              in.Fail("holds a stick past its end");
+              break;
+            }
+            in.pad[a] = static_cast<int32_t>(now);
+            in.padMove[a] = static_cast<int32_t>(change);
+            InputEvent e;
+            e.kind = InputEvent::Kind::PadAxisMoved;
+            e.padAxis = static_cast<PadAxis>(a);
+            e.value = static_cast<float>(now) / kAxisSteps;
+            next.events.push_back(e);
+          }
+          if (in.why.empty() && high && (byte >> 4) != 0) in.Fail("holds a stick's change out of its place");
+          pending = true;
+          break;
+        }
+        if (op >= kFinger && op < kFinger + 16) {
+          if (++events > ReplayFile::kMaxEvents) {
+            in.Fail("holds more input than a run can have");
+            break;
+          }
+          InputEvent e;
+          e.kind = InputEvent::Kind::TouchMove;
+          e.touchId = op - kFinger;
+          e.position = in.Motion(in.places.Of(e));
+          next.events.push_back(e);
+          pending = true;
+          break;
+        }
         if (op >= kFrameNudge) {
           uint32_t was = 0;
           if (step < 0 || !WholeMicroseconds(step, was)) {

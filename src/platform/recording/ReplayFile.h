@@ -46,7 +46,7 @@ struct ReplayCheckpoint {
 };
 
 struct ReplayFile {
-  static constexpr uint32_t kFormat = 1;
+  static constexpr uint32_t kFormat = 2;
   // Past these a file is refused as not one this game wrote (an hour at
   // 240 frames a second, a generous number of events a frame).
   static constexpr size_t kMaxFrames = 240u * 3600u;

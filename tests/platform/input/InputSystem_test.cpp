@@ -1,6 +1,7 @@
 #include "platform/input/backend/SdlInputSystem.h"
 
 #include <SDL.h>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -99,6 +100,49 @@ TEST_F(SdlInputTest, MouseFingersAndGamepadFeedTheTouchControls) {
   Frame();
   EXPECT_FLOAT_EQ(TouchInput::GetAxis("Orbit X"), -1.0f);
   EXPECT_TRUE(Input::GetButton("Jump"));
+}
+
+// What a frame applies is what a recording keeps: fingers named by the
+// lowest free number from 1 whatever the device calls them, places on
+// sixteenths of a pixel, a stick on its 256 steps a side and moved once.
+TEST_F(SdlInputTest, AFrameLetsThroughSettledValuesAndSmallFingerNumbers) {
+  std::vector<InputEvent> seen;
+  input->SetFrameTap([&](float, std::vector<InputEvent>& events) { seen = events; });
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Send(e);
+  };
+  auto stick = [&](Sint16 v) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = v;
+    Send(e);
+  };
+  finger(SDL_FINGERDOWN, 9000001, 0.123457f, 0.5f);
+  finger(SDL_FINGERDOWN, -1, 0.7f, 0.3f);  // the pointer's own id on some devices
+  stick(12345);
+  stick(-20000);
+  Frame();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].touchId, 1);
+  EXPECT_EQ(seen[0].position, Vec2(123.4375f, 250));  // 123.457 px, to the sixteenth
+  EXPECT_EQ(seen[1].touchId, 2);
+  EXPECT_EQ(seen[2].value, std::round(-20000 / 32767.0f * 256) / 256);
+  EXPECT_LT(Input::GetAxis("Horizontal"), -0.4f);  // still the analogue stick past its dead zone
+
+  finger(SDL_FINGERUP, 9000001, 0.2f, 0.5f);
+  finger(SDL_FINGERDOWN, 42, 0.4f, 0.5f);  // takes the number let go
+  finger(SDL_FINGERMOTION, -1, 0.71f, 0.3f);
+  Frame();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].touchId, 1);
+  EXPECT_EQ(seen[1].touchId, 1);
+  EXPECT_EQ(seen[2].touchId, 2);
 }
 
 TEST_F(SdlInputTest, QuitEventAsksTheEngineToQuit) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace hc {
@@ -37,9 +38,19 @@ std::vector<InputEvent> EveryKind() {
   add(K::TouchDown, [](InputEvent& e) { e.touchId = -1, e.position = Vec2(10, 20); });
   add(K::TouchMove, [](InputEvent& e) { e.touchId = 123456789012ll, e.position = Vec2(12, 18); });
   add(K::TouchUp, [](InputEvent& e) { e.touchId = 7, e.position = Vec2(12, 18); });
+  add(K::TouchDown, [](InputEvent& e) { e.touchId = 2, e.position = Vec2(300.5f, 400.25f); });
+  add(K::TouchMove, [](InputEvent& e) { e.touchId = 2, e.position = Vec2(310.0625f, 390); });
+  add(K::TouchMove, [](InputEvent& e) { e.touchId = 2, e.position = Vec2(0.3f, 390); });
   add(K::PadAxisMoved, [](InputEvent& e) { e.padAxis = PadAxis::RightY, e.value = -1; });
   add(K::PadAxisMoved, [](InputEvent& e) { e.padAxis = PadAxis::LeftX, e.value = 12345 / 32767.0f; });
   add(K::PadAxisMoved, [](InputEvent& e) { e.padAxis = PadAxis::LeftY, e.value = 0.3f; });
+  // Sticks on the input system's grid, several at once: both kinds of their
+  // changes' changes (a nibble, and one too big for it).
+  add(K::PadAxisMoved, [](InputEvent& e) { e.padAxis = PadAxis::LeftX, e.value = 3 / 256.0f; });
+  add(K::PadAxisMoved, [](InputEvent& e) { e.padAxis = PadAxis::RightX, e.value = -1 / 256.0f; });
+  add(K::PadAxisMoved, [](InputEvent& e) { e.padAxis = PadAxis::RightY, e.value = 200 / 256.0f; });
+  add(K::PadAxisMoved, [](InputEvent& e) { e.padAxis = PadAxis::LeftY, e.value = -1; });
+  add(K::PadAxisMoved, [](InputEvent& e) { e.padAxis = PadAxis::LeftY, e.value = 1; });
   add(K::PadButtonDown, [](InputEvent& e) { e.padButton = PadButton::DpadRight; });
   add(K::PadButtonUp, [](InputEvent& e) { e.padButton = PadButton::South; });
   add(K::NamedButtonDown, [](InputEvent& e) { e.name = "Jump"; });
@@ -47,6 +58,8 @@ std::vector<InputEvent> EveryKind() {
   add(K::FocusChanged, [](InputEvent& e) { e.value = 0; });
   add(K::MinimizedChanged, [](InputEvent& e) { e.value = 1; });
   add(K::AxisSet, [](InputEvent& e) { e.name = "Horizontal", e.value = 0.70710677f; });
+  add(K::AxisSet, [](InputEvent& e) { e.name = "Vertical", e.value = -181 / 256.0f; });
+  add(K::AxisSet, [](InputEvent& e) { e.name = "Vertical", e.value = 3; });
   add(K::AxisSet, [](InputEvent& e) { e.name = "Horizontal", e.value = std::numeric_limits<float>::quiet_NaN(); });
   return v;
 }
@@ -172,7 +185,8 @@ TEST(ReplayFile, ForeignDamagedAndOtherFormatFilesAreRefusedByName) {
        "is damaged (its checksum does not match)"},
       {"its checksum changed", with(good.size() - 1, static_cast<uint8_t>(~good.back())),
        "is damaged (its checksum does not match)"},
-      {"a later format", with(8, 2), "has format 2, this build reads format 1"},
+      {"a later format", with(8, 3), "has format 3, this build reads format 2"},
+      {"the first format's", with(8, 1), "has format 1, this build reads format 2"},
       {"bytes after its end", longer, "has bytes past its end"},
   };
   for (const auto& c : cases) {
@@ -198,41 +212,79 @@ TEST(ReplayFile, AMinuteOfQuietFramesCostsAtMostAByteAFrame) {
   EXPECT_LE(EncodeReplay(fixed).size() - header, 16u);
 }
 
-// A minute of a player's busiest hands, in a window: each kind of input
-// changing every frame. The mouse dragging the camera and one stick in
-// constant motion each stay under 30 KB a minute.
-TEST(ReplayFile, AMinuteOfDraggingOrSteeringStaysUnder30KB) {
+// A minute of a player's busiest hands, in a window, each kind of input
+// changing every frame as the input system lets it through (SettleEvents):
+// the mouse dragging the camera with a shaky hand, two fingers moving on a
+// touch screen, both sticks swept while the mouse drags, a script steering
+// both axes with fresh floats. Each stays under 30 KB a minute.
+TEST(ReplayFile, AMinuteOfEveryBusyHandStaysUnder30KB) {
+  auto move = [](K kind, int64_t touch, Vec2 at) {
+    InputEvent e = Ev(kind);
+    e.touchId = touch;
+    e.position = at;
+    return e;
+  };
+  auto stick = [](PadAxis axis, float v) {
+    InputEvent e = Ev(K::PadAxisMoved);
+    e.padAxis = axis;
+    e.value = std::round(32767 * v) / 32767.0f;  // as a device reports it
+    return e;
+  };
+  auto drag = [&](std::vector<InputEvent>& into, int i) {
+    const Vec2 at(640 + 200 * std::sin(i * 0.05f) + static_cast<float>(i % 7) - 3, 360 + 150 * std::cos(i * 0.04f));
+    into.push_back(move(K::PointerMove, 0, at));
+    into.push_back(move(K::TouchMove, kPointerTouchId, at));
+  };
   const struct {
     const char* what;
-    bool drag, stick;
-  } cases[] = {{"the camera dragged with the mouse", true, false}, {"a stick moving", false, true}};
+    std::function<void(std::vector<InputEvent>&, int)> frame;
+  } cases[] = {
+      {"the camera dragged with the mouse", drag},
+      {"two fingers moving", [&](std::vector<InputEvent>& f, int i) {
+         // Where the window turns a finger's place (a fraction) into pixels.
+         const Vec2 screen(1280, 720);
+         const float t = static_cast<float>(i);
+         f.push_back(move(K::TouchMove, 1, Vec2(0.25f + 0.2f * std::sin(t * 0.08f), 0.7f + 0.2f * std::cos(t * 0.11f)) * screen));
+         f.push_back(move(K::TouchMove, 2, Vec2(0.75f + 0.2f * std::cos(t * 0.06f), 0.4f + 0.3f * std::sin(t * 0.09f)) * screen));
+       }},
+      {"both sticks swept while the mouse drags", [&](std::vector<InputEvent>& f, int i) {
+         const float t = static_cast<float>(i);
+         // A thumb sweeping each stick across its range every second or so.
+         f.push_back(stick(PadAxis::LeftX, std::sin(t * 0.1f)));
+         f.push_back(stick(PadAxis::LeftY, std::cos(t * 0.07f)));
+         f.push_back(stick(PadAxis::RightX, std::sin(t * 0.13f + 1)));
+         f.push_back(stick(PadAxis::RightY, std::cos(t * 0.09f + 2)));
+         drag(f, i);
+       }},
+      {"a script steering both axes", [&](std::vector<InputEvent>& f, int i) {
+         const float t = static_cast<float>(i);
+         InputEvent h = Ev(K::AxisSet), v = Ev(K::AxisSet);
+         h.name = "Horizontal";
+         v.name = "Vertical";
+         h.value = std::sin(t * 0.05f) * 0.9f + 0.0123f;
+         v.value = std::cos(t * 0.03f);
+         f.push_back(h);
+         f.push_back(v);
+       }},
+  };
   for (const auto& c : cases) {
     ReplayFile r;
-    Vec2 at(640, 360);
     for (int i = 0; i < 3600; ++i) {
       ReplayFrame f;
       f.dt = static_cast<float>(16667 + (i * 37) % 61 - 30) / 1e6f;
-      if (c.drag) {
-        at += Vec2(static_cast<float>(i % 7) - 3, static_cast<float>(i % 3) - 1);
-        InputEvent m = Ev(K::PointerMove), t = Ev(K::TouchMove);
-        m.position = t.position = at;
-        t.touchId = kPointerTouchId;
-        f.events = {m, t};
-      }
-      if (c.stick) {
-        // A thumb sweeping the stick across its range every second or so.
-        InputEvent x = Ev(K::PadAxisMoved), y = Ev(K::PadAxisMoved);
-        x.padAxis = PadAxis::LeftX;
-        y.padAxis = PadAxis::LeftY;
-        x.value = std::round(32767 * std::sin(i * 0.1f)) / 32767.0f;
-        y.value = std::round(32767 * std::cos(i * 0.07f)) / 32767.0f;
-        f.events = {x, y};
-      }
+      c.frame(f.events, i);
+      SettleEvents(f.events);
       r.frames.push_back(std::move(f));
     }
-    const size_t bytes = EncodeReplay(r).size();
-    std::printf("a minute with %s: %zu bytes\n", c.what, bytes);
-    EXPECT_LE(bytes, 30u * 1024) << c.what;
+    const std::vector<uint8_t> bytes = EncodeReplay(r);
+    std::printf("a minute with %s: %zu bytes\n", c.what, bytes.size());
+    EXPECT_LE(bytes.size(), 30u * 1024) << c.what;
+    // And it comes back as it was let through, to the bit.
+    ReplayFile back;
+    std::string error;
+    ASSERT_TRUE(DecodeReplay(bytes, back, error)) << c.what << ": " << error;
+    for (size_t i = 0; i < r.frames.size(); ++i)
+      for (size_t k = 0; k < r.frames[i].events.size(); ++k) ExpectSame(back.frames[i].events[k], r.frames[i].events[k], k);
   }
 }
 

@@ -13,6 +13,22 @@ struct SdlInputSystem::State {
   bool initialized = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers;
   std::vector<std::function<void(const void*)>> listeners;
+  // Fingers down, by the device's id, each with the number the game knows
+  // it by: the lowest free from 1, so a recorded run names its fingers in
+  // a byte however the device numbers them.
+  std::map<SDL_FingerID, int64_t> fingers;
+  int64_t FingerNumber(SDL_FingerID id) {
+    if (auto it = fingers.find(id); it != fingers.end()) return it->second;
+    auto taken = [&](int64_t n) {
+      for (const auto& [device, number] : fingers)
+        if (number == n) return true;
+      return false;
+    };
+    int64_t n = 1;
+    while (taken(n)) ++n;
+    fingers.emplace(id, n);
+    return n;
+  }
 
   void Init() {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -185,8 +201,8 @@ void SdlInputSystem::HandleEvent(const void* sdlEvent) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
       ev.kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
-      // Finger ids are small non-negative numbers; keep them clear of the pointer's id.
-      ev.touchId = e.tfinger.fingerId == kPointerTouchId ? INT64_MIN : e.tfinger.fingerId;
+      ev.touchId = sdl_->FingerNumber(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERUP) sdl_->fingers.erase(e.tfinger.fingerId);
       Vec2 s = ScreenSize();
       ev.position = Vec2(e.tfinger.x * s.x, e.tfinger.y * s.y);
       Queue(ev);

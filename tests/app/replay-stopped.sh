@@ -1,0 +1,37 @@
+#!/bin/sh
+# replay-stopped.sh HOW HOUSECAT SCRIPT DIR: plays SCRIPT (a level left
+# running) in the data directory DIR and stops the game there: HOW "end" at
+# the script's end, as a window closed; "TERM" by that signal once the script
+# has printed what it prints, with the level still running. Passes when the
+# run is kept as level 1's last (and not as its best), with nothing of the
+# writing left beside it, and `housecat replay --check` plays it to where it
+# stopped with every checkpoint matching. The waits guard against a run that
+# never gets going; they are no speed check.
+how=$1 housecat=$2 script=$3 dir=$4
+rm -rf "$dir" && mkdir -p "$dir" || exit 1
+out=$dir/out
+if [ "$how" = end ]; then
+  "$housecat" --headless --data-dir "$dir/data" --script "$script" >"$out" || exit 1
+else
+  { cat "$script"; echo "wait 3600"; } >"$dir/long.scenario"
+  "$housecat" --headless --data-dir "$dir/data" --script "$dir/long.scenario" >"$out" 2>"$dir/err" &
+  pid=$!
+  i=0
+  until grep -q "LevelManager.timmer = " "$out"; do
+    if ! kill -0 "$pid" 2>/dev/null || [ $i -ge 600 ]; then
+      kill -KILL "$pid" 2>/dev/null
+      cat "$dir/err"
+      echo "replay-stopped: the run never printed the clock" >&2
+      exit 1
+    fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  kill "-$how" "$pid"
+  wait "$pid"
+  got=$?
+  [ "$got" -eq 143 ] || { cat "$dir/err"; echo "replay-stopped: exit status $got, expected 143" >&2; exit 1; }
+fi
+kept=$(ls "$dir/data/replays")
+[ "$kept" = "level-01-last.hcreplay" ] || { echo "replay-stopped: replays/ holds '$kept'" >&2; exit 1; }
+"$housecat" replay "$dir/data/replays/level-01-last.hcreplay" --check
