@@ -986,8 +986,8 @@ bool GlRenderer::Init(std::string* error) {
   glGenFramebuffers(1, &s.shadowFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
-  const GLenum noColour = GL_NONE;
-  glDrawBuffers(1, &noColour);
+  const GLenum noColor = GL_NONE;
+  glDrawBuffers(1, &noColor);
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("cannot make the shadow map");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
