@@ -493,6 +493,10 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
       p.blocked = 0;
     } else {
       Vec3 moved = MoveBall(p.position, free);
+      // A sweep grazing a thin edge (a pole's corner) may let the ball end
+      // a hair inside it, and a camera inside goes on through: it rather
+      // stays where it stood, which was clear.
+      if (Inside(moved)) moved = p.position;
       // Held up is not stuck: a wall it slides along on its way is fine. It
       // is stuck when what holds it stands between it and where it wants to
       // be (behind a corner, the target gone on round it).
@@ -507,15 +511,19 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
         // side along its line to the look point.
         p.position = over;
         p.blocked = 0;
+      } else if (stuck && HopThrough(p, moved, dt, over)) {
+        // Held up short of the wanted place by a wall or a pole it is
+        // pressed against (outside the house, the cat gone in by a door):
+        // over it, rather than along its far side the long way round.
+        p.position = over;
+        p.blocked = 0;
       } else {
         p.position = moved;
       }
       if (p.blocked > 0.6f) {
-        // Nothing on the trail it can reach either: over what holds it when
-        // that is thin (a wall, a pole), else it glides on through rather
-        // than lose the target; what it passes is faded meanwhile.
-        Vec3 through;
-        p.position = HopThrough(p, moved, dt, through) ? through : straight();
+        // Nothing on the trail it can reach either: it glides on through
+        // rather than lose the target; what it passes is faded meanwhile.
+        p.position = straight();
       } else if (p.blocked > 0.2f) {
         // Stuck: it goes the way the target went, to the latest place on
         // the trail it can reach straight, gliding all the same.
