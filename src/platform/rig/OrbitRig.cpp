@@ -437,6 +437,8 @@ bool OrbitRig::HopThrough(const Placement& p, Vec3 at, float dt, Vec3& out) cons
     for (float s = step; s <= std::min(length, most); s += step) {
       Vec3 q = at + dir * s;
       if (glm::length(q - p.position) > most) break;
+      // Not onto the cat: the avoidance keeps it farther out than that.
+      if (glm::length(q - p.look) < closest_ + ball_) break;
       if (Inside(q)) {
         passed = true;
       } else if (passed) {
