@@ -531,6 +531,9 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
         // the trail it can reach straight, gliding all the same.
         for (int i = 0; i < p.trailCount; ++i) {
           Vec3 at = p.trail[(p.trailHead - 1 - i + 2 * std::size(p.trail)) % std::size(p.trail)];
+          // Where the target stood a moment ago may be right beside it now:
+          // not a place for the camera.
+          if (glm::length(at - p.look) < closest_ + ball_) continue;
           if (glm::length(MoveBall(moved, at) - at) > 0.02f) continue;
           Vec3 way = at - moved;
           float length = glm::length(way);
