@@ -24,15 +24,9 @@ std::string TapJump(InputSystem& input) { return input.Command("button Jump tap"
 // The controller walks along v * flatForward + h * right of the camera, with
 // the forward kept at its 1/sqrt(2) scale.
 Vec2 StickFor(Vec3 dir) {
-  SceneObject* cam = Engine::Current().FindWithTag("MainCamera");
-  Vec3 f{0, 0, 1}, r{1, 0, 0};
-  if (cam) {
-    constexpr float k = 0.70710678f;
-    Vec3 cf = cam->Forward();
-    f = Vec3(cf.x * k, 0, cf.z * k);
-    r = cam->Right();
-    r.y = 0;
-  }
+  Vec3 f, r;
+  AnimalController::StickBasis(Engine::Current().FindWithTag("MainCamera"), f, r);
+  r.y = 0;
   // Solve v * f + h * r = dir on the floor plane.
   const float det = f.x * r.z - f.z * r.x;
   if (std::fabs(det) < 1e-5f) return {dir.x, dir.z};

@@ -138,19 +138,38 @@ void AnimalController::OnFrame() {
   meowPressed_ = meowPressed_ || TouchInput::GetKeyDown(Key::F);
 }
 
+void AnimalController::StickBasis(const SceneObject* cam, Vec3& ahead, Vec3& right) {
+  if (!cam) {
+    ahead = Vec3(0, 0, 1);
+    right = Vec3(1, 0, 0);
+    return;
+  }
+  // The camera's heading at the length a level camera gives: looking down
+  // from the top ring or over furniture its flattened forward is shorter,
+  // and the same full stick asked the cat for a slow walk or nothing.
+  // Straight down, the camera's up is its heading.
+  Vec3 f = cam->Forward();
+  float flat = std::hypot(f.x, f.z);
+  if (flat < 1e-3f) {
+    f = cam->Up();
+    flat = std::hypot(f.x, f.z);
+  }
+  ahead = flat > 1e-3f ? Vec3(f.x, 0, f.z) * (kAheadScale / flat) : Vec3(0);
+  right = cam->Right();
+}
+
 void AnimalController::OnPhysicsStep() {
   horizontal = TouchInput::GetAxis("Horizontal");
   vertical = TouchInput::GetAxis("Vertical");
   if (SceneObject* cam = mainCamera.Get()) {
     // The flattened forward keeps its 1/sqrt(2) scale on purpose: straight
     // ahead walks while sideways trots, which is how the cat is tuned.
-    constexpr float k = 0.70710678f;
     Vec3 f = cam->Forward();
-    camForward = Vec3(f.x * k, 0, f.z * k);
-    moveDirection = vertical * camForward + horizontal * cam->Right();
-  } else {
-    moveDirection = vertical * Vec3(0, 0, 1) + horizontal * Vec3(1, 0, 0);
+    camForward = Vec3(f.x * kAheadScale, 0, f.z * kAheadScale);
   }
+  Vec3 ahead, right;
+  StickBasis(mainCamera.Get(), ahead, right);
+  moveDirection = vertical * ahead + horizontal * right;
   // The run key no longer multiplies the wish: raised five-fold, any
   // deflection over a fifth was a full-speed run and there was no walking
   // with it held. It plays the gait faster instead (UpdateAnimator).

@@ -46,7 +46,7 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   float vertical = 0;       // touch-controls "Vertical"
   bool isGrounded = false;  // the ground ray hit in the last check
   bool jump = false;        // latched by the frame loop, consumed by the next physics step
-  Vec3 camForward{0};       // flattened camera forward, not renormalised
+  Vec3 camForward{0};       // flattened camera forward, not renormalised (the wish takes its heading)
   Vec3 moveDirection{0};    // world-space wish
   Vec3 groundNormal{0, 1, 0};
   bool attackHappense = false;  // an attack is under way (cleared 5 s after it starts)
@@ -57,6 +57,14 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // The most recently created cat controller.
   static inline Ref<AnimalController> instance;
 
+  // Share of full speed a full stick straight ahead asks for, against 1
+  // sideways.
+  static constexpr float kAheadScale = 0.70710678f;
+  // The world directions a full stick ahead and a full stick right ask of
+  // the cat as `cam` sees it (world axes without a camera): the wish is
+  // vertical * ahead + horizontal * right. Whoever steers the cat as a
+  // thumb would (the scenarios, the autopilot) inverts the same.
+  static void StickBasis(const SceneObject* cam, Vec3& ahead, Vec3& right);
   static constexpr float kRayStartHeight = 0.4f;  // metres above the cat's feet
   static constexpr float kNudgeAfter = 3;         // seconds of airborne time
   static constexpr float kNudgeDistance = 0.5f;   // metres along the cat's forward

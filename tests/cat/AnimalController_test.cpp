@@ -1,6 +1,7 @@
 #include "cat/AnimalController.h"
 
 #include <cmath>
+#include <optional>
 
 #include "CatWorld.h"
 #include "platform/physics/Physics.h"
@@ -15,29 +16,33 @@ const std::string kNoCameraWarning =
 using AnimalControllerTest = CatWorld;
 
 TEST_F(AnimalControllerTest, WishFollowsTheCameraOrTheWorldAxes) {
+  const Vec3 level(0, 1, -5), above(0, 4, -1.5f);  // where the camera stands, facing the cat's head
   struct Case {
     const char* what;
-    bool camera;
+    std::optional<Vec3> camera;
     float h, v;
     bool shift;
     Vec3 wish;          // moveDirection
     float forward;      // forwardAmount after Move, cat facing +Z
   } cases[] = {
-      {"camera ahead, full Vertical", true, 0, 1, false, {0, 0, kHalfRoot2}, kHalfRoot2},
-      {"camera ahead, full Horizontal", true, 1, 0, false, {1, 0, 0}, 0},
-      {"no camera, Vertical", false, 0, 1, false, {0, 0, 1}, 1},
-      {"no camera, Horizontal", false, 1, 0, false, {1, 0, 0}, 0},
+      {"camera ahead, full Vertical", level, 0, 1, false, {0, 0, kHalfRoot2}, kHalfRoot2},
+      {"camera ahead, full Horizontal", level, 1, 0, false, {1, 0, 0}, 0},
+      // Looking steeply down, the flattened forward is short; a full stick
+      // must still ask for what it asks of a level camera.
+      {"camera high above, full Vertical", above, 0, 1, false, {0, 0, kHalfRoot2}, kHalfRoot2},
+      {"no camera, Vertical", std::nullopt, 0, 1, false, {0, 0, 1}, 1},
+      {"no camera, Horizontal", std::nullopt, 1, 0, false, {1, 0, 0}, 0},
       // The run key plays the gait faster; the wish, and so the walk at a
       // light push, stays what the stick says.
-      {"shift keeps 0.125", false, 0, 0.125f, true, {0, 0, 0.125f}, 0.125f},
-      {"shift keeps 0.3125", false, 0, 0.3125f, true, {0, 0, 0.3125f}, 0.3125f},
-      {"diagonal above 1 is normalised", false, 1, 1, false, {1, 0, 1}, kHalfRoot2},
+      {"shift keeps 0.125", std::nullopt, 0, 0.125f, true, {0, 0, 0.125f}, 0.125f},
+      {"shift keeps 0.3125", std::nullopt, 0, 0.3125f, true, {0, 0, 0.3125f}, 0.3125f},
+      {"diagonal above 1 is normalised", std::nullopt, 1, 1, false, {1, 0, 1}, kHalfRoot2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine.ActiveScene();
     SceneObject* floor = Floor();
-    SceneObject* cam = c.camera ? Camera(Vec3(0, 1, -5), Vec3(0, 1, 0)) : nullptr;
+    SceneObject* cam = c.camera ? Camera(*c.camera, Vec3(0, 1, 0)) : nullptr;
     AnimalController* cat = Cat();
     Settle(cat);
     cat->Owner().SetRotation(Quat(1, 0, 0, 0));

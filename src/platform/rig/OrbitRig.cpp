@@ -59,6 +59,10 @@ bool Within(const SceneObject* o, const SceneObject* root) {
 
 constexpr float kMaxPitch = 72;  // degrees above the look point's horizontal
 
+// Metres a 60 Hz frame may hop over what the camera is caught on: well
+// under what reads as a jump, and about a wall with the ball on either side.
+constexpr float kMostHop = 0.45f;
+
 float WrapDegrees(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
   return (d < 0 ? d + 360.0f : d) - 180.0f;
@@ -398,6 +402,54 @@ Vec3 OrbitRig::MoveBall(Vec3 from, Vec3 to) const {
   return at;
 }
 
+bool OrbitRig::HopIntoSight(const Placement& p, Vec3 at, float dt, Vec3& out) const {
+  const Vec3 way = at - p.origin;
+  const float length = glm::length(way);
+  if (!(length > 1e-4f) || !std::isfinite(length)) return false;
+  const Vec3 dir = way / length;
+  const float seen = FreeDistance(p.origin, dir, length, ball_);
+  // In sight already; or the near side is about at the cat, where the
+  // avoidance rather takes it up or round.
+  if (seen >= length - 0.02f || seen < closest_ + ball_) return false;
+  const Vec3 near = p.origin + dir * seen;
+  if (glm::length(near - p.position) > kMostHop * std::max(1.0f, dt * 60.0f) || Inside(near)) return false;
+  out = near;
+  return true;
+}
+
+bool OrbitRig::HopThrough(const Placement& p, Vec3 at, float dt, Vec3& out) const {
+  const float most = kMostHop * std::max(1.0f, dt * 60.0f);
+  const float step = std::max(ball_ * 0.25f, 0.01f);
+  // Towards where it wants to be, else towards the look point: both lie on
+  // the target's side of whatever it is caught on. A wall met at a slant is
+  // thicker that way than straight across, so the level ways that lead
+  // nearer the wanted place are tried too, and up (a wall top).
+  const Vec3 toGoal = p.goal - at;
+  Vec3 ways[5] = {toGoal, p.origin - at, Vec3(0, 1, 0)};
+  int count = 3;
+  for (Vec3 axis : {Vec3(1, 0, 0), Vec3(0, 0, 1)}) ways[count++] = glm::dot(toGoal, axis) >= 0 ? axis : -axis;
+  for (int w = 0; w < count; ++w) {
+    float length = glm::length(ways[w]);
+    if (!(length > 1e-4f) || !std::isfinite(length)) continue;
+    Vec3 dir = ways[w] / length;
+    if (w >= 2) length = most;
+    bool passed = false;  // into the obstacle yet
+    for (float s = step; s <= std::min(length, most); s += step) {
+      Vec3 q = at + dir * s;
+      if (glm::length(q - p.position) > most) break;
+      // Not onto the cat: the avoidance keeps it farther out than that.
+      if (glm::length(q - p.look) < closest_ + ball_) break;
+      if (Inside(q)) {
+        passed = true;
+      } else if (passed) {
+        out = q;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const {
   if (snap || !Finite(p.position) || !(dt > 0)) {
     p.position = p.goal;
@@ -435,18 +487,41 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
       p.position = free;
       p.blocked = 0;
     } else if (Inside(p.position)) {
-      // Something moved into the camera where it stood: out towards the
-      // wanted place, with no sweep (a sweep cannot leave what it starts in).
-      p.position = straight();
+      // Something moved into the camera where it stood: over it to the cat's
+      // side if that is a short way, else out towards the wanted place with
+      // no sweep (a sweep cannot leave what it starts in).
+      Vec3 over;
+      p.position = HopIntoSight(p, p.position, dt, over) || HopThrough(p, p.position, dt, over) ? over : straight();
       p.blocked = 0;
     } else {
       Vec3 moved = MoveBall(p.position, free);
+      // A sweep grazing a thin edge (a pole's corner) may let the ball end
+      // a hair inside it, and a camera inside goes on through: it rather
+      // stays where it stood, which was clear.
+      if (Inside(moved)) moved = p.position;
       // Held up is not stuck: a wall it slides along on its way is fine. It
       // is stuck when what holds it stands between it and where it wants to
       // be (behind a corner, the target gone on round it).
-      bool stuck = glm::length(moved - free) > 0.05f && glm::length(MoveBall(moved, p.goal) - p.goal) > 0.05f;
+      const bool heldUp = glm::length(moved - free) > 0.05f;
+      bool stuck = heldUp && glm::length(MoveBall(moved, p.goal) - p.goal) > 0.05f;
       p.blocked = stuck ? p.blocked + dt : 0;
-      p.position = moved;
+      Vec3 over;
+      if (heldUp && HopIntoSight(p, moved, dt, over)) {
+        // Caught on something that hides the look point (a pole it came to
+        // rest on, a wall top it rose over): a camera left there would trail
+        // behind it until it glided through, so it steps over to the near
+        // side along its line to the look point.
+        p.position = over;
+        p.blocked = 0;
+      } else if (stuck && HopThrough(p, moved, dt, over)) {
+        // Held up short of the wanted place by a wall or a pole it is
+        // pressed against (outside the house, the cat gone in by a door):
+        // over it, rather than along its far side the long way round.
+        p.position = over;
+        p.blocked = 0;
+      } else {
+        p.position = moved;
+      }
       if (p.blocked > 0.6f) {
         // Nothing on the trail it can reach either: it glides on through
         // rather than lose the target; what it passes is faded meanwhile.
@@ -456,6 +531,9 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
         // the trail it can reach straight, gliding all the same.
         for (int i = 0; i < p.trailCount; ++i) {
           Vec3 at = p.trail[(p.trailHead - 1 - i + 2 * std::size(p.trail)) % std::size(p.trail)];
+          // Where the target stood a moment ago may be right beside it now:
+          // not a place for the camera.
+          if (glm::length(at - p.look) < closest_ + ball_) continue;
           if (glm::length(MoveBall(moved, at) - at) > 0.02f) continue;
           Vec3 way = at - moved;
           float length = glm::length(way);

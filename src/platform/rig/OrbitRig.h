@@ -21,9 +21,12 @@
 // The camera glides to that place; it never jumps there. About the look
 // point it closes the gap with a short time constant but at most `maxSpeed`
 // nearer or farther and `maxTurnSpeed` round, and it moves as a ball that
-// slides along what it meets instead of passing through it. Only a cut
-// (a new target, one put somewhere else in a frame, or Cut()) places it at
-// once. While it is on its way, whatever is drawn between it and the cat is
+// slides along what it meets instead of passing through it; caught on
+// something thin that hides the target (a pole, a wall it rose over or was
+// left behind by a doorway), it hops over to the near side, never farther
+// than reads as a jump, rather than trail behind it or glide through it.
+// Only a cut (a new target, one put somewhere else in a frame, or Cut())
+// places it at once. While it is on its way, whatever is drawn between it and the cat is
 // faded (ViewBlockers), so the cat stays in sight.
 //
 // The player's own input is never overruled: a turn of the orbit (a stick
@@ -236,6 +239,14 @@ class OrbitRig : public Behaviour {
   // Moves p.position from where it was to p.goal within the glide's bounds;
   // `playerTurn` degrees of heading the player turned this frame, taken at once.
   void Glide(Placement& p, bool snap, float dt, float playerTurn) const;
+  // Where the camera at `at` has lost sight of the look point behind
+  // something, the near side of it along the line to the look point, when
+  // that is a short hop from where the camera stood last frame.
+  bool HopIntoSight(const Placement& p, Vec3 at, float dt, Vec3& out) const;
+  // Past a thin obstacle the ball at `at` is caught on or in, towards the
+  // wanted place or the look point: the first clear place beyond it, when
+  // that is a short hop.
+  bool HopThrough(const Placement& p, Vec3 at, float dt, Vec3& out) const;
   // The ball moved from `from` towards `to`, sliding along what it meets.
   Vec3 MoveBall(Vec3 from, Vec3 to) const;
   void Fade(const SceneObject& target, const SceneObject& cam, float dt);

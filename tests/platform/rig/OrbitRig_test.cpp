@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -278,6 +279,55 @@ TEST_F(OrbitRigTest, BoxedInItKeepsOutOfTheCatAndTheFurnitureAndGetsRound) {
     Frames(150);
     EXPECT_NEAR(rig->AvoidTurn(), 0, 0.5f) << "the player's own orbit again once it is free";
     EXPECT_NEAR(CamDistance(), OrbitDistance(), 0.02f);
+  }
+}
+
+// The gliding camera trails the cat at a bounded pace, so it can be left
+// behind a wall: the cat through a doorway and on along the wall's far
+// side, or a wall put up between them. It must come back to the cat's side
+// over the wall, never gliding through it, and without a jump.
+TEST_F(OrbitRigTest, LeftBehindAWallItComesBackOverItNeverThroughIt) {
+  struct Box {
+    Vec3 at, size;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Box> walls;  // put up once the camera has settled behind the cat
+    std::vector<Vec3> path;  // the cat walks from point to point at 1.6 m/s
+  } cases[] = {
+      {"a wall between the camera and the cat", {{{0, 1.5f, -0.8f}, {8, 3, 0.1f}}}, {{0, 0, 0}, {0, 0, 0}}},
+      {"through a doorway, then along the wall",
+       {{{-2.2f, 1.5f, 0}, {3.6f, 3, 0.1f}}, {{2.2f, 1.5f, 0}, {3.6f, 3, 0.1f}}},
+       {{0, 0, -1.5f}, {0, 0, 0.8f}, {3, 0, 0.8f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig->heading = 0;
+    cat->SetPosition(c.path[0]);
+    rig->Cut();
+    Frames(30);
+    std::vector<SceneObject*> walls;
+    for (const Box& b : c.walls) walls.push_back(Wall(b.at, b.size));
+    Vec3 was = cam->Position();
+    int inside = 0;
+    for (std::size_t leg = 1; leg < c.path.size(); ++leg) {
+      const Vec3 from = c.path[leg - 1], to = c.path[leg];
+      const int steps = std::max(1, static_cast<int>(glm::length(to - from) / (1.6f * kDt)));
+      for (int i = 1; i <= steps + 90 * (leg + 1 == c.path.size()); ++i) {
+        cat->SetPosition(glm::mix(from, to, std::min(1.0f, static_cast<float>(i) / steps)));
+        Frames(1);
+        if (CameraInside() || DrawnCameraInside()) ++inside;
+        EXPECT_LT(glm::length(cam->Position() - was), 0.5f) << "no jump, leg " << leg << " frame " << i;
+        was = cam->Position();
+      }
+    }
+    EXPECT_EQ(inside, 0) << "frames with the camera in a wall";
+    RaycastHit hit;
+    Vec3 toCam = cam->Position() - Look();
+    EXPECT_FALSE(Physics::Raycast(Look(), toCam, glm::length(toCam) - 0.01f, hit) && hit.object != cat)
+        << "back on the cat's side";
+    for (SceneObject* w : walls) engine.Remove(w);
+    Frames(1);
   }
 }
 
