@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace hc {
 namespace {
@@ -180,6 +182,31 @@ uint64_t RunPile() {
 }
 
 TEST(WorldDeterminism, SameStepsGiveTheSameState) { EXPECT_EQ(RunPile(), RunPile()); }
+
+// What the queries meet changes only when the version moves on, and a world
+// at rest holds it, so an answer asked again may be kept.
+TEST_F(WorldTest, TheQueryVersionMovesOnWithEveryChangeAndStandsWhileAllSleeps) {
+  PhysicsId box = DropBox({0, 0.6f, 0}, 2);
+  uint64_t v = world.Version();
+  world.Step(0.02f);
+  EXPECT_NE(world.Version(), v) << "an awake body moved";
+  for (int i = 0; i < 400 && !world.IsSleeping(box); ++i) world.Step(0.02f);
+  ASSERT_TRUE(world.IsSleeping(box));
+  v = world.Version();
+  world.Step(0.02f);
+  EXPECT_EQ(world.Version(), v) << "nothing awake, nothing moved";
+  const std::function<void()> changes[] = {
+      [&] { world.SetBodyPose(box, {{0, 2, 0}}); },
+      [&] { world.SetProxyPose(floor, {{0, -0.6f, 0}}); },
+      [&] { world.AddStatic(Box(Vec3(0.1f)), {{3, 0, 0}}, false, 9); },
+      [&] { world.RemoveBody(box); },
+  };
+  for (const auto& change : changes) {
+    v = world.Version();
+    change();
+    EXPECT_NE(world.Version(), v);
+  }
+}
 
 }  // namespace
 }  // namespace hc

@@ -307,10 +307,12 @@ PhysicsWorld::~PhysicsWorld() { Shutdown(); }
 
 void PhysicsWorld::Init() {
   if (!state_) state_ = std::make_unique<State>();
+  ++version_;
 }
 
 void PhysicsWorld::Shutdown() {
   if (!state_) return;
+  ++version_;
   for (PhysicsId id = 1; id < state_->entries.size(); ++id)
     if (state_->entries[id].used) state_->Release(id);
   state_.reset();
@@ -329,6 +331,7 @@ Vec3 PhysicsWorld::Gravity() const { return state_ ? FromBt(state_->world.getGra
 
 PhysicsId PhysicsWorld::AddStatic(const ShapeDesc& shape, const Pose& pose, bool trigger, uint64_t user) {
   if (!state_ || !CheckShape(shape).empty()) return 0;
+  ++version_;
   PhysicsId id = state_->Take();
   auto& e = state_->entries[id];
   e.user = user;
@@ -348,6 +351,7 @@ PhysicsId PhysicsWorld::AddStatic(const ShapeDesc& shape, const Pose& pose, bool
 
 PhysicsId PhysicsWorld::AddBodyTrigger(const ShapeDesc& shape, const Pose& pose, uint64_t user) {
   if (!state_ || !CheckShape(shape).empty()) return 0;
+  ++version_;
   PhysicsId id = state_->Take();
   auto& e = state_->entries[id];
   e.user = user;
@@ -368,6 +372,7 @@ void PhysicsWorld::SetProxyPose(PhysicsId id, const Pose& pose) {
   if (!state_) return;
   auto* e = state_->Get(id);
   if (!e || e->isBody) return;
+  ++version_;
   e->object->setWorldTransform(ToBt(pose));
   state_->world.updateSingleAabb(e->object.get());
 }
@@ -376,6 +381,7 @@ void PhysicsWorld::RemoveProxy(PhysicsId id) {
   if (!state_) return;
   auto* e = state_->Get(id);
   if (e && !e->isBody) state_->Release(id);
+  ++version_;
   RenewWhenEmpty();
 }
 
@@ -395,6 +401,7 @@ PhysicsId PhysicsWorld::AddBody(const std::vector<ChildShape>& children, const B
   if (!state_) return 0;
   for (auto& c : children)
     if (!CheckShape(c.shape).empty()) return 0;
+  ++version_;
   PhysicsId id = state_->Take();
   auto& e = state_->entries[id];
   e.isBody = true;
@@ -439,6 +446,7 @@ PhysicsId PhysicsWorld::AddBody(const std::vector<ChildShape>& children, const B
 
 void PhysicsWorld::RemoveBody(PhysicsId id) {
   if (state_ && state_->Body(id)) state_->Release(id);
+  ++version_;
   RenewWhenEmpty();
 }
 
@@ -447,6 +455,7 @@ void PhysicsWorld::SetBodyParams(PhysicsId id, const BodyParams& params) {
   auto* body = state_->Body(id);
   if (!body) return;
   auto& e = state_->entries[id];
+  ++version_;
   bool regroup = params.kinematic != e.params.kinematic;
   e.params = params;
   bool hasChildren = body->getBroadphaseHandle() && body->getBroadphaseHandle()->m_collisionFilterMask != 0;
@@ -460,6 +469,7 @@ void PhysicsWorld::SetBodyPose(PhysicsId id, const Pose& pose) {
   if (!state_) return;
   auto* body = state_->Body(id);
   if (!body) return;
+  ++version_;
   btTransform t = ToBt(pose);
   body->setWorldTransform(t);
   // A kinematic body keeps its previous pose as the interpolation start, so
@@ -521,6 +531,15 @@ void PhysicsWorld::Step(float dt) {
   if (!state_ || !(dt > 0)) return;
   // One internal step of exactly dt: the caller owns the fixed-step clock.
   state_->world.stepSimulation(dt, 0, dt);
+  // Kinematic bodies move only when posed; an awake dynamic one may have
+  // moved in the step. Sleeping ones stand where they were.
+  const auto& bodies = state_->world.getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    if (!bodies[i]->isKinematicObject() && bodies[i]->isActive()) {
+      ++version_;
+      break;
+    }
+  }
 }
 
 void PhysicsWorld::ForEachContact(float maxDistance, const std::function<void(const WorldContact&)>& fn) const {
