@@ -591,6 +591,29 @@ bool MayPass(const WorldState& state, const HitFilter& filter, const btCollision
   return false;
 }
 
+// Whether the segment from `a` to `b`, grown by `grow` on every side, meets
+// the box from `lo` to `hi` no later than `until` of its way (0 to 1).
+bool SegmentMeetsBox(const btVector3& a, const btVector3& b, btVector3 lo, btVector3 hi, btScalar grow,
+                     btScalar until) {
+  const btVector3 g(grow, grow, grow);
+  lo -= g;
+  hi += g;
+  btScalar enter = 0, leave = until;
+  const btVector3 d = b - a;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(d[k]) < 1e-12) {
+      if (a[k] < lo[k] || a[k] > hi[k]) return false;
+      continue;
+    }
+    btScalar t0 = (lo[k] - a[k]) / d[k], t1 = (hi[k] - a[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& r) { return r.m_collisionObject; }
 const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r) { return r.m_hitCollisionObject; }
 
@@ -599,16 +622,39 @@ const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r)
 // `kPassFromInside`: a ray that starts inside a shape passes out through it
 // (a ground ray cast from within a step finds the floor under it, not the
 // step's inner face), while a sweep that starts inside meets it at once.
+//
+// The broadphase hands over everything whose world bounds the way crosses:
+// for a turned piece of furniture, or a pile of tipped boxes, far more than
+// the way comes near. Before the exact test (the costly part of every ray
+// and sweep) the way, grown by the moving shape's bounding ball, is checked
+// against the object's own box in its own frame, and only up to the closest
+// hit found so far: what it cannot reach in time could not be the answer.
+// The exact tests meet a shape a little outside its box (up to about one
+// and a half times its margin, measured on tipped boxes), so the way is
+// grown by twice the margin (never less than the largest a box or a
+// compound's child gets) and 2 cm more: every answer is the one the exact
+// test alone gives.
 template <class WorldState, class Base, class Result, bool kPassFromInside>
 struct ClosestFiltered : Base {
   const WorldState* state = nullptr;
   const HitFilter* filter = nullptr;
   uint64_t user = 0;
   int child = -1;
-  ClosestFiltered(const btVector3& from, const btVector3& to) : Base(from, to) {}
+  btVector3 wayFrom, wayTo;  // the way of the ray, or of the moving shape's centre
+  btScalar grow = 0;         // metres: the moving shape's bounding ball, 0 for a ray
+  ClosestFiltered(const btVector3& from, const btVector3& to) : Base(from, to), wayFrom(from), wayTo(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Base::needsCollision(proxy) &&
-           MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!Base::needsCollision(proxy)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!MayPass(*state, *filter, object)) return false;
+    constexpr btScalar kSpare = 0.02;          // metres
+    constexpr btScalar kLargestMargin = 0.04;  // metres, a box's (MakeShape)
+    const btCollisionShape& shape = *object->getCollisionShape();
+    const btTransform& t = object->getWorldTransform();
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btScalar reach = grow + 2 * std::max(shape.getMargin(), kLargestMargin) + kSpare;
+    return SegmentMeetsBox(t.invXform(wayFrom), t.invXform(wayTo), lo, hi, reach, this->m_closestHitFraction);
   }
   btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
     const btCollisionObject* object = HitObject(r);
@@ -674,6 +720,9 @@ bool PhysicsWorld::Sweep(const ShapeDesc& shape, const Pose& from, Vec3 directio
   // Queries see every group; the filter picks.
   cb.m_collisionFilterGroup = kAllGroups;
   cb.m_collisionFilterMask = kAllGroups;
+  btVector3 lo, hi;
+  convex->getAabb(btTransform::getIdentity(), lo, hi);
+  cb.grow = std::max(lo.length(), hi.length());
   state_->world.convexSweepTest(convex, a, b, cb, 0);
   if (!cb.hasHit()) return false;
   hit.user = cb.user;
