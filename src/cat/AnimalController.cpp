@@ -201,6 +201,16 @@ Sequence AnimalController::WaitForAttackFinish() {
 void AnimalController::Move(Vec3 move) {
   if (glm::length(move) > 1) move = glm::normalize(move);
   worldWish_ = move;
+  // Standing still with the stick let go, the cat is left to the physics
+  // world: re-steered or re-aligned every step, it would be woken every step,
+  // and with it everything it touches (the world puts a whole heap of
+  // touching bodies to sleep or none of it), so a pile on its back would
+  // never rest. Any input, a jump, a push or a fall takes it back at once.
+  {
+    const PhysicsBody* body = rigidBody.Get();
+    standingStill_ = isGrounded && !jump && jumpKeptFor_ <= 0 && stepFor_ <= 0 && body &&
+                     glm::length(move) < 1e-4f && glm::length(body->velocity) < kStillSpeed;
+  }
   move = Owner().InverseTransformDirection(move);
   CheckGroundStatus();
   // Grip on the ground, to push things and to stay at a bowl; none in the
@@ -268,7 +278,7 @@ void AnimalController::CheckGroundStatus() {
     Animator* a = animator.Get();
     couldJump_ = a && a->IsName("Grounded");
     stoodOnFloor_ = hit.object && hit.object->CompareTag("Ground");
-    o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
+    if (!standingStill_) o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
   } else {
     isGrounded = false;
     groundNormal = kUp;
@@ -279,7 +289,7 @@ void AnimalController::CheckGroundStatus() {
   // second: the contact alone would let its feet sink into the floor for a
   // few frames. Falling no faster than reaches the ground this step lands it
   // on the surface the ray found.
-  if (found && body && dt > 0 && !onFront) {
+  if (found && body && dt > 0 && !onFront && !standingStill_) {
     float gap = std::max(below, 0.0f);
     if (body->velocity.y < -gap / dt) body->velocity.y = -gap / dt;
   }
@@ -288,6 +298,7 @@ void AnimalController::CheckGroundStatus() {
 }
 
 void AnimalController::ApplyExtraTurnRotation() {
+  if (standingStill_ && turnAmount == 0) return;
   float rate = glm::mix(stationaryTurnSpeed, movingTurnSpeed, glm::clamp(forwardAmount, 0.0f, 1.0f));
   Owner().Rotate(Vec3(0, turnAmount * rate * Time::DeltaTime(), 0));
 }
@@ -429,6 +440,9 @@ void AnimalController::OnRootMotion(Animator& a) {
   // blend takes over from the next one.
   if (landedThisStep_) return;
   Vec3 v = SlideAlongSolids(a.deltaPosition() * moveSpeedMultiplier / dt);
+  // An idle clip's drift is not a step: a still cat stays where the world
+  // keeps it (a clip that lunges, an attack, still moves it).
+  if (standingStill_ && std::hypot(v.x, v.z) < kStillSpeed) return;
   body->velocity = Vec3(v.x, body->velocity.y, v.z);
 }
 

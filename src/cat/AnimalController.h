@@ -86,6 +86,9 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   static constexpr float kOffFloor = 0.4f;    // metres beyond a floor's edge
   static constexpr float kLostFor = 0.3f;     // seconds before it is put back
   static constexpr float kRestingRise = 0.001f;   // metres a second upwards that still count as at rest
+  // Below this speed, grounded with no input, the cat stands still and is
+  // not steered, so the physics world may put it to sleep.
+  static constexpr float kStillSpeed = 0.05f;     // metres a second
   // Steering in the air: the stick bends the flight by at most this much
   // speed a second and can carry a standing cat up to a walk, but it never
   // brakes a leap that is already faster than that.
@@ -162,6 +165,8 @@ class AnimalController : public Behaviour, public RootMotionHandler {
   // the flight's clips, whose root motion is no motion at all.
   bool wasGrounded_ = false;
   bool landedThisStep_ = false;
+  // This step the cat stands still with no input and is left alone (Move).
+  bool standingStill_ = false;
   // Steering out of a wedge: where the last step left the cat, how long it
   // has hardly moved, and the free heading it turns to for a while.
   Vec3 lastAt_{0};

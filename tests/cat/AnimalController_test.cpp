@@ -381,6 +381,48 @@ TEST_F(AnimalControllerTest, DrinkingFlagTogglesTheDrinkPose) {
   EXPECT_EQ(cat->animator->CurrentStateName(), "Grounded");
 }
 
+// The world puts a heap of touching bodies to sleep together or not at all:
+// a cat that stands still with the stick let go must not be woken by its
+// own steering, or nothing that rests on it ever sleeps. The stick, and a
+// jump, take it up again at once.
+TEST_F(AnimalControllerTest, AStillCatLetsWhatRestsOnItSleepAndInputWakesIt) {
+  Floor();
+  AnimalController* cat = Cat();
+  Settle(cat);
+  SceneObject* box = engine.CreateObject("Box");
+  box->SetPosition(Vec3(0, 0.7f, 0.05f));
+  auto* boxBody = box->AddComponent<PhysicsBody>();
+  boxBody->mass = 0.6f;
+  box->AddComponent<BoxCollider>()->size = Vec3(0.3f, 0.1f, 0.3f);
+  const Vec3 stood = cat->Owner().Position();
+  Seconds(5);
+  EXPECT_TRUE(boxBody->IsSleeping()) << "the box on the cat's back";
+  EXPECT_TRUE(cat->rigidBody->IsSleeping());
+  EXPECT_TRUE(cat->isGrounded);
+  EXPECT_LT(glm::length(cat->Owner().Position() - stood), 0.05f) << "held where it stood";
+
+  struct Case {
+    const char* what;
+    const char* down;
+    const char* up;
+  } cases[] = {
+      {"the stick", "axis Vertical 1", "axis Vertical 0"},
+      {"a jump", "button Jump down", "button Jump up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Seconds(3);
+    ASSERT_TRUE(cat->rigidBody->IsSleeping());
+    const Vec3 at = cat->Owner().Position();
+    Input(c.down);
+    Seconds(0.3f);
+    Input(c.up);
+    EXPECT_FALSE(cat->rigidBody->IsSleeping());
+    EXPECT_GT(glm::length(cat->Owner().Position() - at), 0.1f);
+    Seconds(2);
+  }
+}
+
 TEST_F(AnimalControllerTest, SlopeTiltsTheCatAndKeepsItsHeading) {
   SceneObject* ramp = engine.CreateObject("Ramp");
   ramp->AddComponent<BoxCollider>()->size = Vec3(10, 1, 10);

@@ -136,6 +136,7 @@ struct PhysicsSystem::State {
   std::map<PairKey, Pair> pairs;                          // touching after the last step
   uint64_t step = 0;                                      // steps gathered so far
   uint64_t bodiesVersion = 1;                             // moves on as bodies come and go
+  uint64_t enlisted = 0;  // moves on as colliders and bodies come and go (the queries' filter reads them)
   bool dispatching = false;
   float lastDt = 0.02f;
 
@@ -644,6 +645,7 @@ PhysicsWorld& PhysicsSystem::World() { return state_->world; }
 
 void PhysicsSystem::Enlist(Collider& c) {
   auto& s = *state_;
+  ++s.enlisted;
   if (s.colliders.count(&c)) return;
   auto rec = std::make_unique<State::ColliderRec>();
   rec->collider = &c;
@@ -656,6 +658,7 @@ void PhysicsSystem::Enlist(Collider& c) {
 
 void PhysicsSystem::Withdraw(Collider& c) {
   auto& s = *state_;
+  ++s.enlisted;
   auto it = s.colliders.find(&c);
   if (it == s.colliders.end()) return;
   State::ColliderRec* r = it->second.get();
@@ -672,6 +675,7 @@ void PhysicsSystem::Withdraw(Collider& c) {
 
 void PhysicsSystem::Enlist(PhysicsBody& b) {
   auto& s = *state_;
+  ++s.enlisted;
   if (s.bodies.count(&b)) return;
   auto rec = std::make_unique<State::BodyRec>();
   rec->body = &b;
@@ -687,6 +691,7 @@ void PhysicsSystem::Enlist(PhysicsBody& b) {
 
 void PhysicsSystem::Withdraw(PhysicsBody& b) {
   auto& s = *state_;
+  ++s.enlisted;
   auto it = s.bodies.find(&b);
   if (it == s.bodies.end()) return;
   State::BodyRec* rec = it->second.get();
@@ -774,6 +779,8 @@ uint64_t PhysicsSystem::StateHash() const {
   }
   return h;
 }
+
+uint64_t PhysicsSystem::QueryVersion() const { return state_->world.Version() + state_->enlisted; }
 
 size_t PhysicsSystem::BodyCount() const { return state_->bodies.size(); }
 size_t PhysicsSystem::ColliderCount() const { return state_->colliders.size(); }

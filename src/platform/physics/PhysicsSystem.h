@@ -53,6 +53,11 @@ class PhysicsSystem : public System {
   bool Overlap(const ShapeDesc& shape, const Pose& pose, RaycastHit& hit, uint32_t layerMask,
                bool hitTriggers) const;
 
+  // Moves on whenever a ray, sweep or overlap could answer differently from
+  // before (something came, went, was placed or moved); while it stands, a
+  // query asked again gets the same answer, so a caller may keep it.
+  uint64_t QueryVersion() const;
+
   // A hash of every body's pose and velocity, for determinism checks.
   uint64_t StateHash() const;
   size_t BodyCount() const;

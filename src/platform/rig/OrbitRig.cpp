@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -211,6 +212,18 @@ float OrbitRig::TargetReach(const SceneObject& target, Vec3 look) const {
 }
 
 float OrbitRig::FreeDistance(Vec3 from, Vec3 dir, float distance, float radius) const {
+  // Whatever the sweep depends on beyond its numbers: the world it meets,
+  // the targets it steps over and the ball its inside checks use.
+  const PhysicsSystem* physics = PhysicsSystem::Current();
+  const SceneObject* a = follow.Get();
+  const SceneObject* b = lookAt.Get();
+  SweptWorld world{physics ? physics->QueryVersion() : 0, SceneObject::StructureVersion(),
+                   a ? a->GetHandle() : Handle{}, b ? b->GetHandle() : Handle{}, collisionLayers,
+                   a ? a->layer : 0, ball_};
+  if (!physics || !(world == sweptWorld_)) {
+    sweptCount_ = sweptNext_ = 0;
+    sweptWorld_ = world;
+  }
   // Asked again with the very same numbers: the same answer (bit for bit, so
   // NaN never matches and is swept again).
   for (std::size_t i = 0; i < sweptCount_; ++i) {
@@ -218,7 +231,10 @@ float OrbitRig::FreeDistance(Vec3 from, Vec3 dir, float distance, float radius) 
     if (s.from == from && s.dir == dir && s.distance == distance && s.radius == radius) return s.free;
   }
   float free = SweptDistance(from, dir, distance, radius);
+  // Full, the oldest answer makes room: the way asked again is most often
+  // one asked lately.
   if (sweptCount_ < std::size(swept_)) swept_[sweptCount_++] = {from, dir, distance, radius, free};
+  else swept_[sweptNext_++ % std::size(swept_)] = {from, dir, distance, radius, free};
   return free;
 }
 
@@ -692,7 +708,6 @@ void OrbitRig::Fade(const SceneObject& target, const SceneObject& cam, float dt)
 }
 
 void OrbitRig::OnLateFrame() {
-  sweptCount_ = 0;
   SceneObject* target = follow.Get();
   SceneObject* cam = CameraObject();
   if (!target || !cam) return;

@@ -276,15 +276,24 @@ class OrbitRig : public Behaviour {
   std::vector<Faded> faded_;
   ViewBlockers blockers_;
   std::vector<MeshRenderer*> between_;
-  // This frame's sweeps: the same way is often asked more than once (the
-  // avoidance's own check, then the placement along it), and the world does
-  // not change while the rig runs. Emptied at the start of every frame.
+  // The sweeps' answers: the same way is often asked more than once a frame
+  // (the avoidance's own check, then the placement along it), and over a
+  // still scene (a cat at rest, a settled pile) frame after frame. Kept
+  // while the physics world and what a sweep steps over stay as they were.
   struct Swept {
     Vec3 from, dir;
     float distance, radius, free;
   };
-  mutable Swept swept_[24];
-  mutable std::size_t sweptCount_ = 0;
+  struct SweptWorld {
+    uint64_t physics = 0, structure = 0;
+    Handle follow, lookAt;
+    int layers = 0, followLayer = 0;
+    float ball = 0;
+    bool operator==(const SweptWorld&) const = default;
+  };
+  mutable Swept swept_[48];
+  mutable std::size_t sweptCount_ = 0, sweptNext_ = 0;
+  mutable SweptWorld sweptWorld_;
 };
 
 }  // namespace hc

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace hc {
 namespace {
@@ -103,6 +105,64 @@ TEST_F(WorldTest, SphereSweepStopsAtTheFloor) {
   EXPECT_FALSE(world.Sweep(ball, {{0, 2, 0}}, {0, -1, 0}, 1, nullptr, hit));
 }
 
+// A long, thin plank turned 30 degrees about y fills a small part of its
+// world bounds: rays and balls dropped on it from above a grid of points
+// over those bounds meet it exactly where its top lies under them, and
+// nowhere else. Points within 1.5 cm of that edge are left out (the shapes'
+// rounded margins).
+TEST_F(WorldTest, RaysAndBallsDroppedOnATurnedPlankMeetItWhereItLiesBelowThem) {
+  const Quat turn = EulerDegrees({0, 30, 0});
+  const Vec3 half(1, 0.5f, 0.05f);
+  world.AddStatic(Box(half), {{0, 2, 0}, turn}, false, 5);
+  ShapeDesc ball;
+  ball.kind = ShapeDesc::Kind::Sphere;
+  ball.radius = 0.1f;
+  int hits = 0, checked = 0;
+  for (float x = -1.1f; x <= 1.1f; x += 0.05f)
+    for (float z = -1.1f; z <= 1.1f; z += 0.05f) {
+      // How far the point lies outside the plank's top, in the plank's frame.
+      const Vec3 local = glm::inverse(turn) * Vec3(x, 0, z);
+      const float outX = std::abs(local.x) - half.x, outZ = std::abs(local.z) - half.z;
+      const float outside = std::hypot(std::max(outX, 0.0f), std::max(outZ, 0.0f));
+      const float inside = std::max(outX, outZ);  // negative within the top
+      const ShapeDesc* shapes[] = {nullptr, &ball};
+      for (const ShapeDesc* shape : shapes) {
+        const float reach = shape ? ball.radius : 0;
+        const float edge = inside < 0 ? inside - reach : outside - reach;  // < 0: it meets the top
+        if (std::abs(edge) < 0.015f) continue;
+        WorldHit hit;
+        const Vec3 from(x, 4, z);
+        bool got = shape ? world.Sweep(*shape, {from}, {0, -1, 0}, 3, nullptr, hit)
+                         : world.Raycast(from, {0, -1, 0}, 3, nullptr, hit);
+        ++checked;
+        ASSERT_EQ(got, edge < 0) << (shape ? "ball" : "ray") << " at " << x << ", " << z;
+        if (!got) continue;
+        ++hits;
+        EXPECT_EQ(hit.user, 5u);
+        if (inside < 0) {
+          EXPECT_NEAR(hit.distance, 1.5f - reach, 0.01f);
+        }
+      }
+    }
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(checked - hits, 1000);
+}
+
+// The nearest of several in the way is the answer, whichever was added first.
+TEST_F(WorldTest, RaysAndSweepsFindTheNearestOfSeveralInTheWay) {
+  ShapeDesc ball;
+  ball.kind = ShapeDesc::Kind::Sphere;
+  ball.radius = 0.2f;
+  for (float x : {4.0f, 1.0f, 2.5f, 3.0f}) world.AddStatic(Box(Vec3(0.3f)), {{x, 1, 0}}, false, 10 + int(x * 10));
+  WorldHit hit;
+  ASSERT_TRUE(world.Raycast({-1, 1, 0}, {1, 0, 0}, 10, nullptr, hit));
+  EXPECT_EQ(hit.user, 20u);
+  EXPECT_NEAR(hit.distance, 1.7f, 1e-3f);
+  ASSERT_TRUE(world.Sweep(ball, {{-1, 1, 0}}, {1, 0, 0}, 10, nullptr, hit));
+  EXPECT_EQ(hit.user, 20u);
+  EXPECT_NEAR(hit.distance, 1.5f, 0.01f);
+}
+
 TEST_F(WorldTest, FrozenRotationHoldsUnderAnOffCenterForce) {
   BodyParams frozen;
   frozen.useGravity = false;
@@ -180,6 +240,31 @@ uint64_t RunPile() {
 }
 
 TEST(WorldDeterminism, SameStepsGiveTheSameState) { EXPECT_EQ(RunPile(), RunPile()); }
+
+// What the queries meet changes only when the version moves on, and a world
+// at rest holds it, so an answer asked again may be kept.
+TEST_F(WorldTest, TheQueryVersionMovesOnWithEveryChangeAndStandsWhileAllSleeps) {
+  PhysicsId box = DropBox({0, 0.6f, 0}, 2);
+  uint64_t v = world.Version();
+  world.Step(0.02f);
+  EXPECT_NE(world.Version(), v) << "an awake body moved";
+  for (int i = 0; i < 400 && !world.IsSleeping(box); ++i) world.Step(0.02f);
+  ASSERT_TRUE(world.IsSleeping(box));
+  v = world.Version();
+  world.Step(0.02f);
+  EXPECT_EQ(world.Version(), v) << "nothing awake, nothing moved";
+  const std::function<void()> changes[] = {
+      [&] { world.SetBodyPose(box, {{0, 2, 0}}); },
+      [&] { world.SetProxyPose(floor, {{0, -0.6f, 0}}); },
+      [&] { world.AddStatic(Box(Vec3(0.1f)), {{3, 0, 0}}, false, 9); },
+      [&] { world.RemoveBody(box); },
+  };
+  for (const auto& change : changes) {
+    v = world.Version();
+    change();
+    EXPECT_NE(world.Version(), v);
+  }
+}
 
 }  // namespace
 }  // namespace hc

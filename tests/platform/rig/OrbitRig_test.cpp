@@ -216,6 +216,36 @@ TEST_F(OrbitRigTest, ComesInAheadOfAWallBehindAndEasesBackOutWhenItIsGone) {
   EXPECT_NEAR(CamDistance(), full, 2e-3f);
 }
 
+// Over a still scene the rig's sweeps come out the same frame after frame
+// and are kept; a wall slid into the way, or a body that wakes and moves
+// there, is met all the same.
+TEST_F(OrbitRigTest, AStillSceneKeepsItsAnswersUntilSomethingMovesIntoTheWay) {
+  rig->avoidTime = 1e9f;  // the pull-in alone
+  SceneObject* wall = Wall({6, 1, -2}, {3, 3, 0.4f});
+  SceneObject* box = engine.CreateObject("box");
+  box->SetPosition({-6, 0.25f, -1.5f});
+  box->AddComponent<PhysicsBody>();
+  box->AddComponent<BoxCollider>()->size = {2, 0.5f, 0.5f};
+  Frames(200);  // the box falls asleep, nothing moves
+  ASSERT_TRUE(box->GetComponent<PhysicsBody>()->IsSleeping());
+  const float full = CamDistance();
+  ASSERT_NEAR(full, OrbitDistance(), 1e-3f);
+
+  // Where the rig wants the camera (it glides there, round what it meets).
+  auto wanted = [&] { return glm::length(rig->WantedPosition() - Look()); };
+  ASSERT_NEAR(wanted(), full, 1e-3f);
+  wall->SetPosition({0, 1, -2});
+  Frames(2);
+  EXPECT_LT(wanted(), full - 0.5f) << "the wall moved into the way";
+  wall->SetPosition({6, 1, -2});
+  Frames(150);
+  ASSERT_NEAR(wanted(), full, 2e-3f);
+
+  box->SetPosition({0, 0.8f, -1.5f});  // woken where the camera's way runs
+  Frames(2);
+  EXPECT_LT(wanted(), full - 0.3f) << "the box moved into the way";
+}
+
 TEST_F(OrbitRigTest, ABallNotARayMeetsAnEdgeBesideTheLineOfSight) {
   Frames(2);
   const float full = CamDistance();

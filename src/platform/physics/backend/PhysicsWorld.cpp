@@ -307,10 +307,12 @@ PhysicsWorld::~PhysicsWorld() { Shutdown(); }
 
 void PhysicsWorld::Init() {
   if (!state_) state_ = std::make_unique<State>();
+  ++version_;
 }
 
 void PhysicsWorld::Shutdown() {
   if (!state_) return;
+  ++version_;
   for (PhysicsId id = 1; id < state_->entries.size(); ++id)
     if (state_->entries[id].used) state_->Release(id);
   state_.reset();
@@ -329,6 +331,7 @@ Vec3 PhysicsWorld::Gravity() const { return state_ ? FromBt(state_->world.getGra
 
 PhysicsId PhysicsWorld::AddStatic(const ShapeDesc& shape, const Pose& pose, bool trigger, uint64_t user) {
   if (!state_ || !CheckShape(shape).empty()) return 0;
+  ++version_;
   PhysicsId id = state_->Take();
   auto& e = state_->entries[id];
   e.user = user;
@@ -348,6 +351,7 @@ PhysicsId PhysicsWorld::AddStatic(const ShapeDesc& shape, const Pose& pose, bool
 
 PhysicsId PhysicsWorld::AddBodyTrigger(const ShapeDesc& shape, const Pose& pose, uint64_t user) {
   if (!state_ || !CheckShape(shape).empty()) return 0;
+  ++version_;
   PhysicsId id = state_->Take();
   auto& e = state_->entries[id];
   e.user = user;
@@ -368,6 +372,7 @@ void PhysicsWorld::SetProxyPose(PhysicsId id, const Pose& pose) {
   if (!state_) return;
   auto* e = state_->Get(id);
   if (!e || e->isBody) return;
+  ++version_;
   e->object->setWorldTransform(ToBt(pose));
   state_->world.updateSingleAabb(e->object.get());
 }
@@ -376,6 +381,7 @@ void PhysicsWorld::RemoveProxy(PhysicsId id) {
   if (!state_) return;
   auto* e = state_->Get(id);
   if (e && !e->isBody) state_->Release(id);
+  ++version_;
   RenewWhenEmpty();
 }
 
@@ -395,6 +401,7 @@ PhysicsId PhysicsWorld::AddBody(const std::vector<ChildShape>& children, const B
   if (!state_) return 0;
   for (auto& c : children)
     if (!CheckShape(c.shape).empty()) return 0;
+  ++version_;
   PhysicsId id = state_->Take();
   auto& e = state_->entries[id];
   e.isBody = true;
@@ -439,6 +446,7 @@ PhysicsId PhysicsWorld::AddBody(const std::vector<ChildShape>& children, const B
 
 void PhysicsWorld::RemoveBody(PhysicsId id) {
   if (state_ && state_->Body(id)) state_->Release(id);
+  ++version_;
   RenewWhenEmpty();
 }
 
@@ -447,6 +455,7 @@ void PhysicsWorld::SetBodyParams(PhysicsId id, const BodyParams& params) {
   auto* body = state_->Body(id);
   if (!body) return;
   auto& e = state_->entries[id];
+  ++version_;
   bool regroup = params.kinematic != e.params.kinematic;
   e.params = params;
   bool hasChildren = body->getBroadphaseHandle() && body->getBroadphaseHandle()->m_collisionFilterMask != 0;
@@ -460,6 +469,7 @@ void PhysicsWorld::SetBodyPose(PhysicsId id, const Pose& pose) {
   if (!state_) return;
   auto* body = state_->Body(id);
   if (!body) return;
+  ++version_;
   btTransform t = ToBt(pose);
   body->setWorldTransform(t);
   // A kinematic body keeps its previous pose as the interpolation start, so
@@ -521,6 +531,15 @@ void PhysicsWorld::Step(float dt) {
   if (!state_ || !(dt > 0)) return;
   // One internal step of exactly dt: the caller owns the fixed-step clock.
   state_->world.stepSimulation(dt, 0, dt);
+  // Kinematic bodies move only when posed; an awake dynamic one may have
+  // moved in the step. Sleeping ones stand where they were.
+  const auto& bodies = state_->world.getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    if (!bodies[i]->isKinematicObject() && bodies[i]->isActive()) {
+      ++version_;
+      break;
+    }
+  }
 }
 
 void PhysicsWorld::ForEachContact(float maxDistance, const std::function<void(const WorldContact&)>& fn) const {
@@ -572,6 +591,29 @@ bool MayPass(const WorldState& state, const HitFilter& filter, const btCollision
   return false;
 }
 
+// Whether the segment from `a` to `b`, grown by `grow` on every side, meets
+// the box from `lo` to `hi` no later than `until` of its way (0 to 1).
+bool SegmentMeetsBox(const btVector3& a, const btVector3& b, btVector3 lo, btVector3 hi, btScalar grow,
+                     btScalar until) {
+  const btVector3 g(grow, grow, grow);
+  lo -= g;
+  hi += g;
+  btScalar enter = 0, leave = until;
+  const btVector3 d = b - a;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(d[k]) < 1e-12) {
+      if (a[k] < lo[k] || a[k] > hi[k]) return false;
+      continue;
+    }
+    btScalar t0 = (lo[k] - a[k]) / d[k], t1 = (hi[k] - a[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& r) { return r.m_collisionObject; }
 const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r) { return r.m_hitCollisionObject; }
 
@@ -580,16 +622,39 @@ const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r)
 // `kPassFromInside`: a ray that starts inside a shape passes out through it
 // (a ground ray cast from within a step finds the floor under it, not the
 // step's inner face), while a sweep that starts inside meets it at once.
+//
+// The broadphase hands over everything whose world bounds the way crosses:
+// for a turned piece of furniture, or a pile of tipped boxes, far more than
+// the way comes near. Before the exact test (the costly part of every ray
+// and sweep) the way, grown by the moving shape's bounding ball, is checked
+// against the object's own box in its own frame, and only up to the closest
+// hit found so far: what it cannot reach in time could not be the answer.
+// The exact tests meet a shape a little outside its box (up to about one
+// and a half times its margin, measured on tipped boxes), so the way is
+// grown by twice the margin (never less than the largest a box or a
+// compound's child gets) and 2 cm more: every answer is the one the exact
+// test alone gives.
 template <class WorldState, class Base, class Result, bool kPassFromInside>
 struct ClosestFiltered : Base {
   const WorldState* state = nullptr;
   const HitFilter* filter = nullptr;
   uint64_t user = 0;
   int child = -1;
-  ClosestFiltered(const btVector3& from, const btVector3& to) : Base(from, to) {}
+  btVector3 wayFrom, wayTo;  // the way of the ray, or of the moving shape's centre
+  btScalar grow = 0;         // metres: the moving shape's bounding ball, 0 for a ray
+  ClosestFiltered(const btVector3& from, const btVector3& to) : Base(from, to), wayFrom(from), wayTo(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Base::needsCollision(proxy) &&
-           MayPass(*state, *filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!Base::needsCollision(proxy)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!MayPass(*state, *filter, object)) return false;
+    constexpr btScalar kSpare = 0.02;          // metres
+    constexpr btScalar kLargestMargin = 0.04;  // metres, a box's (MakeShape)
+    const btCollisionShape& shape = *object->getCollisionShape();
+    const btTransform& t = object->getWorldTransform();
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btScalar reach = grow + 2 * std::max(shape.getMargin(), kLargestMargin) + kSpare;
+    return SegmentMeetsBox(t.invXform(wayFrom), t.invXform(wayTo), lo, hi, reach, this->m_closestHitFraction);
   }
   btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
     const btCollisionObject* object = HitObject(r);
@@ -655,6 +720,9 @@ bool PhysicsWorld::Sweep(const ShapeDesc& shape, const Pose& from, Vec3 directio
   // Queries see every group; the filter picks.
   cb.m_collisionFilterGroup = kAllGroups;
   cb.m_collisionFilterMask = kAllGroups;
+  btVector3 lo, hi;
+  convex->getAabb(btTransform::getIdentity(), lo, hi);
+  cb.grow = std::max(lo.length(), hi.length());
   state_->world.convexSweepTest(convex, a, b, cb, 0);
   if (!cb.hasHit()) return false;
   hit.user = cb.user;

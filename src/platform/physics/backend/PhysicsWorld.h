@@ -117,10 +117,16 @@ class PhysicsWorld {
   size_t BodyCount() const;
   size_t ProxyCount() const;
 
+  // Moves on whenever a query could answer differently: an entry came or
+  // went, was placed or changed, or a step moved an awake body. While it
+  // stands, every ray, sweep and overlap gives the answer it gave before.
+  uint64_t Version() const { return version_; }
+
  private:
   struct State;
   void RenewWhenEmpty();
   std::unique_ptr<State> state_;
+  uint64_t version_ = 1;
 };
 
 }  // namespace hc
