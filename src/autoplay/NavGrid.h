@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

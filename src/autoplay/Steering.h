@@ -6,7 +6,7 @@
 // back is an empty string, or the input's one-line refusal.
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Math.h"
 #include "platform/core/StateHash.h"
 #include "platform/input/InputSystem.h"
 #include "platform/recording/ReplayPlayback.h"

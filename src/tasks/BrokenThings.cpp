@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Math.h"
 #include "platform/markers/OffscreenMarker.h"
 #include "platform/scene/Template.h"
 #include "tasks/AudioScript.h"

@@ -5,6 +5,7 @@
 #include "level/LevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/markers/OffscreenMarker.h"
+#include "platform/core/Math.h"
 #include "platform/paths/PathFollower.h"
 #include "platform/paths/WaypointPath.h"
 #include "platform/render/ParticleEmitter.h"
