@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "CatWorld.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 
 namespace hc::test {

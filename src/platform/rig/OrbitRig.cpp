@@ -4,9 +4,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/Math.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
