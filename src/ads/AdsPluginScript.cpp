@@ -5,6 +5,7 @@
 
 #include "ads/MedaitionSetting.h"
 #include "platform/ads/MainThreadQueue.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/storage/StoredSettings.h"

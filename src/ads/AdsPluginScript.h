@@ -19,7 +19,7 @@
 #include "ads/RewardEvent.h"
 #include "platform/ads/MainAdsSdk.h"
 #include "platform/ads/SecondAdsSdk.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ads/MainAdsSdk.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"

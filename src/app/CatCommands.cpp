@@ -11,6 +11,7 @@
 
 #include "app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/input/InputSystem.h"
 
 namespace hc {

@@ -1,6 +1,6 @@
 #pragma once
 // Turns its object about the vertical axis: the demo scene's sign of life.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

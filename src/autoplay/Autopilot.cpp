@@ -14,6 +14,7 @@
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/InputSystem.h"

@@ -1,4 +1,5 @@
 #include "autoplay/NavGrid.h"
+#include "platform/core/Math.h"
 
 #include <algorithm>
 #include <bit>

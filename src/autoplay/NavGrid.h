@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

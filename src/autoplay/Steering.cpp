@@ -6,6 +6,7 @@
 
 #include "cat/AnimalController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/InputSystem.h"
 

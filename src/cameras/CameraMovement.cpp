@@ -1,4 +1,6 @@
 #include "cameras/CameraMovement.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
 
 namespace hc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Circles the world origin about the vertical axis at 75 degrees per second
 // of game time (the turning house behind the main menu); still while paused.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -1,6 +1,7 @@
 #include "cameras/FollowCamera.h"
 
 #include "cameras/CameraMath.h"
+#include "platform/core/Math.h"
 
 namespace hc {
 

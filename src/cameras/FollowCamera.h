@@ -2,7 +2,7 @@
 // A chase camera: keeps the offset it starts with behind `target` and swings
 // round with the target's heading, closing `damping` of the difference per
 // frame. Runs after every per-frame update so it sees final positions.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps its object facing `target`, after every per-frame update.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

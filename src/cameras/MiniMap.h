@@ -1,7 +1,7 @@
 #pragma once
 // The minimap camera: stays above `player` at its own height, never turning,
 // so the map does not bob when the cat jumps. Runs after every per-frame update.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -1,6 +1,7 @@
 #include "cameras/MouseAimCamera.h"
 
 #include "cameras/CameraMath.h"
+#include "platform/core/Math.h"
 #include "platform/input/Input.h"
 
 namespace hc {

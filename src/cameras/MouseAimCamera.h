@@ -2,7 +2,7 @@
 // Turns `target` with the horizontal pointer axis and follows it from a fixed
 // elevation of 30 degrees at the offset it starts with. Runs after every
 // per-frame update.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -12,8 +12,8 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/RootMotionHandler.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsBody.h"

@@ -1,5 +1,6 @@
 #include "cat/KittenJump.h"
 
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace hc {

@@ -2,7 +2,7 @@
 // A minimal kitten mover: slides its object with W, A, S, D (a direct
 // displacement along its own axes, not a force) and hops on "Jump" when a
 // solid contact has landed it since the last hop.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsBody.h"

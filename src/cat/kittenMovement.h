@@ -3,7 +3,7 @@
 // animation: "Speed" and "Direction" follow "Vertical" and "Horizontal", and
 // Space fires "Jump". Whatever root motion the clips carry moves the object.
 #include "platform/animation/Animator.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 

@@ -6,7 +6,7 @@
 // label comes up, and again whenever the bindings change while it shows.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/UiText.h"

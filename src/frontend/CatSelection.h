@@ -7,7 +7,7 @@
 // is enabled; the menu camera comes back when the panel is left.
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ProgressBar.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ads/RewardEvent.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ProgressBar.h"

@@ -2,7 +2,7 @@
 // The cat shop's carousel: its object's children are the cat previews, one
 // per cat position in the order of the save file's cat records. It shows one
 // at a time and writes the shown position to `index`, the cat a level spawns.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -1,4 +1,5 @@
 #include "frontend/HudTextSize.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 

@@ -9,12 +9,14 @@
 // changes (ApplyPlayerSettings).
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
 namespace hc {
+
+class Engine;
 
 class HudTextSize : public Behaviour {
   HC_COMPONENT(HudTextSize)

@@ -3,6 +3,7 @@
 #include "frontend/BindingHint.h"
 #include "frontend/FrontendUi.h"
 #include "frontend/PlayerSettings.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiText.h"
 

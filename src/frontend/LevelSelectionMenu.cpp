@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "frontend/FrontendUi.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "progress/PrefsKeys.h"
 

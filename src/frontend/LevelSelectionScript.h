@@ -6,7 +6,7 @@
 // advances it.
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/UiText.h"

@@ -4,6 +4,7 @@
 
 #include "frontend/FrontendUi.h"
 #include "frontend/LevelSelectionScript.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace hc {

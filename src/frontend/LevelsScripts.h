@@ -2,7 +2,7 @@
 // One level button of the grid: its number, its lock image (the button's
 // fourth child), its stars, and the press that starts the level when the
 // save file marks it unlocked.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressBar.h"

@@ -6,7 +6,7 @@
 // also shows an interstitial.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ProgressBar.h"

@@ -7,6 +7,7 @@
 
 #include "frontend/FrontendUi.h"
 #include "frontend/PlayerSettings.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 

@@ -6,7 +6,7 @@
 // toggles, the others buttons that step through their choices.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Toggle.h"

@@ -1,6 +1,7 @@
 #include "frontend/SplashController.h"
 
 #include "ads/AdsPluginScript.h"
+#include "platform/core/Engine.h"
 #include "platform/device/DeviceServices.h"
 
 namespace hc {

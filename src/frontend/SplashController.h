@@ -4,7 +4,7 @@
 // `time` seconds replaces the splash with the menu scene.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

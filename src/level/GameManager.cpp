@@ -10,6 +10,7 @@
 #include "level/LevelManager.h"
 #include "level/LevelRules.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"

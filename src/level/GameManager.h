@@ -16,13 +16,15 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/tween/Tween.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Template.h"
 #include "progress/PlayerData.h"
 
 namespace hc {
+
+struct SceneLoad;
 
 class GameManager : public Behaviour {
   HC_COMPONENT(GameManager)

@@ -4,7 +4,7 @@
 // hands the cat exactly that input for one frame, as the keyboard and mouse
 // would. A click on the button itself is a press on the UI, which the cat
 // does not take for an attack, so each press attacks once.
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

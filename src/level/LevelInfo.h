@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Assets.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Template.h"

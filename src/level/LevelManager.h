@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "level/LevelInfo.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -8,7 +8,7 @@
 // on-screen controls, so the stick and jump button are not drawn over them.
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/StorageNotices.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "progress/PlayerData.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "level/LevelManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/recording/ReplayPlayback.h"
 #include "platform/render/Camera.h"

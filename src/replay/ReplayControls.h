@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/UiLayout.h"

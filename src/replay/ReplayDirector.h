@@ -24,14 +24,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Ref.h"
+#include "platform/core/System.h"
 #include "platform/input/InputState.h"
 #include "platform/recording/ReplayFile.h"
 #include "platform/storage/StoredSettings.h"
 
 namespace hc {
+
+class Engine;
+class Scene;
 
 class ReplayDirector : public System {
  public:

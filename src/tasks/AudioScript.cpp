@@ -5,6 +5,8 @@
 
 #include "cat/AnimalController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "tasks/BrokenThings.h"
 

@@ -9,7 +9,7 @@
 // reported to TaskHandeler::CheckLevelComplete.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsBody.h"
 #include "tasks/CharacterAnimation.h"

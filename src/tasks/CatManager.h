@@ -2,7 +2,7 @@
 // On the cat: an attack that lands on the resident makes it cry out. A plain
 // run into it does nothing.
 #include "platform/animation/Animator.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

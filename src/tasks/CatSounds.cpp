@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cat/AnimalController.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -4,7 +4,7 @@
 // owns the resident's cry, which the cat's attack and the animation play.
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

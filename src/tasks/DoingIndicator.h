@@ -7,7 +7,7 @@
 // The fill runs in scaled game time, so it waits while the game is paused.
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiImage.h"
 

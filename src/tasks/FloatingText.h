@@ -5,7 +5,7 @@
 // raised just before a pause waits with the rest of the game.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiText.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/scene/Template.h"

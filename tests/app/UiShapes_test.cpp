@@ -16,6 +16,7 @@
 #include "frontend/PlayerSettings.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/ads/backend/AdPresenter.h"
+#include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneData.h"
 #include "platform/storage/DataDirectory.h"

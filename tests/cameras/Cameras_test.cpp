@@ -9,6 +9,7 @@
 #include "cameras/MiniMap.h"
 #include "cameras/MouseAimCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/input/InputSystem.h"
 
 namespace hc {

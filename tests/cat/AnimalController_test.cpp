@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "CatWorld.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 
 namespace hc::test {

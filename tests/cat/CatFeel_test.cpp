@@ -8,6 +8,8 @@
 
 #include "CatWorld.h"
 #include "cat/HeadingSwings.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/rig/OrbitRig.h"

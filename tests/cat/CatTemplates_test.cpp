@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CatWorld.h"
+#include "platform/core/Math.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneData.h"

@@ -4,6 +4,7 @@
 #include "cat/AnimatorStates.h"
 #include "cat/KittenJump.h"
 #include "cat/kittenMovement.h"
+#include "platform/core/Math.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace hc::test {

@@ -16,6 +16,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/paths/PathFollower.h"
 #include "platform/paths/WaypointPath.h"

@@ -4,6 +4,7 @@
 
 #include "level/HudActionButtons.h"
 #include "level/PanelSwitch.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"

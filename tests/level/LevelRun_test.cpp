@@ -14,6 +14,7 @@
 #include "ads/AdsTypes.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/ads/backend/SimulatedAdService.h"
+#include "platform/core/Engine.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/rig/OrbitRig.h"
 #include "platform/storage/DataDirectory.h"

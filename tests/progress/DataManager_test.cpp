@@ -8,6 +8,7 @@
 #include <random>
 
 #include "ProgressFixture.h"
+#include "platform/core/Engine.h"
 #include "platform/storage/NrbfWriter.h"
 #include "platform/storage/StorageNotices.h"
 #include "progress/PlayerDataCodec.h"

@@ -17,6 +17,7 @@
 #include <random>
 
 #include "ProgressFixture.h"
+#include "platform/core/Engine.h"
 #include "platform/storage/backend/SettingsStore.h"
 #include "progress/PlayerDataCodec.h"
 

@@ -9,6 +9,7 @@
 
 #include "ProgressFixture.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
 #include "platform/storage/NrbfWriter.h"
 #include "platform/storage/StorageNotices.h"
 #include "platform/storage/StoredSettings.h"

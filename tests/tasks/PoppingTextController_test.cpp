@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/core/Engine.h"
 #include "tasks/TasksTypes.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"

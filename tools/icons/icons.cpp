@@ -27,6 +27,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/markers/OffscreenMarker.h"
 #include "platform/physics/Physics.h"

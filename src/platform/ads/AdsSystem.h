@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/ads/AdServiceConfig.h"
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/System.h"
 #include "platform/input/InputState.h"
 #include "platform/render/DrawList2D.h"

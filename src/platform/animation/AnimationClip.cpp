@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/JsonRead.h"
+#include "platform/core/Math.h"
 
 namespace hc {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/Value.h"
 
 namespace hc {

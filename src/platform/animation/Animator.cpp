@@ -7,6 +7,7 @@
 #include "platform/animation/RootMotionHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 
 namespace hc {

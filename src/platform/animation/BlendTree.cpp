@@ -1,4 +1,5 @@
 #include "platform/animation/BlendTree.h"
+#include "platform/core/Math.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

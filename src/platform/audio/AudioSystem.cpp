@@ -10,6 +10,7 @@
 #include "platform/audio/backend/MixerAudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 namespace hc {
 

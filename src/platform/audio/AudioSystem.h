@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/System.h"
 
 namespace hc {

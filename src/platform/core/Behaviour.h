@@ -2,6 +2,8 @@
 // The base of game behaviours: a component that can run delayed sequences and
 // scheduled calls of its own operations. Both belong to the component: they
 // end when it is removed, and stand still while time is scaled to 0.
+// This (with Component.h and SceneObject.h, which it brings) is all a
+// behaviour's header needs of the engine.
 #include <string>
 #include <string_view>
 

@@ -3,7 +3,7 @@
 // the two touch. Delivered to both objects, each seeing the other as `other`.
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

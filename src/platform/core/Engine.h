@@ -9,6 +9,9 @@
 //   immediate GUI -> end of frame (removals, background load, scene switch).
 //
 // Game code reaches it through Engine::Current(); one engine runs at a time.
+// A behaviour's header includes platform/core/Behaviour.h (and declares
+// `class Engine;` where it names it); only the .cpp files that call the engine
+// include this, so a change to the frame loop rebuilds those alone.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,7 +22,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/Behaviour.h"  // most behaviours reach Behaviour through here
+#include "platform/core/Behaviour.h"  // and the other pieces, for whoever includes the engine for all
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/Value.h"
 
 namespace hc::jsonread {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 

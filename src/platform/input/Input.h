@@ -7,7 +7,7 @@
 // frame). Buttons: "Jump" (Space, the gamepad's south button).
 #include <string_view>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/input/InputState.h"
 #include "platform/input/Key.h"
 

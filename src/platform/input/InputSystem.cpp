@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/backend/SdlInputSystem.h"
 

@@ -6,7 +6,7 @@
 // the object's children (the HUD's pictures and buttons for them) are shown
 // and hidden with them.
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -1,3 +1,4 @@
+#include "platform/core/Math.h"
 #include "platform/markers/MarkerPlacement.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // object in front the two agree, since the projection only scales the offset.
 #include <functional>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

@@ -1,3 +1,4 @@
+#include "platform/core/Math.h"
 #include "platform/paths/CatmullRomCurve.h"
 
 #include <algorithm>

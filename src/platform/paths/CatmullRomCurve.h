@@ -5,7 +5,7 @@
 // and end at the last; closed ones run on from the last back to the first.
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 

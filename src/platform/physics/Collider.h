@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Shape.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

@@ -6,7 +6,7 @@
 // takes effect at the next step. `velocity` and `angularVelocity` are written
 // back after every step and applied when game code changes them.
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

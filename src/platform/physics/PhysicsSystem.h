@@ -21,7 +21,7 @@
 // object is disabled or removed.
 #include <memory>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/System.h"
 #include "platform/physics/Physics.h"
 

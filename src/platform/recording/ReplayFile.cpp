@@ -1,3 +1,4 @@
+#include "platform/core/Math.h"
 #include "platform/recording/ReplayFile.h"
 
 #include <algorithm>

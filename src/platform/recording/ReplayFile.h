@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/input/InputState.h"
 
 namespace hc {

@@ -1,6 +1,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 
 namespace hc {
 

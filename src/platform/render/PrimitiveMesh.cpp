@@ -1,3 +1,4 @@
+#include "platform/core/Math.h"
 #include "platform/render/PrimitiveMesh.h"
 
 #include <algorithm>

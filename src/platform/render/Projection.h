@@ -3,7 +3,7 @@
 // are in pixels from the bottom-left corner of the screen (or render texture),
 // y up; their z is the distance in metres in front of the camera (negative
 // behind it). The 2D layer uses top-left pixels: row = height - y.
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/Texture.h"
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"

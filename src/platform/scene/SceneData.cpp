@@ -14,6 +14,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/TypeRegistry.h"
 

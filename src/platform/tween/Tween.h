@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/tween/Easing.h"
 
 namespace hc {

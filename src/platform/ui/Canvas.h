@@ -3,7 +3,7 @@
 // reference resolution and scaled to the window. Canvases draw in ascending
 // `sortOrder` (then creation order); a later one lies on top.
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/render/Texture.h"
 
 namespace hc {

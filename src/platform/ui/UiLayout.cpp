@@ -1,3 +1,4 @@
+#include "platform/core/Math.h"
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // Every rectangle is in window pixels with the origin at the top left and y
 // growing downward; anchors and pivots are fractions of the parent measured
 // from its top-left corner ((0,0) top left, (1,1) bottom right).
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 
 namespace hc {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiLayout.h"

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,5 @@
 #include "platform/animation/StateMachine.h"
+#include "platform/core/Math.h"
 
 #include <gtest/gtest.h>
 

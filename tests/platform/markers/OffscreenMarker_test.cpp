@@ -1,4 +1,5 @@
 // Markers through a real frame loop and the real UI layer.
+#include "platform/core/Math.h"
 #include "platform/markers/OffscreenMarker.h"
 
 #include <gtest/gtest.h>

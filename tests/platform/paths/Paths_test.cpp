@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/paths/CatmullRomCurve.h"
 #include "platform/paths/PathFollower.h"
 #include "platform/paths/WaypointPath.h"

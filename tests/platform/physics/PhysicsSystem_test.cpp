@@ -1,4 +1,5 @@
 // Bodies, colliders and events through a real engine frame loop.
+#include "platform/core/Math.h"
 #include "platform/physics/PhysicsSystem.h"
 
 #include <gtest/gtest.h>

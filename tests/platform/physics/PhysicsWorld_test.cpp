@@ -1,4 +1,5 @@
 // The rigid-body world on its own: what the component layer relies on.
+#include "platform/core/Math.h"
 #include "platform/physics/backend/PhysicsWorld.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderFixture.h"
+#include "platform/core/Math.h"
 
 namespace hc::test {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Math.h"
 #include "platform/render/backend/GlRenderer.h"
 #include "platform/render/Projection.h"
 #include "platform/render/backend/SdlWindow.h"

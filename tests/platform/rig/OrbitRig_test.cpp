@@ -1,5 +1,6 @@
 // The rig through a real frame loop with real physics: orbit input, damping,
 // and the way it keeps out of walls.
+#include "platform/core/Math.h"
 #include "platform/rig/OrbitRig.h"
 
 #include <gtest/gtest.h>

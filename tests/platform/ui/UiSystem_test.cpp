@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/NullRenderSystem.h"
 #include "platform/ui/Button.h"

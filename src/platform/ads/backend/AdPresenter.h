@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/ads/backend/SimulatedAdService.h"
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/UiLayout.h"
 

@@ -1,3 +1,4 @@
+#include "platform/core/Math.h"
 #include "platform/physics/backend/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/MathTypes.h"
 #include "platform/physics/Shape.h"
 
 namespace hc {
