@@ -14,24 +14,20 @@
 #include <sstream>
 #include <thread>
 
+#include "app/CameraStats.h"
 #include "app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/scene/SceneData.h"
+#include "progress/SaveCommands.h"
+#include "replay/ReplayDirector.h"
 
 #ifndef HC_VERSION
 #define HC_VERSION "0.0.0"
 #endif
 
 namespace hc {
-
-AppHooks& AppHooks::Global() {
-  static AppHooks hooks;
-  return hooks;
-}
 
 std::string UsageText() {
   return "usage: housecat [options]\n"
@@ -240,30 +236,6 @@ bool ReadText(const std::string& path, std::string& text, std::string& why, size
   return true;
 }
 
-void RegisterAll() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  ScenarioCommands::Global().RegisterCore();
-  for (auto& r : AppHooks::Global().registerTypes) r();
-  RegisterSceneLoaders();
-}
-
-bool StartServices(const AppOptions& options, std::string& error) {
-  for (auto& s : AppHooks::Global().startUp)
-    if (!s(options, error)) return false;
-  return true;
-}
-
-bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error) {
-  Random::Seed(options.seed);
-  engine.SetBuildList(LoadBuildList(error));
-  if (!error.empty()) return false;
-  engine.SetSceneSource(MakeJsonSceneSource());
-  for (auto& install : AppHooks::Global().installSystems) install(engine, options);
-  return true;
-}
-
 bool MakeRecordDirectory(const std::string& dir, const std::string& tool) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -287,18 +259,17 @@ ScratchDataDir::~ScratchDataDir() {
 }
 
 int RunApp(const AppOptions& options) {
-  auto& hooks = AppHooks::Global();
   if (!options.command.empty()) {
-    if (options.command[0] == "bench") return RunBench(options, {options.command.begin() + 1, options.command.end()});
-    if (options.command[0] == "autoplay")
-      return RunAutoplay(options, {options.command.begin() + 1, options.command.end()});
-    if (options.command[0] == "replay") return RunReplay(options, {options.command.begin() + 1, options.command.end()});
-    auto it = hooks.tools.find(options.command[0]);
-    if (it == hooks.tools.end()) {
-      std::cerr << "housecat: unknown command '" << options.command[0] << "'\n" << UsageText();
-      return 2;
-    }
-    return it->second(options, {options.command.begin() + 1, options.command.end()});
+    const std::string& tool = options.command[0];
+    const std::vector<std::string> args(options.command.begin() + 1, options.command.end());
+    if (tool == "bench") return RunBench(options, args);
+    if (tool == "autoplay") return RunAutoplay(options, args);
+    if (tool == "replay") return RunReplay(options, args);
+    if (tool == "camera-stats") return RunCameraStats(options, args);
+    if (tool == "save") return SaveCommand(args, options.dataDir, std::cin, std::cout, std::cerr);
+    if (tool == "prefs") return PrefsCommand(args, options.dataDir, std::cout, std::cerr);
+    std::cerr << "housecat: unknown command '" << tool << "'\n" << UsageText();
+    return 2;
   }
 
   // The terminal gets what needs a player's eye; the log file gets it all.
@@ -332,8 +303,8 @@ int RunApp(const AppOptions& options) {
 
   bool headless = options.headless;
   if (!headless) {
-    std::string why = "this build has no window backend";
-    if (!hooks.canOpenWindow || !hooks.canOpenWindow(why)) {
+    std::string why;
+    if (!CanOpenWindow(why)) {
       std::cerr << "housecat: no window can be opened (" << why << "); running headless\n";
       headless = true;
     }
@@ -390,7 +361,9 @@ int RunApp(const AppOptions& options) {
       dt = static_cast<float>(std::max(1l, std::lround(static_cast<double>(dt) * 1e6))) / 1e6f;
       last = now;
     }
-    if (hooks.paceFrames && hooks.paceFrames(dt, realTime, replaySteps)) {
+    // While a recorded run plays back, it says which steps this turn of the
+    // loop runs (none while it stands paused).
+    if (ReplayDirector* replay = ReplayDirector::Current(); replay && replay->PaceFrames(dt, realTime, replaySteps)) {
       // A replay stands paused: its controls still answer, and the picture
       // is drawn again, so its free camera turns and the bar shows PLAY.
       if (replaySteps.empty() && input) {
@@ -411,14 +384,15 @@ int RunApp(const AppOptions& options) {
     }
     if (!screenshotTaken && engine.TimeData().time + 1e-6 >= options.screenshotAt) {
       screenshotTaken = true;
-      std::string why = "this build draws nothing";
-      if (!hooks.screenshot || !hooks.screenshot(options.screenshotFile, why)) {
+      std::string why;
+      if (!WriteScreenshot(options.screenshotFile, why)) {
         std::cerr << "housecat: no screenshot: " << why << "\n";
         screenshotFailed = true;
       }
     }
   }
-  if (hooks.stopping) hooks.stopping();
+  // The run the loop stopped in is kept, while the engine and its scene still stand.
+  if (ReplayDirector* replay = ReplayDirector::Current()) replay->Stopping();
   if (stopSignal) {
     std::cerr << "housecat: stopped by signal " << stopSignal << "\n";
     return 128 + stopSignal;

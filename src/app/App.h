@@ -1,8 +1,6 @@
 #pragma once
 // The application: command line, start-up, the frame loop that drives the
 // engine in a window or headless, and the scenario runner.
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,31 +33,6 @@ struct AppOptions {
 bool ParseCommandLine(int argc, const char* const* argv, AppOptions& out, std::string& error);
 std::string UsageText();
 
-// Hooks later subsystems install: creating backends, registering types and
-// scenario commands, tool commands.
-struct AppHooks {
-  // Registers every component type and asset loader.
-  std::vector<std::function<void()>> registerTypes;
-  // Adds the engine systems; `headless` picks the twins.
-  std::vector<std::function<void(Engine&, const AppOptions&)>> installSystems;
-  // Runs before the first scene loads (data directory, stored settings).
-  std::vector<std::function<bool(const AppOptions&, std::string& error)>> startUp;
-  // Tool commands by first word ("save", "prefs"): return the exit status.
-  std::map<std::string, std::function<int(const AppOptions&, const std::vector<std::string>& args)>> tools;
-  // Writes a PNG of what the window shows; false when nothing renders.
-  std::function<bool(const std::string& file, std::string& error)> screenshot;
-  // Whether a window can be opened here.
-  std::function<bool(std::string& why)> canOpenWindow;
-  // While a recorded run plays back, the steps of the frames one turn of the
-  // loop runs (none while it stands paused); false: one frame as usual.
-  // `realTime`: the loop runs on the wall clock (a window), not a fixed step.
-  std::function<bool(float realDt, bool realTime, std::vector<float>& steps)> paceFrames;
-  // Runs once when the frame loop stops (the window closed, a signal, a
-  // script's end), while the engine and its scene still stand.
-  std::function<void()> stopping;
-  static AppHooks& Global();
-};
-
 // Runs the app; returns the process exit status.
 int RunApp(const AppOptions& options);
 
@@ -85,11 +58,12 @@ class ScratchDataDir {
 // standard error naming `tool`, when it cannot be made or is no directory.
 bool MakeRecordDirectory(const std::string& dir, const std::string& tool);
 
-// The start-up RunApp and the benchmark share. RegisterAll registers the
-// types, loaders and scenario commands once per process; StartServices runs
-// the start-up hooks (data directory, stored settings); SetUpEngine gives an
-// engine its build list, scene source and systems. Each returns false with
-// `error` set when something is missing.
+// The start-up RunApp, the benchmarks and the tools share, in the order they
+// call it (Registration.cpp, the one place that knows every subsystem).
+// RegisterAll registers the types, loaders and scenario commands once per
+// process; StartServices opens the data directory, the stored settings and
+// the log file; SetUpEngine gives an engine its build list, scene source and
+// systems. Each returns false with `error` set when something is missing.
 void RegisterAll();
 // The largest script or scene text read whole: scripts are a few KiB.
 inline constexpr size_t kMaxTextBytes = size_t{1} << 20;
@@ -98,6 +72,9 @@ inline constexpr size_t kMaxTextBytes = size_t{1} << 20;
 bool ReadText(const std::string& path, std::string& text, std::string& why, size_t maxBytes = kMaxTextBytes);
 bool StartServices(const AppOptions& options, std::string& error);
 bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error);
+// Writes a PNG of what the window or offscreen surface shows; false with
+// `why` when nothing is drawn (a headless run).
+bool WriteScreenshot(const std::string& file, std::string& why);
 
 // `housecat bench`: the per-level frame cost and the drawing rate (Bench.cpp).
 int RunBench(const AppOptions& options, const std::vector<std::string>& args);

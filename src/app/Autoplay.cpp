@@ -63,7 +63,6 @@ Row PlayOne(Engine& engine, int level, const AppOptions& options, const std::str
   Autopilot bot(level, options.seed);
   double gameTime = 0, nextShot = 0;
   int shot = 0;
-  auto& hooks = AppHooks::Global();
   double nextTrace = 0;
   while (bot.Step(dt)) {
     engine.Frame(dt);
@@ -77,7 +76,7 @@ Row PlayOne(Engine& engine, int level, const AppOptions& options, const std::str
       char name[64];
       std::snprintf(name, sizeof name, "level-%02d-%03d.png", level, shot++);
       std::string why;
-      if (!hooks.screenshot || !hooks.screenshot((std::filesystem::path(record) / name).string(), why)) {
+      if (!WriteScreenshot((std::filesystem::path(record) / name).string(), why)) {
         bot.GiveUp("no picture recorded: " + why);
         break;
       }

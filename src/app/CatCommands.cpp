@@ -12,6 +12,7 @@
 #include "app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
 
 namespace hc {
@@ -28,7 +29,7 @@ std::string Fmt(Vec3 v) {
 // attack or meow in between; its own generator keeps a seed's run replayable
 // whatever else in the game draws random numbers.
 struct RandomPlayer {
-  std::mt19937 rng;
+  std::mt19937_64 rng;
   double elapsed = 0;
   double duration = 0;
   double nextChange = 0;
@@ -36,7 +37,7 @@ struct RandomPlayer {
   std::string target;
   Vec3 lo{0}, hi{0};
 
-  float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
+  float Uniform(float a, float b) { return Random::Between(rng, a, b); }
   bool Chance(float p) { return Uniform(0, 1) < p; }
 
   std::string Send(InputSystem& input, const std::string& line) { return input.Command(line); }

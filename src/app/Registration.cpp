@@ -1,4 +1,6 @@
-#include "app/Registration.h"
+// The one place that knows every subsystem: the start-up App.h declares,
+// as plain calls in the order they must run.
+#include "app/App.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +9,9 @@
 #include <iostream>
 #include <sstream>
 #include <memory>
+#include <string>
 
 #include "app/AdsCommands.h"
-#include "app/CameraStats.h"
 #include "app/CatCommands.h"
 #include "app/Install.h"
 #include "app/ProgressCommands.h"
@@ -22,9 +24,11 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneData.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/SaveCommands.h"
@@ -48,15 +52,6 @@ std::string JoinWords(const ScenarioCommand& c) {
 RenderSystem* CurrentRenderSystem() {
   Engine* engine = Engine::CurrentOrNull();
   return engine ? engine->GetSystem<RenderSystem>() : nullptr;
-}
-
-bool WriteScreenshot(const std::string& file, std::string& why) {
-  RenderSystem* render = CurrentRenderSystem();
-  if (!render || render->IsHeadless()) {
-    why = "nothing is drawn in a headless run; add --offscreen";
-    return false;
-  }
-  return render->Screenshot(file, &why);
 }
 
 void RegisterRenderCommands() {
@@ -230,80 +225,81 @@ void RegisterInputAndUiCommands() {
 
 }  // namespace
 
-void InstallSubsystems(AppHooks& hooks) {
-  hooks.registerTypes.push_back([] {
-    RegisterAllTypes();
-    RegisterInputAndUiCommands();
-    RegisterRenderCommands();
-    RegisterAudioCommands();
-    RegisterProgressCommands();
-    RegisterCatCommands();
-    RegisterTaskCommands();
-    RegisterDeviceAndAdCommands();
-    RegisterReplayCommands();
-  });
-  hooks.canOpenWindow = [](std::string& why) { return CanOpenWindow(why); };
-  hooks.screenshot = [](const std::string& file, std::string& why) { return WriteScreenshot(file, why); };
+bool WriteScreenshot(const std::string& file, std::string& why) {
+  RenderSystem* render = CurrentRenderSystem();
+  if (!render || render->IsHeadless()) {
+    why = "nothing is drawn in a headless run; add --offscreen";
+    return false;
+  }
+  return render->Screenshot(file, &why);
+}
+
+void RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ScenarioCommands::Global().RegisterCore();
+  RegisterAllTypes();
+  RegisterInputAndUiCommands();
+  RegisterRenderCommands();
+  RegisterAudioCommands();
+  RegisterProgressCommands();
+  RegisterCatCommands();
+  RegisterTaskCommands();
+  RegisterDeviceAndAdCommands();
+  RegisterReplayCommands();
+  RegisterSceneLoaders();
+}
+
+bool StartServices(const AppOptions& options, std::string& error) {
   // The data directory and stored settings come first: scenes read both.
-  hooks.startUp.push_back([](const AppOptions& o, std::string& error) { return StartStorage(o.dataDir, error); });
+  if (!StartStorage(options.dataDir, error)) return false;
   // The whole log goes to a file beside the save, a megabyte at most (and
   // the one before it, moved aside), for a player's bug report.
-  hooks.startUp.push_back([](const AppOptions&, std::string&) {
-    const auto& dir = PersistentDataPath();
-    if (dir.empty()) return true;
-    // A copy that only reads the directory leaves the log to the one that has it.
-    if (!DataDirectoryReadOnly().empty()) {
-      Log::Warning("Log: not written to " + (dir / "housecat.log").string() + ": " + DataDirectoryReadOnly());
-      return true;
-    }
-    const auto file = PathInside(dir, "housecat.log");
-    std::string why;
-    if (!file) Log::Warning("Log: " + file.Error());
-    else if (!Log::OpenFile(*file, 1u << 20, &why)) Log::Warning("Log: " + why);
+  const auto& dir = PersistentDataPath();
+  if (dir.empty()) return true;
+  // A copy that only reads the directory leaves the log to the one that has it.
+  if (!DataDirectoryReadOnly().empty()) {
+    Log::Warning("Log: not written to " + (dir / "housecat.log").string() + ": " + DataDirectoryReadOnly());
     return true;
-  });
-  hooks.tools["save"] = [](const AppOptions& o, const std::vector<std::string>& args) {
-    return SaveCommand(args, o.dataDir, std::cin, std::cout, std::cerr);
-  };
-  hooks.tools["prefs"] = [](const AppOptions& o, const std::vector<std::string>& args) {
-    return PrefsCommand(args, o.dataDir, std::cout, std::cerr);
-  };
-  hooks.tools["camera-stats"] = [](const AppOptions& o, const std::vector<std::string>& args) {
-    return RunCameraStats(o, args);
-  };
-  hooks.installSystems.push_back([](Engine& engine, const AppOptions& options) {
-    SystemsConfig config;
-    config.headless = options.headless;
-    config.offscreen = options.offscreen;
-    // --size picks the offscreen picture; a headless run without drawing keeps
-    // the reference screen, so layouts and hit tests read the same everywhere.
-    if (options.offscreen && options.width > 0 && options.height > 0) {
-      config.width = options.width;
-      config.height = options.height;
-    }
-    // A desktop window opens at the player's size, not at one and then another.
-    if (!options.headless && !options.offscreen) {
-      const PlayerSettings s = PlayerSettings::Load();
-      config.windowWidth = s.windowWidth;
-      config.windowHeight = s.windowHeight;
-    }
-    config.adsConfig = options.adsConfig;
-    InstallSystems(engine, config);
-    // The player's settings (volumes, controls, display) from the first frame on.
-    ApplyPlayerSettings(engine, true);
-    // Held-back settings writes and the player's storage notices.
-    engine.AddSystem(std::make_unique<StorageUpkeep>());
-    // Every level run recorded; a recorded one played back.
-    engine.AddSystem(std::make_unique<ReplayDirector>())
-        ->SetBuild(std::string(HC_VERSION) + " (commit " + BuildCommit() + ")");
-  });
-  hooks.paceFrames = [](float realDt, bool realTime, std::vector<float>& steps) {
-    ReplayDirector* d = ReplayDirector::Current();
-    return d && d->PaceFrames(realDt, realTime, steps);
-  };
-  hooks.stopping = [] {
-    if (ReplayDirector* d = ReplayDirector::Current()) d->Stopping();
-  };
+  }
+  const auto file = PathInside(dir, "housecat.log");
+  std::string why;
+  if (!file) Log::Warning("Log: " + file.Error());
+  else if (!Log::OpenFile(*file, 1u << 20, &why)) Log::Warning("Log: " + why);
+  return true;
+}
+
+bool SetUpEngine(Engine& engine, const AppOptions& options, std::string& error) {
+  Random::Seed(options.seed);
+  engine.SetBuildList(LoadBuildList(error));
+  if (!error.empty()) return false;
+  engine.SetSceneSource(MakeJsonSceneSource());
+  SystemsConfig config;
+  config.headless = options.headless;
+  config.offscreen = options.offscreen;
+  // --size picks the offscreen picture; a headless run without drawing keeps
+  // the reference screen, so layouts and hit tests read the same everywhere.
+  if (options.offscreen && options.width > 0 && options.height > 0) {
+    config.width = options.width;
+    config.height = options.height;
+  }
+  // A desktop window opens at the player's size, not at one and then another.
+  if (!options.headless && !options.offscreen) {
+    const PlayerSettings s = PlayerSettings::Load();
+    config.windowWidth = s.windowWidth;
+    config.windowHeight = s.windowHeight;
+  }
+  config.adsConfig = options.adsConfig;
+  InstallSystems(engine, config);
+  // The player's settings (volumes, controls, display) from the first frame on.
+  ApplyPlayerSettings(engine, true);
+  // Held-back settings writes and the player's storage notices.
+  engine.AddSystem(std::make_unique<StorageUpkeep>());
+  // Every level run recorded; a recorded one played back.
+  engine.AddSystem(std::make_unique<ReplayDirector>())
+      ->SetBuild(std::string(HC_VERSION) + " (commit " + BuildCommit() + ")");
+  return true;
 }
 
 }  // namespace hc

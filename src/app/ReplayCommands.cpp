@@ -122,7 +122,6 @@ int RunReplay(const AppOptions& given, const std::vector<std::string>& args) {
     std::cerr << "housecat: replay " << file << " " << error << "\n";
     return 2;
   }
-  auto& hooks = AppHooks::Global();
   const auto begin = std::chrono::steady_clock::now();
   double played = 0, nextShot = 0;
   int shot = 0;
@@ -135,8 +134,8 @@ int RunReplay(const AppOptions& given, const std::vector<std::string>& args) {
       nextShot += 0.1 * (speed > 0 ? speed : 1);
       char name[64];
       std::snprintf(name, sizeof name, "replay-%04d.png", shot++);
-      std::string why = "this build draws nothing";
-      if (!hooks.screenshot || !hooks.screenshot((std::filesystem::path(record) / name).string(), why)) {
+      std::string why;
+      if (!WriteScreenshot((std::filesystem::path(record) / name).string(), why)) {
         std::cerr << "housecat: replay: no picture recorded: " << why << "\n";
         return 1;
       }

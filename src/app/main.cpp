@@ -3,7 +3,6 @@
 
 #include "app/App.h"
 #include "app/BuildInfo.h"
-#include "app/Registration.h"
 
 // Sanitizer builds: the desktop session bus library keeps a buffer for the
 // life of the process, which the leak checker would report at every exit.
@@ -25,7 +24,6 @@ int main(int argc, char** argv) {
     std::cout << "housecat " << HC_VERSION << " (commit " << hc::BuildCommit() << ")\n";
     return 0;
   }
-  hc::InstallSubsystems(hc::AppHooks::Global());
   const int status = hc::RunApp(options);
 #ifdef __EMSCRIPTEN__
   // In the browser the frame loop gave each frame back to the page, so the

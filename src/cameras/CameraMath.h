@@ -17,15 +17,6 @@ inline float LerpAngle(float a, float b, float t) {
 // Heading of an object's rotation about the vertical axis, degrees in [0, 360).
 inline float Yaw(Quat rotation) { return ToEulerDegrees(rotation).y; }
 
-// The turn that points +Z along `forward` with world up, as
-// SceneObject::LookAt makes it; `otherwise` when there is no direction.
-inline Quat LookRotation(Vec3 forward, Quat otherwise) {
-  if (glm::length(forward) < 1e-6f) return otherwise;
-  Vec3 f = glm::normalize(forward);
-  Vec3 up = std::abs(f.y) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  return glm::quatLookAtLH(f, up);
-}
-
 // Targets are drawn between physics steps; a camera that follows one is
 // drawn from where the target is drawn, by the same rule that places it, or
 // the view would step at 50 Hz around a smoothly drawn target.

@@ -22,16 +22,6 @@ constexpr float kStanding = 0.05f;  // metres of air under the feet that still c
 
 float Repeat(float t, float length) { return t - std::floor(t / length) * length; }
 
-// Rotation whose forward is `forward` and whose up leans towards `up`.
-Quat LookRotation(Vec3 forward, Vec3 up) {
-  Vec3 z = glm::normalize(forward);
-  Vec3 x = glm::cross(up, z);
-  if (glm::dot(x, x) < 1e-12f) x = glm::cross(Vec3(1, 0, 0), z);  // forward along up
-  x = glm::normalize(x);
-  Vec3 y = glm::cross(z, x);
-  return glm::quat_cast(glm::mat3(x, y, z));
-}
-
 Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) {
   float n2 = glm::dot(normal, normal);
   if (n2 < 1e-12f) return v;
@@ -280,7 +270,7 @@ void AnimalController::CheckGroundStatus() {
     Animator* a = animator.Get();
     couldJump_ = a && a->IsName("Grounded");
     stoodOnFloor_ = hit.object && hit.object->CompareTag("Ground");
-    if (!standingStill_) o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), kUp));
+    if (!standingStill_) o.SetRotation(LookRotation(glm::cross(o.Right(), hit.normal), o.Rotation()));
   } else {
     isGrounded = false;
     groundNormal = kUp;
@@ -610,7 +600,7 @@ void AnimalController::SteerOutOfWedge() {
       float r = glm::radians(degrees);
       Vec3 h = dir * std::cos(r) + right * (side * std::sin(r));
       RaycastHit hit;
-      if (!Physics::BoxCast(center, half, LookRotation(h, kUp), h, kLook, hit)) {
+      if (!Physics::BoxCast(center, half, LookRotation(h), h, kLook, hit)) {
         escape_ = h;
         escapeStick_ = stickDir;
         escapeWish_ = dir;

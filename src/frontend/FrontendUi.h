@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/SoundEffectPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenAnimation.h"
@@ -22,16 +23,9 @@ inline void Show(const Ref<SceneObject>& o, bool visible) {
 inline void SetText(const Ref<UiText>& label, std::string text) {
   if (UiText* t = label.Get()) t->SetText(std::move(text));
 }
-// The click comes from the scene's sound-effect player (AudioScript), which
-// lives with the tasks; those build on the level folder, which reads the
-// front end's selected level, so the player is reached through its registered
-// operation and the folders do not include each other. No player: no sound.
+// The click comes from the scene's sound-effect player. No player: no sound.
 inline void Click() {
-  Engine* engine = Engine::CurrentOrNull();
-  Component* player = engine ? engine->FindComponent("AudioScript") : nullptr;
-  if (!player) return;
-  if (const OperationInfo* op = TypeRegistry::Global().FindOperation("AudioScript", "PlayClickSound"))
-    op->call(player, Value{});
+  if (SoundEffectPlayer* player = SoundEffectPlayer::Current()) player->PlayClickSound();
 }
 // Restarts every tween set up on the object's first child from its beginning.
 inline void RestartFirstChildTween(const Ref<SceneObject>& o) {

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundEffectPlayer.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/input/Input.h"
@@ -55,17 +56,10 @@ void ApplySoundSwitch(const Ref<SceneObject>& soundOffLine) {
   Show(soundOffLine, !on);
 }
 
-// The scene's sound-effect player (AudioScript) lives with the tasks, which
-// build on this folder; it is reached through its registered operations, so
-// the two folders do not include each other. No player: no sound.
-void PlaySound(std::string_view operation) {
-  Engine* engine = Engine::CurrentOrNull();
-  Component* player = engine ? engine->FindComponent("AudioScript") : nullptr;
-  if (!player) return;
-  if (const OperationInfo* op = TypeRegistry::Global().FindOperation("AudioScript", operation)) op->call(player, Value{});
+// No sound-effect player in the scene: no sound.
+void Click() {
+  if (SoundEffectPlayer* player = SoundEffectPlayer::Current()) player->PlayClickSound();
 }
-
-void Click() { PlaySound("PlayClickSound"); }
 
 }  // namespace
 
@@ -241,7 +235,7 @@ void GameManager::LevelCompleted() {
   if (auto* source = GetComponent<AudioSource>()) source->Stop();
   Log::Info("********* LevelCompleted ********");
   VibrationControl();
-  PlaySound("PlayLevelCompleteSound");
+  if (SoundEffectPlayer* player = SoundEffectPlayer::Current()) player->PlayLevelCompleteSound();
   StartSequence(CompletionSequence());
 }
 
@@ -283,7 +277,7 @@ void GameManager::LevelFailed() {
   Show(backGroundMusic, false);
   isLevelFailed = true;
   if (auto* source = GetComponent<AudioSource>()) source->Stop();
-  PlaySound("PlayLevelFailedSound");
+  if (SoundEffectPlayer* player = SoundEffectPlayer::Current()) player->PlayLevelFailedSound();
   Log::Info("********* LevelFailed ********");
   StartSequence(FailureSequence());
 }

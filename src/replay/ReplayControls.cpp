@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "level/LevelManager.h"
+#include "platform/audio/SoundEffectPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/recording/ReplayPlayback.h"
@@ -17,13 +18,9 @@
 namespace hc {
 namespace {
 
-// The click is the audio folder's; reached by its operation, as the HUD does.
+// The scene's sound-effect player clicks, as on the HUD; none: no sound.
 void Click() {
-  Engine* engine = Engine::CurrentOrNull();
-  Component* player = engine ? engine->FindComponent("AudioScript") : nullptr;
-  if (!player) return;
-  if (const OperationInfo* op = TypeRegistry::Global().FindOperation("AudioScript", "PlayClickSound"))
-    op->call(player, Value{});
+  if (SoundEffectPlayer* player = SoundEffectPlayer::Current()) player->PlayClickSound();
 }
 
 std::string Clock(double seconds) {

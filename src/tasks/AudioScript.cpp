@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "tasks/BrokenThings.h"
 
@@ -84,7 +85,7 @@ float AudioScript::NextSqueakWait() {
   // Its own fixed-seed sequence, not the frame loop's generator: what the
   // house sounds like never moves what the game draws from it.
   squeakRng_ = squeakRng_ * 6364136223846793005ull + 1442695040888963407ull;
-  const float unit = static_cast<float>(squeakRng_ >> 40) / static_cast<float>(1u << 24);
+  const float unit = Random::UnitFloat(squeakRng_);
   return squeakEvery + (squeakEveryMost - squeakEvery) * unit;
 }
 

@@ -16,13 +16,14 @@
 #include <string_view>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundEffectPlayer.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace hc {
 
-class AudioScript : public Behaviour {
+class AudioScript : public Behaviour, public SoundEffectPlayer {
   HC_COMPONENT(AudioScript)
  public:
   std::shared_ptr<const AudioClip> clickClip;
@@ -38,11 +39,11 @@ class AudioScript : public Behaviour {
   float squeakDistance = 7;  // metres from the cat within which a mouse squeaks
   static constexpr float kNoiseVolume = 0.7f;  // a break or landing at full strength
 
-  void PlayClickSound() { PlayOneShot(clickClip); }
+  void PlayClickSound() override { PlayOneShot(clickClip); }
   void PlayNoiseSound() { PlayOneShot(brokenNoise); }
-  void PlayLevelCompleteSound() { PlayOneShot(levelCompleteClip); }
+  void PlayLevelCompleteSound() override { PlayOneShot(levelCompleteClip); }
   void PlayCoinSound() { PlayOneShot(coinSound); }
-  void PlayLevelFailedSound() { PlayOneShot(levelfailed); }
+  void PlayLevelFailedSound() override { PlayOneShot(levelfailed); }
   void PlayMouseSound() { PlayOneShot(mouseDie); }
 
   // The noise of `thing` breaking (or landing whole), by its material, where

@@ -58,17 +58,6 @@ void ShowWayToGate(bool show) {
   visit(visit, *content);
 }
 
-// Rotation whose forward is `forward`, upright towards world up.
-Quat LookRotation(Vec3 forward) {
-  const Vec3 up{0, 1, 0};
-  if (glm::dot(forward, forward) < 1e-12f) return Quat(1, 0, 0, 0);
-  Vec3 z = glm::normalize(forward);
-  Vec3 x = glm::cross(up, z);
-  if (glm::dot(x, x) < 1e-12f) x = Vec3(1, 0, 0);
-  x = glm::normalize(x);
-  return glm::quat_cast(glm::mat3(x, glm::cross(z, x), z));
-}
-
 }  // namespace
 
 void TaskHandeler::OnStart() {
@@ -136,7 +125,7 @@ void TaskHandeler::Drink(SceneObject& milk) {
   game->GamePanelhide();
   if (auto* cat = GetComponent<AnimalController>()) cat->DrinkingAnimation();
   DisplayAll();
-  Owner().SetRotation(LookRotation(milk.Position() - Owner().Position()));
+  Owner().SetRotation(LookRotation(milk.Position() - Owner().Position(), Owner().Rotation()));
   Engine::Current().Remove(&milk);
   ++isOne;
   if (LevelInfo* level = RunningLevel(); level && level->broken)

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 
 namespace hc {
 
@@ -47,7 +48,7 @@ float AudioSystem::NextUnit() {
   rng_ ^= rng_ >> 12;
   rng_ ^= rng_ << 25;
   rng_ ^= rng_ >> 27;
-  return static_cast<float>((rng_ * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1u << 24);
+  return Random::UnitFloat(rng_ * 0x2545F4914F6CDD1Dull);
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::PickTake(const std::shared_ptr<const AudioClip>& clip, float& pitch) {

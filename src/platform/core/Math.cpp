@@ -36,4 +36,12 @@ Vec3 ToEulerDegrees(Quat q) {
   return deg;
 }
 
+Quat LookRotation(Vec3 forward, Quat otherwise) {
+  const float length = glm::length(forward);
+  if (!std::isfinite(length) || length < 1e-6f) return otherwise;
+  const Vec3 f = glm::normalize(forward);
+  const Vec3 up = std::abs(f.y) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  return glm::quatLookAtLH(f, up);
+}
+
 }  // namespace hc

@@ -14,4 +14,11 @@ Quat EulerDegrees(Vec3 degrees);
 // The inverse of EulerDegrees, each angle in [0, 360).
 Vec3 ToEulerDegrees(Quat q);
 
+// The turn that points +Z along `forward`, upright towards world up, as
+// SceneObject::LookAt makes it. Two directions have no such turn: none at all
+// (shorter than 1e-6, or not finite) gives `otherwise`, so a caller keeps the
+// facing it had; straight up or down (within 0.9999 of it) leans the turn's
+// up towards +Z instead, so looking down from above keeps north at the top.
+Quat LookRotation(Vec3 forward, Quat otherwise = Quat(1, 0, 0, 0));
+
 }  // namespace hc

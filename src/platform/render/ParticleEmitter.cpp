@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 
 namespace hc {
@@ -31,14 +32,19 @@ void ParticleEmitter::Emit(int count) {
     rng_.seed(uint32_t(seed) ^ 0x9e3779b9u);
     seeded_ = true;
   }
-  std::uniform_real_distribution<float> unit(-1, 1);
+  auto unit = [this] { return Random::Between(rng_, -1, 1); };
   Vec3 origin = Owner().Position();
   int room = std::clamp(maxParticles, 0, 4096) - int(particles_.size());
   for (int i = 0; i < std::min(count, room); ++i) {
-    Vec3 offset(unit(rng_), unit(rng_), unit(rng_));
+    // Drawn one at a time, in order: the order in which a call's arguments
+    // are worked out is the compiler's to choose, and a seed's sparks must
+    // not depend on it.
+    const float x = unit(), y = unit(), z = unit();
+    Vec3 offset(x, y, z);
     if (glm::length(offset) > 1) offset = glm::normalize(offset);
-    Vec3 drift = Vec3(unit(rng_) * 0.4f, 1, unit(rng_) * 0.4f);
-    float life = std::max(lifetime, 0.01f) * (0.75f + 0.25f * unit(rng_));
+    const float dx = unit(), dz = unit();
+    Vec3 drift = Vec3(dx * 0.4f, 1, dz * 0.4f);
+    float life = std::max(lifetime, 0.01f) * (0.75f + 0.25f * unit());
     particles_.push_back({origin + offset * radius, drift * speed, 0, life});
   }
 }

@@ -50,7 +50,7 @@ class ParticleEmitter : public Component {
   };
   std::vector<Particle> particles_;
   float pending_ = 0;  // fractional particles owed by the rate
-  std::minstd_rand rng_;
+  std::mt19937_64 rng_;
   bool seeded_ = false;
 };
 

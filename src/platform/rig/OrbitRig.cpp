@@ -39,14 +39,6 @@ float ReadAxis(const std::string& name) {
   return std::isfinite(v) ? v : 0;
 }
 
-// Turns +Z along `forward` with world up, as SceneObject::LookAt does.
-Quat LookRotation(Vec3 forward) {
-  if (!(glm::length(forward) > 1e-6f)) return Quat(1, 0, 0, 0);
-  Vec3 f = glm::normalize(forward);
-  Vec3 up = std::abs(f.y) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  return glm::quatLookAtLH(f, up);
-}
-
 // The places on the orbit the rig tries when the player's is blocked:
 // degrees of heading and ring value added to the player's.
 struct AvoidTry {

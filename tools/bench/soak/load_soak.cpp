@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Registration.h"
 #include "app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -49,7 +48,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: hc_load_soak [LOADS (40 or more)]\n");
     return 2;
   }
-  hc::InstallSubsystems(hc::AppHooks::Global());
   hc::AppOptions options;
   options.headless = true;
   char dir[] = "/tmp/housecat-load-soak-XXXXXX";

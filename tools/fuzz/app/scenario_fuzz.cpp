@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Registration.h"
 #include "app/Scenario.h"
 #include "platform/core/Log.h"
 
@@ -23,9 +22,7 @@ namespace {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   hc::Log::SetEcho(false);
-  hc::ScenarioCommands::Global().RegisterCore();
-  hc::InstallSubsystems(hc::AppHooks::Global());
-  for (auto& r : hc::AppHooks::Global().registerTypes) r();
+  hc::RegisterAll();
   return 0;
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Registration.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneData.h"
@@ -33,9 +32,7 @@ void Check(bool ok, const std::string& error, const char* what) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   hc::Log::SetEcho(false);
   if (!std::getenv("HOUSECAT_ASSETS")) hc::Assets::SetRoot(HC_ASSET_DIR);
-  hc::InstallSubsystems(hc::AppHooks::Global());
-  for (auto& r : hc::AppHooks::Global().registerTypes) r();
-  hc::RegisterSceneLoaders();
+  hc::RegisterAll();
   return 0;
 }
 

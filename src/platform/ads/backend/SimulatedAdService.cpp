@@ -7,6 +7,7 @@
 
 #include "platform/ads/AdPictures.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace hc {
 
@@ -146,7 +147,7 @@ bool SimulatedAdService::Decide(AdKind kind, std::string& message) {
   // Called with m_ held.
   const AdKindConfig& k = config_.Kind(kind);
   bool fill = k.fill == FillMode::Always ||
-              (k.fill == FillMode::Probability && std::uniform_real_distribution<double>(0, 1)(rng_) < k.probability);
+              (k.fill == FillMode::Probability && Random::UnitDouble(rng_()) < k.probability);
   if (!fill) {
     int& turn = failureTurn_[static_cast<int>(kind)];
     message = k.failures[turn++ % k.failures.size()];
