@@ -15,6 +15,12 @@ The walls:
      header needs that folder's library among its dependencies (its own, or
      the public ones of those), a library header (SDL, GL, Bullet, SQLite,
      JSON, glm) needs the library's target.
+  5. A header outside the core does not include the whole engine
+     (platform/core/Engine.h): a behaviour's header includes
+     platform/core/Behaviour.h, one that only names the engine declares
+     `class Engine;`. Each header that did pull the engine in rebuilt half the
+     tree whenever Engine.h changed. The few that use it inline are listed in
+     WHOLE_ENGINE_HEADERS.
 """
 import os
 import re
@@ -24,6 +30,9 @@ import tempfile
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 MODULE = re.compile(r'hc_module\(\s*(\w+)([^)]*)\)', re.S)
 LINK = re.compile(r'target_link_libraries\(\s*(\w+)([^)]*)\)', re.S)
+
+# Headers outside the core that may include Engine.h: they run the engine inline.
+WHOLE_ENGINE_HEADERS = {'frontend/FrontendUi.h'}
 
 # Library headers by the CMake target that brings them.
 LIBRARIES = [
@@ -166,6 +175,10 @@ def check(src):
                                 problems.append(f'{where}: includes <{inc}>, but {entry[0]} does not link {lib}')
                             break
                     continue
+                if (inc == 'platform/core/Engine.h' and rel.endswith('.h') and here != 'platform/core'
+                        and rel not in WHOLE_ENGINE_HEADERS):
+                    problems.append(f'{where}: a header includes the whole engine; include platform/core/Behaviour.h '
+                                    'or declare `class Engine;`')
                 there = folder_of(inc)
                 if os.path.exists(os.path.join(src, inc)):
                     includes.setdefault(rel, []).append(inc)
@@ -202,6 +215,8 @@ def self_test():
         'platform/render/Camera.h': '#include "platform/render/backend/Gl.h"\n',
         'level/Hud.cpp': '#include "platform/render/Camera.h"\n',
         'level/Level.h': '#include "platform/render/backend/Gl.h"\n#include <SDL.h>\n#include "platform/ui/Ui.h"\n',
+        'level/Cat.h': '#include "platform/core/Engine.h"\n',
+        'level/Cat.cpp': '#include "platform/core/Engine.h"\n',
     }
     expected = [
         'src/level/Level.h:1: includes the backend header platform/render/backend/Gl.h',
@@ -211,6 +226,7 @@ def self_test():
         'src/platform/ui/Ui.cpp:2: includes level/Level.h, but hc_ui does not depend on hc_level',
         'the folders include each other in a cycle: level -> platform/ui -> level',
         'src/platform/ui/Ui.cpp: sees the backend header platform/render/backend/Gl.h through level/Level.h',
+        'src/level/Cat.h:1: a header includes the whole engine',
         'src/level/Hud.cpp: sees the backend header platform/render/backend/Gl.h through platform/render/Camera.h',
     ]
     with tempfile.TemporaryDirectory() as d:
