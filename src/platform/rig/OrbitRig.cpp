@@ -630,13 +630,31 @@ bool OrbitRig::OpenPlace(const Placement& p, Vec3& out, float& turnOut, float& r
     riseOut = 1;
     return true;
   }
-  // Wedged so that no way out of the look point is clear: a clear place on
-  // the orbit or above the target all the same, out of view behind the
-  // furniture for a moment rather than inside it or the cat.
+  // Wedged so that no way out of the look point is clear: a clear place
+  // towards the orbit or above the target all the same, out of view behind
+  // the furniture for a moment rather than inside it or the cat. Towards the
+  // orbit it is a place on the cat's side of everything: out from the look
+  // point, past what the look point itself is in, but never past a solid
+  // met after that (a wall, the garden fence), where the camera could only
+  // press against the near side while the cat walks into it.
+  const SceneObject* target = follow.Get();
+  uint32_t others = static_cast<uint32_t>(collisionLayers);
+  if (target) others &= ~(1u << (target->layer & 31));
+  const float step = std::max(ball_ * 0.5f, 0.02f);
   for (const AvoidTry& t : kAvoidTries) {
     float v = std::clamp(verticalValue + t.rise, 0.0f, 1.0f);
-    Vec3 at = OrbitPoint(p.center, heading + t.turn, v);
-    if (glm::length(at - p.look) >= closest_ && !Inside(at)) {
+    Vec3 way = OrbitPoint(p.center, heading + t.turn, v) - p.look;
+    float full = glm::length(way);
+    if (!(full > 1e-4f) || !std::isfinite(full)) continue;
+    bool cleared = false;  // out of what the look point is in
+    for (float s = 0; s <= std::max(full, closest_) + 1e-4f; s += step) {
+      Vec3 at = p.look + way * (s / full);
+      if (Inside(at, others)) {
+        if (cleared) break;
+        continue;
+      }
+      cleared = true;
+      if (s < closest_ || Inside(at)) continue;
       out = at;
       turnOut = t.turn;
       riseOut = t.rise;
