@@ -491,7 +491,7 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
     // Never right above the look point, where the least step turns the
     // picture round.
     next.pitch = std::min(next.pitch, kMaxPitch);
-    const Vec3 free = pivot + FromPolar(next);
+    Vec3 free = pivot + FromPolar(next);
     // Straight at where it wants to be, through whatever is in the way, at
     // the glide's pace: the wanted place is always on the target's side.
     auto straight = [&] {
@@ -511,10 +511,34 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
       p.blocked = 0;
     } else {
       Vec3 moved = MoveBall(p.position, free);
+      // The short way round the look point may lead into a wall behind the
+      // camera (pressed into a corner, the wanted place gone over to the
+      // cat's far side): the long way round is taken when that one is open,
+      // rather than staying pinned there while the cat walks into it.
+      const float gap = WrapDegrees(want.yaw - now.yaw);
+      if (glm::length(moved - free) > 0.05f && std::abs(gap) > 60) {
+        Polar other = next;
+        const float longWay = gap > 0 ? gap - 360 : gap + 360;
+        other.yaw = now.yaw + toward(longWay, maxTurnSpeed * dt);
+        const Vec3 round = pivot + FromPolar(other);
+        const Vec3 there = MoveBall(p.position, round);
+        if (glm::length(there - round) <= 0.05f && !Inside(there)) {
+          free = round;
+          moved = there;
+        }
+      }
       // A sweep grazing a thin edge (a pole's corner) may let the ball end
       // a hair inside it, and a camera inside goes on through: it rather
       // stays where it stood, which was clear.
       if (Inside(moved)) moved = p.position;
+      // Held fast where it stands (in the crease of a wall and a pole the
+      // way round the look point leads into): it heads straight for where
+      // it wants to be instead, sliding along what it meets, when that
+      // gets it nearer; held there, it would at last glide on through.
+      if (glm::length(moved - p.position) < 0.01f && glm::length(free - p.position) > 0.02f) {
+        const Vec3 ahead = MoveBall(p.position, straight());
+        if (!Inside(ahead) && glm::length(ahead - p.goal) < glm::length(p.position - p.goal) - 0.005f) moved = ahead;
+      }
       // Held up is not stuck: a wall it slides along on its way is fine. It
       // is stuck when what holds it stands between it and where it wants to
       // be (behind a corner, the target gone on round it).
