@@ -485,7 +485,7 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
     // Never right above the look point, where the least step turns the
     // picture round.
     next.pitch = std::min(next.pitch, kMaxPitch);
-    const Vec3 free = pivot + FromPolar(next);
+    Vec3 free = pivot + FromPolar(next);
     // Straight at where it wants to be, through whatever is in the way, at
     // the glide's pace: the wanted place is always on the target's side.
     auto straight = [&] {
@@ -505,10 +505,34 @@ void OrbitRig::Glide(Placement& p, bool snap, float dt, float playerTurn) const 
       p.blocked = 0;
     } else {
       Vec3 moved = MoveBall(p.position, free);
+      // The short way round the look point may lead into a wall behind the
+      // camera (pressed into a corner, the wanted place gone over to the
+      // cat's far side): the long way round is taken when that one is open,
+      // rather than staying pinned there while the cat walks into it.
+      const float gap = WrapDegrees(want.yaw - now.yaw);
+      if (glm::length(moved - free) > 0.05f && std::abs(gap) > 60) {
+        Polar other = next;
+        const float longWay = gap > 0 ? gap - 360 : gap + 360;
+        other.yaw = now.yaw + toward(longWay, maxTurnSpeed * dt);
+        const Vec3 round = pivot + FromPolar(other);
+        const Vec3 there = MoveBall(p.position, round);
+        if (glm::length(there - round) <= 0.05f && !Inside(there)) {
+          free = round;
+          moved = there;
+        }
+      }
       // A sweep grazing a thin edge (a pole's corner) may let the ball end
       // a hair inside it, and a camera inside goes on through: it rather
       // stays where it stood, which was clear.
       if (Inside(moved)) moved = p.position;
+      // Held fast where it stands (in the crease of a wall and a pole the
+      // way round the look point leads into): it heads straight for where
+      // it wants to be instead, sliding along what it meets, when that
+      // gets it nearer; held there, it would at last glide on through.
+      if (glm::length(moved - p.position) < 0.01f && glm::length(free - p.position) > 0.02f) {
+        const Vec3 ahead = MoveBall(p.position, straight());
+        if (!Inside(ahead) && glm::length(ahead - p.goal) < glm::length(p.position - p.goal) - 0.005f) moved = ahead;
+      }
       // Held up is not stuck: a wall it slides along on its way is fine. It
       // is stuck when what holds it stands between it and where it wants to
       // be (behind a corner, the target gone on round it).
@@ -624,13 +648,31 @@ bool OrbitRig::OpenPlace(const Placement& p, Vec3& out, float& turnOut, float& r
     riseOut = 1;
     return true;
   }
-  // Wedged so that no way out of the look point is clear: a clear place on
-  // the orbit or above the target all the same, out of view behind the
-  // furniture for a moment rather than inside it or the cat.
+  // Wedged so that no way out of the look point is clear: a clear place
+  // towards the orbit or above the target all the same, out of view behind
+  // the furniture for a moment rather than inside it or the cat. Towards the
+  // orbit it is a place on the cat's side of everything: out from the look
+  // point, past what the look point itself is in, but never past a solid
+  // met after that (a wall, the garden fence), where the camera could only
+  // press against the near side while the cat walks into it.
+  const SceneObject* target = follow.Get();
+  uint32_t others = static_cast<uint32_t>(collisionLayers);
+  if (target) others &= ~(1u << (target->layer & 31));
+  const float step = std::max(ball_ * 0.5f, 0.02f);
   for (const AvoidTry& t : kAvoidTries) {
     float v = std::clamp(verticalValue + t.rise, 0.0f, 1.0f);
-    Vec3 at = OrbitPoint(p.center, heading + t.turn, v);
-    if (glm::length(at - p.look) >= closest_ && !Inside(at)) {
+    Vec3 way = OrbitPoint(p.center, heading + t.turn, v) - p.look;
+    float full = glm::length(way);
+    if (!(full > 1e-4f) || !std::isfinite(full)) continue;
+    bool cleared = false;  // out of what the look point is in
+    for (float s = 0; s <= std::max(full, closest_) + 1e-4f; s += step) {
+      Vec3 at = p.look + way * (s / full);
+      if (Inside(at, others)) {
+        if (cleared) break;
+        continue;
+      }
+      cleared = true;
+      if (s < closest_ || Inside(at)) continue;
       out = at;
       turnOut = t.turn;
       riseOut = t.rise;

@@ -313,6 +313,31 @@ TEST_F(OrbitRigTest, BoxedInItKeepsOutOfTheCatAndTheFurnitureAndGetsRound) {
   }
 }
 
+// Wedged so that no way out of the look point is clear (a hutch round the
+// cat, or the cat under the garden bench), the rig still needs somewhere to
+// be: never beyond the fence or wall behind, where it could only press
+// against the near side while the cat walks into it.
+TEST_F(OrbitRigTest, WedgedItStaysOnTheCatsSideOfTheFenceBehind) {
+  // Just round the cat's body, so no way out of the look point is as long
+  // as the closest the camera may come.
+  for (Vec3 at : {Vec3(0.48f, 0.35f, 0), Vec3(-0.48f, 0.35f, 0)}) Wall(at, {0.05f, 0.7f, 1.01f});
+  for (Vec3 at : {Vec3(0, 0.35f, 0.48f), Vec3(0, 0.35f, -0.48f)}) Wall(at, {1.01f, 0.7f, 0.05f});
+  Wall({0, 0.7f, 0}, {1.01f, 0.05f, 1.01f});  // the roof
+  const float fence = -1.2f;                   // the orbit lies beyond it
+  Wall({0, 1.5f, fence}, {8, 3, 0.1f});
+  for (float heading : {0.0f, 30.0f, -60.0f}) {
+    SCOPED_TRACE(testing::Message() << "heading " << heading);
+    rig->heading = heading;
+    rig->Cut();
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      EXPECT_GT(cam->Position().z, fence + 0.05f + rig->BallRadius() - 1e-3f) << "frame " << i;
+      EXPECT_GT(rig->WantedPosition().z, fence + 0.05f) << "frame " << i;
+      EXPECT_FALSE(CameraInside()) << "frame " << i;
+    }
+  }
+}
+
 // The gliding camera trails the cat at a bounded pace, so it can be left
 // behind a wall: the cat through a doorway and on along the wall's far
 // side, or a wall put up between them. It must come back to the cat's side
