@@ -50,7 +50,7 @@ struct ReplayDirector::Session {
   int score = 0;  // as last seen while the run's scene was there
   bool abandoned = false;  // went astray; the level is loading afresh
   int levelIndexBefore = 0;
-  Vec2 realScreen{0};
+  Vec2 runScreen{0};  // the size the run's window had at the frame played last
 };
 
 namespace {
@@ -145,7 +145,14 @@ glm::vec4 ReplayDirector::CatPose() const {
 void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
   InputSystem* input = InputSystem::Current();
   if (play_ && play_->started) {
-    // The devices drive the viewer now; the run gets what it got then.
+    // The devices drive the viewer now; the run gets what it got then. A
+    // window resized meanwhile is the viewer's: the run keeps its layout,
+    // and its UI is drawn fitted into the window.
+    if (input) {
+      viewer_.SetScreenSize(input->WindowSize());
+      input->State().SetScreenSize(play_->runScreen);
+    }
+    if (UiSystem* ui = UiSystem::Current()) ui->SetDrawWindow(viewer_.ScreenSize());
     viewer_.NewFrame();
     for (const InputEvent& e : events) viewer_.Apply(e);
     viewer_.Update(std::max(dt, 0.0f));
@@ -159,7 +166,7 @@ void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
     }
     if (play_->next >= play_->file.frames.size()) return;
     const ReplayFrame& f = play_->file.frames[play_->next++];
-    if (f.screen && input) input->State().SetScreenSize(*f.screen);
+    if (f.screen && input) input->State().SetScreenSize(play_->runScreen = *f.screen);
     events = f.events;
     return;
   }
@@ -314,11 +321,11 @@ void ReplayDirector::RemoveGhost() {
 void ReplayDirector::EndRecording(const char* outcome) {
   RemoveGhost();
   std::unique_ptr<Rec> rec = std::move(rec_);
-  ReplayFile& f = rec->file;
-  f.SetInfo("outcome", outcome);
   GameManager* gm = GameManager::instance.Get();
   LevelManager* lm = LevelManager::instance.Get();
   const bool here = lm && lm->GetHandle() == runOf_;
+  ReplayFile& f = rec->file;
+  f.SetInfo("outcome", outcome);
   f.SetInfo("score", std::to_string(here && gm ? gm->score : rec->score));
   f.SetInfo("coins", std::to_string(std::max(0, PrefsKeys::coin.Get() - rec->coinsAtStart)));
   if (here) {
@@ -421,13 +428,12 @@ void ReplayDirector::BeginPlayback(Scene& scene) {
   e.TimeData().timeScale = play_->file.timeScale;
   if (InputSystem* input = InputSystem::Current()) {
     InputState& s = input->State();
-    play_->realScreen = s.ScreenSize();
     viewer_ = InputState();
-    viewer_.SetScreenSize(s.ScreenSize());
+    viewer_.SetScreenSize(input->WindowSize());
     s.Reset();
     // Later changes come from the run's own settings store, as they did.
     s.SetPlayerControls(play_->file.controls);
-    s.SetScreenSize(play_->file.screen);
+    s.SetScreenSize(play_->runScreen = play_->file.screen);
     for (const InputEvent& ev : play_->file.held) s.Apply(ev);
   }
   play_->coinsAtStart = PrefsKeys::coin.Get();
@@ -454,11 +460,13 @@ void ReplayDirector::EndPlayback() {
   last_.score = gm && lm && lm->GetHandle() == runOf_ ? gm->score : play->score;
   last_.coins = std::max(0, PrefsKeys::coin.Get() - play->coinsAtStart);
   Sandbox(false);
+  if (UiSystem* ui = UiSystem::Current()) ui->SetDrawWindow(Vec2(0));
   if (InputSystem* input = InputSystem::Current()) {
     // Back to what the devices hold now, as the viewer saw them.
     InputState& s = input->State();
     if (play->started) {
-      s.SetScreenSize(play->realScreen);
+      // The window as it is now, resized while the replay played or not.
+      s.SetScreenSize(input->WindowSize());
       s.Reset();
       for (const InputEvent& ev : viewer_.HeldAsEvents()) s.Apply(ev);
     }
