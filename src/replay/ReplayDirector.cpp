@@ -37,6 +37,7 @@ struct ReplayDirector::Rec {
   Vec2 screen{0};
   int coinsAtStart = 0;
   int score = 0;        // the run's, as last seen while its scene was there
+  bool played = false;  // PLAY was pressed: the run got past the start panel
   std::map<std::string, float, std::less<>> axes;  // scripted axes as the last frame left them
 };
 
@@ -324,6 +325,9 @@ void ReplayDirector::EndRecording(const char* outcome) {
   GameManager* gm = GameManager::instance.Get();
   LevelManager* lm = LevelManager::instance.Get();
   const bool here = lm && lm->GetHandle() == runOf_;
+  // Left on the start panel (restarted, gone home, the game stopped before
+  // PLAY): nothing happened worth watching, and the level's last run stays.
+  if (!rec->played && !(here && lm->timmerStart) && std::string(outcome) == "left") return;
   ReplayFile& f = rec->file;
   f.SetInfo("outcome", outcome);
   f.SetInfo("score", std::to_string(here && gm ? gm->score : rec->score));
@@ -595,6 +599,7 @@ void ReplayDirector::OnFrameEnd() {
       if (n % ReplayFile::kTrackEvery == 0) rec_->file.track.push_back(CatPose());
       MoveGhost(n);
       if (GameManager* gm = GameManager::instance.Get()) rec_->score = gm->score;
+      if (lm->timmerStart) rec_->played = true;
       const bool over = OutcomePanelShown();
       if (n % kCheckEvery == 0 || over) rec_->file.checkpoints.push_back({n, SceneStateHash(*e, *scene)});
       if (over) EndRecording(Outcome().c_str());

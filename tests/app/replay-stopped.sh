@@ -5,13 +5,23 @@
 # has printed what it prints, with the level still running. Passes when the
 # run is kept as level 1's last (and not as its best), with nothing of the
 # writing left beside it, and `housecat replay --check` plays it to where it
-# stopped with every checkpoint matching. The waits guard against a run that
-# never gets going; they are no speed check.
+# stopped with every checkpoint matching. HOW "start-panel" stops as "end"
+# does, then opens the level again and stops the game on its start panel,
+# PLAY never pressed: the level's last run must still be the first one. The
+# waits guard against a run that never gets going; they are no speed check.
 how=$1 housecat=$2 script=$3 dir=$4
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 out=$dir/out
-if [ "$how" = end ]; then
+if [ "$how" = end ] || [ "$how" = start-panel ]; then
   "$housecat" --headless --data-dir "$dir/data" --script "$script" >"$out" || exit 1
+  if [ "$how" = start-panel ]; then
+    cp "$dir/data/replays/level-01-last.hcreplay" "$dir/first.hcreplay" || exit 1
+    printf '%s\n' "set-pref sound 0" "ad fill never" "set LevelSelectionScript.selectedLevelIndex 0" \
+      "load GamePlay" "wait-scene GamePlay" "frames 30" >"$dir/start-panel.scenario"
+    "$housecat" --headless --data-dir "$dir/data" --script "$dir/start-panel.scenario" >"$out" || exit 1
+    cmp "$dir/first.hcreplay" "$dir/data/replays/level-01-last.hcreplay" ||
+      { echo "replay-stopped: a run left on the start panel took the level's last run's place" >&2; exit 1; }
+  fi
 else
   { cat "$script"; echo "wait 3600"; } >"$dir/long.scenario"
   "$housecat" --headless --data-dir "$dir/data" --script "$dir/long.scenario" >"$out" 2>"$dir/err" &
