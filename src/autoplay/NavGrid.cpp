@@ -449,7 +449,7 @@ void NavGrid::Dijkstra(int start, bool reverse, std::vector<float>& cost, std::v
       *reached = n;
       return;
     }
-    ForEachLink(n, reverse, [&](int to, float linkCost, NavLink) {
+    ForEachLink(n, reverse, [&, n = n](int to, float linkCost, NavLink) {
       const float step = linkCost * (1.0f + 0.05f * Jitter(seed, to));
       const float ng = g + step;
       if (ng < cost[static_cast<size_t>(to)]) {
