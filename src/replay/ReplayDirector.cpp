@@ -38,6 +38,7 @@ struct ReplayDirector::Rec {
   int coinsAtStart = 0;
   int score = 0;        // the run's, as last seen while its scene was there
   bool played = false;  // PLAY was pressed: the run got past the start panel
+  bool hidden = false;  // this frame hid the window: the run so far is kept at its end
   std::map<std::string, float, std::less<>> axes;  // scripted axes as the last frame left them
 };
 
@@ -197,6 +198,7 @@ void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
         rec_->axes[e.name] = e.value;
       }
     }
+    if (e.kind == InputEvent::Kind::MinimizedChanged && e.value != 0) rec_->hidden = true;
     f.events.push_back(e);
   }
   if (input && input->ScreenSize() != rec_->screen) {
@@ -322,16 +324,20 @@ void ReplayDirector::RemoveGhost() {
 void ReplayDirector::EndRecording(const char* outcome) {
   RemoveGhost();
   std::unique_ptr<Rec> rec = std::move(rec_);
+  if (WriteRun(*rec, outcome)) lastRun_ = std::make_unique<ReplayFile>(std::move(rec->file));
+}
+
+bool ReplayDirector::WriteRun(Rec& run, const char* outcome) {
   GameManager* gm = GameManager::instance.Get();
   LevelManager* lm = LevelManager::instance.Get();
   const bool here = lm && lm->GetHandle() == runOf_;
   // Left on the start panel (restarted, gone home, the game stopped before
   // PLAY): nothing happened worth watching, and the level's last run stays.
-  if (!rec->played && !(here && lm->timmerStart) && std::string(outcome) == "left") return;
-  ReplayFile& f = rec->file;
+  if (!run.played && !(here && lm->timmerStart) && std::string(outcome) == "left") return false;
+  ReplayFile& f = run.file;
   f.SetInfo("outcome", outcome);
-  f.SetInfo("score", std::to_string(here && gm ? gm->score : rec->score));
-  f.SetInfo("coins", std::to_string(std::max(0, PrefsKeys::coin.Get() - rec->coinsAtStart)));
+  f.SetInfo("score", std::to_string(here && gm ? gm->score : run.score));
+  f.SetInfo("coins", std::to_string(std::max(0, PrefsKeys::coin.Get() - run.coinsAtStart)));
   if (here) {
     char left[32];
     std::snprintf(left, sizeof left, "%.2f", static_cast<double>(lm->timmer));
@@ -352,7 +358,17 @@ void ReplayDirector::EndRecording(const char* outcome) {
     if (keep && !savefile::WriteAtomically(FileOf(level, true), bytes, error))
       Log::Warning("the best run's replay is not kept: " + error);
   }
-  lastRun_ = std::make_unique<ReplayFile>(std::move(f));
+  return true;
+}
+
+void ReplayDirector::CheckpointHere(Rec& rec) {
+  Engine* e = Engine::CurrentOrNull();
+  LevelManager* lm = LevelManager::instance.Get();
+  if (!e || !lm || lm->GetHandle() != runOf_) return;
+  // Its last frame ran to its end: checked there, it plays back to where it stopped.
+  auto& cps = rec.file.checkpoints;
+  const auto n = static_cast<uint32_t>(rec.file.frames.size());
+  if (cps.empty() || cps.back().frame != n) cps.push_back({n, SceneStateHash(*e, *lm->Owner().GetScene())});
 }
 
 bool ReplayDirector::Play(ReplayFile replay, bool check, std::string& error) {
@@ -562,14 +578,7 @@ void ReplayDirector::PlaybackFrameEnd(Engine& e, Scene& scene) {
 void ReplayDirector::Stopping() {
   if (play_) EndPlayback();
   if (!rec_) return;
-  Engine* e = Engine::CurrentOrNull();
-  LevelManager* lm = LevelManager::instance.Get();
-  if (e && lm && lm->GetHandle() == runOf_) {
-    // Its last frame ran to its end: checked there, it plays back to where it stopped.
-    auto& cps = rec_->file.checkpoints;
-    const auto n = static_cast<uint32_t>(rec_->file.frames.size());
-    if (cps.empty() || cps.back().frame != n) cps.push_back({n, SceneStateHash(*e, *lm->Owner().GetScene())});
-  }
+  CheckpointHere(*rec_);
   EndRecording("left");
 }
 
@@ -602,10 +611,21 @@ void ReplayDirector::OnFrameEnd() {
       if (lm->timmerStart) rec_->played = true;
       const bool over = OutcomePanelShown();
       if (n % kCheckEvery == 0 || over) rec_->file.checkpoints.push_back({n, SceneStateHash(*e, *scene)});
-      if (over) EndRecording(Outcome().c_str());
+      if (over) {
+        EndRecording(Outcome().c_str());
+      } else if (rec_->hidden) {
+        // The window was hidden (a browser tab put away, a window
+        // minimised), which may be the last the game sees of it: the run so
+        // far is kept as the level's last, as if the game stopped here, and
+        // recording goes on.
+        rec_->hidden = false;
+        Rec sofar = *rec_;
+        CheckpointHere(sofar);
+        WriteRun(sofar, "left");
+      }
       // A level left open for hours: the file keeps the first hour, which
       // a reader still takes, and the run is not recorded on.
-      else if (n >= ReplayFile::kMaxFrames / 4) EndRecording("left");
+      if (rec_ && n >= ReplayFile::kMaxFrames / 4) EndRecording("left");
     }
   }
   if (!rec_ && !play_ && lm && !sameRun) BeginRun(*scene);
