@@ -27,6 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/render/NullRenderSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneData.h"
 #include "platform/ui/Toggle.h"
@@ -54,6 +55,16 @@ RenderSystem* CurrentRenderSystem() {
   return engine ? engine->GetSystem<RenderSystem>() : nullptr;
 }
 
+// WxH, both at least 1.
+bool ParseSize(const std::string& text, int& w, int& h) {
+  char x = 0, rest = 0;
+  return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w > 0 && h > 0;
+}
+
+std::string SizeText(Vec2 s) {
+  return std::to_string(static_cast<int>(std::lround(s.x))) + "x" + std::to_string(static_cast<int>(std::lround(s.y)));
+}
+
 void RegisterRenderCommands() {
   // screenshot FILE: a PNG of the last frame shown (needs --offscreen or a window).
   ScenarioCommands::Global().Register("screenshot", 1, 1, [](const ScenarioCommand& c, bool) {
@@ -67,11 +78,35 @@ void RegisterRenderCommands() {
     if (!render) return StepResult::Failed("a render system", "none");
     if (c.words[1] != "desktop") return StepResult::Failed("display desktop WxH", c.words[1]);
     int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(c.words[2].c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 || h <= 0)
-      return StepResult::Failed("a desktop size WxH", c.words[2]);
+    if (!ParseSize(c.words[2], w, h)) return StepResult::Failed("a desktop size WxH", c.words[2]);
     render->SetDesktopSize(w, h);
     return StepResult::Ok();
+  });
+  // resize W H: the window dragged to W x H pixels. The input system is told
+  // as the window's backend tells it, and the headless twin's screen takes
+  // the size; an offscreen picture keeps the size it was given.
+  ScenarioCommands::Global().Register("resize", 2, 2, [](const ScenarioCommand& c, bool) {
+    int w = 0, h = 0;
+    if (!ParseSize(c.words[1] + "x" + c.words[2], w, h) || w > 16384 || h > 16384)
+      return StepResult::Failed("a window size W H from 1 to 16384", c.words[1] + " " + c.words[2]);
+    InputSystem* input = InputSystem::Current();
+    if (!input) return StepResult::Failed("an input system", "none");
+    if (auto* twin = dynamic_cast<NullRenderSystem*>(CurrentRenderSystem())) twin->SetScreenSize(w, h);
+    input->SetScreenSize(w, h);
+    return StepResult::Ok();
+  });
+  // expect screen WxH [in WxH]: the size the game and its UI are laid out
+  // at, and the window that UI is drawn fitted into when that differs (a
+  // replay recorded at another size).
+  ScenarioCommands::Global().Register("expect screen", 1, 3, [](const ScenarioCommand& c, bool) {
+    InputSystem* input = InputSystem::Current();
+    UiSystem* ui = UiSystem::Current();
+    if (!input || !ui) return StepResult::Failed("an input and a UI system", "none");
+    std::string want = c.words[2];
+    for (size_t i = 3; i < c.words.size(); ++i) want += " " + c.words[i];
+    std::string got = SizeText(input->ScreenSize());
+    if (ui->DrawWindow() != Vec2(0)) got += " in " + SizeText(ui->DrawWindow());
+    return got == want ? StepResult::Ok() : StepResult::Failed(want, got);
   });
   // expect display window WxH | shadows on|off | scale PERCENT | fullscreen on|off:
   // what the renderer was told; shadows also asks the last gathered frame.

@@ -23,6 +23,10 @@ void Click() {
   if (SoundEffectPlayer* player = SoundEffectPlayer::Current()) player->PlayClickSound();
 }
 
+// The bar's unit: the UI's reference height, narrowed so that the whole bar
+// (1248 units with its margins) fits an upright window too.
+float Unit(Vec2 screen) { return std::min(screen.y / 1080.0f, screen.x / 1300.0f); }
+
 std::string Clock(double seconds) {
   const int s = static_cast<int>(std::max(0.0, seconds));
   char text[16];
@@ -51,7 +55,7 @@ void ReplayControls::WatchReplayButton() {
 }
 
 std::vector<ReplayControls::Control> ReplayControls::Layout(Vec2 screen, const ReplayDirector& d) {
-  const float u = screen.y / 1080.0f;  // the UI's reference height
+  const float u = Unit(screen);
   const float h = 84 * u, gap = 16 * u, y = screen.y - h - 28 * u;
   struct Want {
     Control::Id id;
@@ -118,8 +122,9 @@ void ReplayControls::OnGui() {
   const ReplayFile* run = d ? d->Playback() : nullptr;
   if (!ui || !run || !ReplayPlayback::Active()) return;
   const Vec2 screen = d->Viewer().ScreenSize();
-  const float u = screen.y / 1080.0f;
-  UiPainter painter(ui->GuiLayer());
+  const float u = Unit(screen);
+  // In the viewer's window pixels, over the run's UI however that is fitted in.
+  UiPainter painter(ui->WindowLayer());
   auto font = Font::Default();
   const std::vector<Control> controls = Layout(screen, *d);
   // A strip behind the controls, with the run's time and a bar of how far it is.

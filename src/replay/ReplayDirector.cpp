@@ -39,6 +39,8 @@ struct ReplayDirector::Rec {
   Vec2 screen{0};
   int coinsAtStart = 0;
   int score = 0;        // the run's, as last seen while its scene was there
+  bool played = false;  // PLAY was pressed: the run got past the start panel
+  bool hidden = false;  // this frame hid the window: the run so far is kept at its end
   std::map<std::string, float, std::less<>> axes;  // scripted axes as the last frame left them
 };
 
@@ -52,7 +54,7 @@ struct ReplayDirector::Session {
   int score = 0;  // as last seen while the run's scene was there
   bool abandoned = false;  // went astray; the level is loading afresh
   int levelIndexBefore = 0;
-  Vec2 realScreen{0};
+  Vec2 runScreen{0};  // the size the run's window had at the frame played last
 };
 
 namespace {
@@ -147,7 +149,14 @@ glm::vec4 ReplayDirector::CatPose() const {
 void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
   InputSystem* input = InputSystem::Current();
   if (play_ && play_->started) {
-    // The devices drive the viewer now; the run gets what it got then.
+    // The devices drive the viewer now; the run gets what it got then. A
+    // window resized meanwhile is the viewer's: the run keeps its layout,
+    // and its UI is drawn fitted into the window.
+    if (input) {
+      viewer_.SetScreenSize(input->WindowSize());
+      input->State().SetScreenSize(play_->runScreen);
+    }
+    if (UiSystem* ui = UiSystem::Current()) ui->SetDrawWindow(viewer_.ScreenSize());
     viewer_.NewFrame();
     for (const InputEvent& e : events) viewer_.Apply(e);
     viewer_.Update(std::max(dt, 0.0f));
@@ -161,7 +170,7 @@ void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
     }
     if (play_->next >= play_->file.frames.size()) return;
     const ReplayFrame& f = play_->file.frames[play_->next++];
-    if (f.screen && input) input->State().SetScreenSize(*f.screen);
+    if (f.screen && input) input->State().SetScreenSize(play_->runScreen = *f.screen);
     events = f.events;
     return;
   }
@@ -191,6 +200,7 @@ void ReplayDirector::Tap(float dt, std::vector<InputEvent>& events) {
         rec_->axes[e.name] = e.value;
       }
     }
+    if (e.kind == InputEvent::Kind::MinimizedChanged && e.value != 0) rec_->hidden = true;
     f.events.push_back(e);
   }
   if (input && input->ScreenSize() != rec_->screen) {
@@ -316,13 +326,20 @@ void ReplayDirector::RemoveGhost() {
 void ReplayDirector::EndRecording(const char* outcome) {
   RemoveGhost();
   std::unique_ptr<Rec> rec = std::move(rec_);
-  ReplayFile& f = rec->file;
-  f.SetInfo("outcome", outcome);
+  if (WriteRun(*rec, outcome)) lastRun_ = std::make_unique<ReplayFile>(std::move(rec->file));
+}
+
+bool ReplayDirector::WriteRun(Rec& run, const char* outcome) {
   GameManager* gm = GameManager::instance.Get();
   LevelManager* lm = LevelManager::instance.Get();
   const bool here = lm && lm->GetHandle() == runOf_;
-  f.SetInfo("score", std::to_string(here && gm ? gm->score : rec->score));
-  f.SetInfo("coins", std::to_string(std::max(0, PrefsKeys::coin.Get() - rec->coinsAtStart)));
+  // Left on the start panel (restarted, gone home, the game stopped before
+  // PLAY): nothing happened worth watching, and the level's last run stays.
+  if (!run.played && !(here && lm->timmerStart) && std::string(outcome) == "left") return false;
+  ReplayFile& f = run.file;
+  f.SetInfo("outcome", outcome);
+  f.SetInfo("score", std::to_string(here && gm ? gm->score : run.score));
+  f.SetInfo("coins", std::to_string(std::max(0, PrefsKeys::coin.Get() - run.coinsAtStart)));
   if (here) {
     char left[32];
     std::snprintf(left, sizeof left, "%.2f", static_cast<double>(lm->timmer));
@@ -343,7 +360,17 @@ void ReplayDirector::EndRecording(const char* outcome) {
     if (keep && !savefile::WriteAtomically(FileOf(level, true), bytes, error))
       Log::Warning("the best run's replay is not kept: " + error);
   }
-  lastRun_ = std::make_unique<ReplayFile>(std::move(f));
+  return true;
+}
+
+void ReplayDirector::CheckpointHere(Rec& rec) {
+  Engine* e = Engine::CurrentOrNull();
+  LevelManager* lm = LevelManager::instance.Get();
+  if (!e || !lm || lm->GetHandle() != runOf_) return;
+  // Its last frame ran to its end: checked there, it plays back to where it stopped.
+  auto& cps = rec.file.checkpoints;
+  const auto n = static_cast<uint32_t>(rec.file.frames.size());
+  if (cps.empty() || cps.back().frame != n) cps.push_back({n, SceneStateHash(*e, *lm->Owner().GetScene())});
 }
 
 bool ReplayDirector::Play(ReplayFile replay, bool check, std::string& error) {
@@ -423,13 +450,12 @@ void ReplayDirector::BeginPlayback(Scene& scene) {
   e.TimeData().timeScale = play_->file.timeScale;
   if (InputSystem* input = InputSystem::Current()) {
     InputState& s = input->State();
-    play_->realScreen = s.ScreenSize();
     viewer_ = InputState();
-    viewer_.SetScreenSize(s.ScreenSize());
+    viewer_.SetScreenSize(input->WindowSize());
     s.Reset();
     // Later changes come from the run's own settings store, as they did.
     s.SetPlayerControls(play_->file.controls);
-    s.SetScreenSize(play_->file.screen);
+    s.SetScreenSize(play_->runScreen = play_->file.screen);
     for (const InputEvent& ev : play_->file.held) s.Apply(ev);
   }
   play_->coinsAtStart = PrefsKeys::coin.Get();
@@ -456,11 +482,13 @@ void ReplayDirector::EndPlayback() {
   last_.score = gm && lm && lm->GetHandle() == runOf_ ? gm->score : play->score;
   last_.coins = std::max(0, PrefsKeys::coin.Get() - play->coinsAtStart);
   Sandbox(false);
+  if (UiSystem* ui = UiSystem::Current()) ui->SetDrawWindow(Vec2(0));
   if (InputSystem* input = InputSystem::Current()) {
     // Back to what the devices hold now, as the viewer saw them.
     InputState& s = input->State();
     if (play->started) {
-      s.SetScreenSize(play->realScreen);
+      // The window as it is now, resized while the replay played or not.
+      s.SetScreenSize(input->WindowSize());
       s.Reset();
       for (const InputEvent& ev : viewer_.HeldAsEvents()) s.Apply(ev);
     }
@@ -552,14 +580,7 @@ void ReplayDirector::PlaybackFrameEnd(Engine& e, Scene& scene) {
 void ReplayDirector::Stopping() {
   if (play_) EndPlayback();
   if (!rec_) return;
-  Engine* e = Engine::CurrentOrNull();
-  LevelManager* lm = LevelManager::instance.Get();
-  if (e && lm && lm->GetHandle() == runOf_) {
-    // Its last frame ran to its end: checked there, it plays back to where it stopped.
-    auto& cps = rec_->file.checkpoints;
-    const auto n = static_cast<uint32_t>(rec_->file.frames.size());
-    if (cps.empty() || cps.back().frame != n) cps.push_back({n, SceneStateHash(*e, *lm->Owner().GetScene())});
-  }
+  CheckpointHere(*rec_);
   EndRecording("left");
 }
 
@@ -589,12 +610,24 @@ void ReplayDirector::OnFrameEnd() {
       if (n % ReplayFile::kTrackEvery == 0) rec_->file.track.push_back(CatPose());
       MoveGhost(n);
       if (GameManager* gm = GameManager::instance.Get()) rec_->score = gm->score;
+      if (lm->timmerStart) rec_->played = true;
       const bool over = OutcomePanelShown();
       if (n % kCheckEvery == 0 || over) rec_->file.checkpoints.push_back({n, SceneStateHash(*e, *scene)});
-      if (over) EndRecording(Outcome().c_str());
+      if (over) {
+        EndRecording(Outcome().c_str());
+      } else if (rec_->hidden) {
+        // The window was hidden (a browser tab put away, a window
+        // minimised), which may be the last the game sees of it: the run so
+        // far is kept as the level's last, as if the game stopped here, and
+        // recording goes on.
+        rec_->hidden = false;
+        Rec sofar = *rec_;
+        CheckpointHere(sofar);
+        WriteRun(sofar, "left");
+      }
       // A level left open for hours: the file keeps the first hour, which
       // a reader still takes, and the run is not recorded on.
-      else if (n >= ReplayFile::kMaxFrames / 4) EndRecording("left");
+      if (rec_ && n >= ReplayFile::kMaxFrames / 4) EndRecording("left");
     }
   }
   if (!rec_ && !play_ && lm && !sameRun) BeginRun(*scene);

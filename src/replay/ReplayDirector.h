@@ -110,7 +110,8 @@ class ReplayDirector : public System {
   // The game stops with a run under way (the window closed, a signal, the
   // end of a script): the run is kept as the level's last, with the state
   // hash of where it stopped, and a replay playing hands the player's
-  // settings and save back.
+  // settings and save back. A window hidden or minimised keeps the run so
+  // far the same way, and the run goes on being recorded.
   void Stopping();
 
  private:
@@ -120,6 +121,11 @@ class ReplayDirector : public System {
   void Tap(float dt, std::vector<InputEvent>& events);
   void BeginRun(Scene& scene);
   void EndRecording(const char* outcome);
+  // Writes `run` as the level's last (and best, when it earns it); false
+  // when it is not worth keeping (left on the start panel).
+  bool WriteRun(Rec& run, const char* outcome);
+  // A checkpoint at the frame the run stands on, when its scene still stands.
+  void CheckpointHere(Rec& run);
   void BeginPlayback(Scene& scene);
   void PressFor(size_t frame);
   void PlaybackFrameEnd(Engine& engine, Scene& scene);

@@ -257,6 +257,25 @@ async function test(base, out) {
     await sleep(1000);
     const size = await evaluate(b.tab, '[canvas.width, canvas.height, innerWidth, innerHeight, devicePixelRatio].join(" ")');
     check(size === '1800 1000 900 500 2', `the canvas fills a 900x500 window at pixel ratio 2 (width, height, window, ratio: ${size})`);
+    // A level under way (PLAY clicked where it sits in this window) when
+    // the tab is put out of sight keeps its run at once: a page closed while
+    // hidden gets no word at all.
+    await openAsPlayer(b.tab, base + '?scene=GamePlay');
+    await sleep(1500);
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await b.tab.send('Input.dispatchMouseEvent', { type, x: 450, y: 328, button: 'left', clickCount: 1 });
+    await sleep(1000);
+    await screenshot(b.tab, join(out, 'level-before-hidden.png'));
+    // The level's last run as it stands (its length and a hash; '' for none):
+    // an earlier visit may have left one.
+    const runKept = () => evaluate(b.tab, `(() => {
+      const p = '${DATA_DIR}/replays/level-01-last.hcreplay';
+      if (!Module.FS.analyzePath(p).exists) return '';
+      let h = 0;
+      for (const x of Module.FS.readFile(p)) h = (h * 31 + x) >>> 0;
+      return Module.FS.readFile(p).length + ':' + h;
+    })()`);
+    const keptBefore = await runKept();
     // Another tab in front hides this one: it gets no animation frames, so
     // the game stands still, and its sound stops; in front again, both go on.
     await evaluate(b.tab, '(function count() { window.hcFrames = (window.hcFrames || 0) + 1; requestAnimationFrame(count); })(), true');
@@ -267,12 +286,20 @@ async function test(base, out) {
     const hiddenAt = await state();
     await sleep(1500);
     const hiddenLater = await state();
+    // A hidden tab's timers are slowed: the write may take a moment more.
+    let keptHidden = await runKept();
+    for (let i = 0; i < 40 && keptHidden === keptBefore; ++i) {
+      await sleep(250);
+      keptHidden = await runKept();
+    }
     await b.browser.send('Target.closeTarget', { targetId });
     await sleep(1500);
     const shown = await state();
     const [, f0, sound0] = hiddenAt.split(' '), [vis1, f1] = hiddenLater.split(' '), [vis2, f2, sound2] = shown.split(' ');
     check(vis1 === 'hidden' && f1 === f0 && sound0 === 'suspended' && vis2 === 'visible' && +f2 > +f1 && sound2 === 'running',
       `a hidden tab stands still and is silent, and goes on when shown (hidden: ${hiddenAt}, later: ${hiddenLater}, shown: ${shown})`);
+    check(keptHidden !== '' && keptHidden !== keptBefore,
+      `a level's run is kept when its tab is hidden (before: '${keptBefore}', hidden: '${keptHidden}')`);
   } finally {
     await b.close();
   }

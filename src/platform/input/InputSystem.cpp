@@ -54,7 +54,9 @@ InputSystem* InputSystem::Current() {
 }
 
 void InputSystem::SetScreenSize(int width, int height) {
-  if (width > 0 && height > 0) state_.SetScreenSize(Vec2(width, height));
+  if (width <= 0 || height <= 0) return;
+  window_ = Vec2(width, height);
+  state_.SetScreenSize(window_);
 }
 
 void InputSystem::OnInput() {

@@ -64,7 +64,11 @@ class InputSystem : public System {
   InputState& State() { return state_; }
   const InputState& State() const { return state_; }
   Vec2 ScreenSize() const { return state_.ScreenSize(); }
+  // The window's size as its backend (or a script) last told it; the state's
+  // size follows it, unless someone pinned that to another (a replay plays
+  // at the size it was recorded at).
   void SetScreenSize(int width, int height);
+  Vec2 WindowSize() const { return window_.x > 0 ? window_ : state_.ScreenSize(); }
 
  protected:
   // Backend hook at the start of OnInput, before queued events apply.
@@ -72,6 +76,7 @@ class InputSystem : public System {
 
  private:
   InputState state_;
+  Vec2 window_{0};
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> nextFrame_;  // the "up" halves of taps
   std::function<void(InputState&)> taker_;

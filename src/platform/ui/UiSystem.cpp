@@ -98,6 +98,12 @@ struct UiSystem::State {
   float overlayDim = 0;
   bool pointerCovered = false;         // this frame's pointer is on such an overlay
   std::unordered_map<const SceneObject*, Parts> parts;  // nodes: entries stay put
+  Vec2 drawWindow{0};       // the window the layout is fitted into; 0: none
+  DrawList2D fitted;        // `list` moved and scaled into it, the strips dimmed
+  DrawList2D windowList;    // painted in window pixels over `fitted`
+  bool Fitting() const {
+    return drawWindow.x > 0 && drawWindow.y > 0 && screen.x > 0 && screen.y > 0 && drawWindow != screen;
+  }
   uint64_t partsVersion = 0;
 
   const Parts& PartsOf(const SceneObject& o) {
@@ -206,8 +212,54 @@ const DrawList2D& UiSystem::DrawList() {
     Layout(true);
     AppendLayer(s.list, gui);
   }
-  return s.list;
+  if (!s.Fitting()) return s.list;
+  // Made anew from the layout each time it is asked for, so asking twice
+  // never scales twice.
+  const DrawFit f = Fit();
+  s.fitted = s.list;
+  for (Vertex2D& v : s.fitted.vertices) {
+    v.x = v.x * f.scale + f.offset.x;
+    v.y = v.y * f.scale + f.offset.y;
+  }
+  for (DrawCommand2D& c : s.fitted.commands) {
+    if (c.clipW <= 0) continue;
+    const float x0 = std::floor(c.clipX * f.scale + f.offset.x), y0 = std::floor(c.clipY * f.scale + f.offset.y);
+    const float x1 = std::ceil((c.clipX + c.clipW) * f.scale + f.offset.x);
+    const float y1 = std::ceil((c.clipY + c.clipH) * f.scale + f.offset.y);
+    c.clipX = static_cast<int>(x0);
+    c.clipY = static_cast<int>(y0);
+    c.clipW = std::max(1, static_cast<int>(x1 - x0));
+    c.clipH = std::max(1, static_cast<int>(y1 - y0));
+  }
+  // The strips the layout leaves are blacked out: the recorded window reads
+  // as one picture, its panels and HUD at its edges, not afloat in the scene.
+  const Vec2 w = s.drawWindow;
+  const Rect2D box{f.offset.x, f.offset.y, s.screen.x * f.scale, s.screen.y * f.scale};
+  const Color dim{0.02f, 0.02f, 0.03f, 1};
+  UiPainter painter(s.fitted);
+  if (box.x >= 0.5f) {
+    painter.Rect(Rect2D{0, 0, box.x, w.y}, dim);
+    painter.Rect(Rect2D{box.x + box.w, 0, w.x - box.x - box.w, w.y}, dim);
+  }
+  if (box.y >= 0.5f) {
+    painter.Rect(Rect2D{0, 0, w.x, box.y}, dim);
+    painter.Rect(Rect2D{0, box.y + box.h, w.x, w.y - box.y - box.h}, dim);
+  }
+  AppendLayer(s.fitted, s.windowList);
+  return s.fitted;
 }
+
+void UiSystem::SetDrawWindow(Vec2 window) { s_->drawWindow = window; }
+Vec2 UiSystem::DrawWindow() const { return s_->Fitting() ? s_->drawWindow : Vec2(0); }
+
+UiSystem::DrawFit UiSystem::Fit() const {
+  const State& s = *s_;
+  if (!s.Fitting()) return {};
+  const float k = std::min(s.drawWindow.x / s.screen.x, s.drawWindow.y / s.screen.y);
+  return {k, (s.drawWindow - s.screen * k) * 0.5f};
+}
+
+DrawList2D& UiSystem::WindowLayer() { return s_->Fitting() ? s_->windowList : s_->list; }
 bool UiSystem::PaintsWhenAsked() const { return s_->paintWhenAsked; }
 Vec2 UiSystem::ScreenSize() const { return s_->screen; }
 GuiStyle& UiSystem::ButtonStyle() { return s_->style; }
@@ -644,6 +696,7 @@ void UiSystem::OnRender() {
   const bool later = render && render->IsHeadless();
   Layout(!later);
   if (later) s_->list.Clear();
+  s_->windowList.Clear();
   s_->paintWhenAsked = later;
   s_->laidOut = true;
   s_->guiBuilding.clear();

@@ -121,6 +121,25 @@ class UiSystem : public System {
   // The control the keyboard or gamepad focus rests on while its ring shows, or nullptr.
   Component* FocusedControl() const;
 
+  // --- drawing at another size ----------------------------------------------
+  // Draws the layout, made at the input state's size as ever, fitted into a
+  // window of `window` pixels: one scale for both ways, centred, the strips
+  // left over blacked out. A replay watched in a window of another size or shape
+  // keeps the layout (and so the clicks) of the window it was recorded in.
+  // The pointer, hit tests and presses stay in layout pixels. Zero, or the
+  // layout's own size: drawn as laid out.
+  void SetDrawWindow(Vec2 window);
+  Vec2 DrawWindow() const;  // zero when drawn as laid out
+  // Where the layout is drawn in the window: scale, then offset (window pixels).
+  struct DrawFit {
+    float scale = 1;
+    Vec2 offset{0};
+  };
+  DrawFit Fit() const;
+  // A layer painted in window pixels over the fitted layout (what the viewer
+  // of a replay works with); the GUI layer itself while nothing is fitted.
+  DrawList2D& WindowLayer();
+
   // The buttons of the last complete GUI pass, in drawing order.
   const std::vector<GuiButtonRecord>& GuiButtons() const;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "UiFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiPainter.h"
 #include "platform/ui/UiRow.h"
 #include "platform/ui/UiText.h"
 
@@ -436,6 +440,96 @@ TEST(UiSystemHeadless, PaintsWhenAskedWhatADrawingFrameHeld) {
     EXPECT_EQ(lazy.commands[k].alphaTexture, eager.commands[k].alphaTexture) << "command " << k;
     EXPECT_EQ(lazy.commands[k].texture != nullptr, eager.commands[k].texture != nullptr) << "command " << k;
   }
+}
+
+
+// The smallest rectangle holding vertices [from, to) of `list` (to 0: all).
+Rect2D DrawnBox(const DrawList2D& list, size_t from, size_t to = 0) {
+  if (to == 0) to = list.vertices.size();
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (size_t i = from; i < to; ++i) {
+    const Vertex2D& v = list.vertices.at(i);
+    lo = glm::min(lo, Vec2(v.x, v.y));
+    hi = glm::max(hi, Vec2(v.x, v.y));
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void ExpectNear(const Rect2D& got, const Rect2D& want) {
+  EXPECT_NEAR(got.x, want.x, 0.01f);
+  EXPECT_NEAR(got.y, want.y, 0.01f);
+  EXPECT_NEAR(got.w, want.w, 0.01f);
+  EXPECT_NEAR(got.h, want.h, 0.01f);
+}
+
+// A layout made for a 1280x720 window (a recorded run's) drawn in windows of
+// other sizes and shapes: scaled alike both ways and centred, the strips
+// blacked out, while the layout, and so what a point presses, stays as it was.
+TEST_F(UiSystemTest, ALayoutDrawnFittedIntoAnotherWindowScalesAndCentresOnlyThePicture) {
+  input->SetScreenSize(1280, 720);
+  Button* corner = MakeButton("Corner", CanvasObject(), Vec2(1700, 960), Vec2(200, 100));
+  int presses = 0;
+  corner->AddListener([&] { ++presses; });
+  Frame();
+  const Rect2D laid = corner->Owner().GetComponent<UiRect>()->ScreenRect();
+  ASSERT_EQ(ui->DrawList().vertices.size(), 4u);  // the button's picture, one quad
+  ExpectNear(DrawnBox(ui->DrawList(), 0), laid);
+
+  struct Case {
+    Vec2 window;
+    float scale;
+    Vec2 offset;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, 1.5f, {0, 0}},         // the same shape, larger
+      {{720, 1280}, 0.5625f, {0, 437.5f}},  // portrait: strips above and below
+      {{1600, 720}, 1, {160, 0}},           // wider: strips left and right
+      {{1280, 720}, 1, {0, 0}},             // its own size: drawn as laid out
+      {{0, 0}, 1, {0, 0}},                  // none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+    ui->SetDrawWindow(c.window);
+    Frame();
+    EXPECT_EQ(corner->Owner().GetComponent<UiRect>()->ScreenRect(), laid);
+    EXPECT_FLOAT_EQ(ui->Fit().scale, c.scale);
+    EXPECT_EQ(ui->Fit().offset, c.offset);
+    const DrawList2D& drawn = ui->DrawList();
+    ExpectNear(DrawnBox(drawn, 0, 4), Rect2D{laid.x * c.scale + c.offset.x, laid.y * c.scale + c.offset.y,
+                                             laid.w * c.scale, laid.h * c.scale});
+    // The blacked-out strips reach the window's edges; none when nothing is left over.
+    const bool strips = c.offset != Vec2(0);
+    ASSERT_EQ(drawn.vertices.size(), strips ? 12u : 4u);
+    if (strips) ExpectNear(DrawnBox(drawn, 4), Rect2D{0, 0, c.window.x, c.window.y});
+    // Asking again paints the same, not scaled twice.
+    EXPECT_EQ(DrawnBox(ui->DrawList(), 0, 4), DrawnBox(drawn, 0, 4));
+  }
+
+  // What the layout's pointer presses is unchanged (layout pixels).
+  ui->SetDrawWindow(Vec2(720, 1280));
+  Tap(laid.Center());
+  EXPECT_EQ(presses, 1);
+
+  // A clip is moved with what it clips; the window layer goes on top as painted.
+  Frame();
+  {
+    UiPainter clipped(ui->GuiLayer());
+    clipped.Rect(Rect2D{100, 100, 10, 10}, Color{1, 0, 0, 1});
+  }
+  DrawCommand2D& last = ui->GuiLayer().commands.back();
+  last.clipX = 100, last.clipY = 101, last.clipW = 200, last.clipH = 50;
+  {
+    UiPainter window(ui->WindowLayer());
+    window.Rect(Rect2D{10, 20, 30, 40}, Color{0, 1, 0, 1});
+  }
+  const DrawList2D& drawn = ui->DrawList();
+  ASSERT_GE(drawn.commands.size(), 2u);
+  ExpectNear(DrawnBox(drawn, drawn.vertices.size() - 4), Rect2D{10, 20, 30, 40});
+  const auto clip = std::find_if(drawn.commands.begin(), drawn.commands.end(),
+                                 [](const DrawCommand2D& c) { return c.clipW > 0; });
+  ASSERT_NE(clip, drawn.commands.end());
+  // 100 * 0.5625 = 56.25 and 101 * 0.5625 + 437.5 = 494.3: the clip grows to whole pixels.
+  EXPECT_EQ((std::array{clip->clipX, clip->clipY, clip->clipW, clip->clipH}), (std::array{56, 494, 113, 29}));
 }
 
 }  // namespace

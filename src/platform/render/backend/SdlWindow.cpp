@@ -34,9 +34,39 @@ SDL_Point CentredOn(const SDL_Rect& r, int w, int h) {
 // the browser its turn: the picture is shown, input and timers run, and the
 // game goes on at the next animation frame. A hidden tab gets none, so the
 // game rests until it is seen again (the long frame is cut to a tenth of a
-// second by the loop).
+// second by the loop). The tab going out of sight turns the loop twice more,
+// so the game hears it and keeps what it must (a page may be closed while
+// hidden with no word to the game).
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
-  await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+  var wake = Module.hcWake;
+  if (!wake) {
+    // One listener for the page's life. Two turns: the window's events are
+    // read late in the first (as the picture is begun), and acted on in the
+    // second.
+    wake = Module.hcWake = { resolve: null, turns: 0 };
+    document.addEventListener('visibilitychange', function() {
+      if (!document.hidden) return;
+      wake.turns = 2;
+      var r = wake.resolve;
+      wake.resolve = null;
+      if (r) {
+        wake.turns--;
+        r();
+      }
+    });
+  }
+  if (wake.turns > 0) {
+    wake.turns--;
+    return;
+  }
+  await new Promise(function(resolve) {
+    wake.resolve = resolve;
+    requestAnimationFrame(function() {
+      if (wake.resolve !== resolve) return;
+      wake.resolve = null;
+      resolve();
+    });
+  });
 });
 #else
 
